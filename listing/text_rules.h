@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kobrana {
+
+/// The part of `path` after its last path separator (all of it when there is none).
+std::string_view FileName(std::string_view path);
+
+/// From the last dot to the end of `path`, when that dot comes after the last separator;
+/// empty otherwise. "Report.TXT" gives ".TXT", "notes." gives ".".
+std::string_view Extension(std::string_view path);
+
+/// The file name with the first occurrence of its extension removed, where occurrences are
+/// found ignoring case by the user's locale rules. "data.txt.bak.TXT" gives "data.bak.TXT".
+std::string BareName(std::string_view path);
+
+/// Line formats of the three columns. `number` is the 1-based position of `path` in the list;
+/// it is written only when `numbered` is true, and never into the map column. Control characters
+/// are shown as U+FFFD so that one file always stays one line.
+void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
+void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
+void AppendMapLine(std::string& out, std::string_view path);
+
+/// Status texts for `count` files: "共N个文件名" and "共N个文件路径".
+std::string FileNameCountText(std::size_t count);
+std::string FilePathCountText(std::size_t count);
+
+}  // namespace kobrana

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kobrana {
+
+/// True when `bytes` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+/// Appends `bytes` as UTF-8, each byte that is not part of a well-formed sequence becoming
+/// U+FFFD, so that a file name in a legacy encoding is still listed and shown.
+void AppendAsValidUtf8(std::string& out, std::string_view bytes);
+
+/// Decodes well-formed UTF-8 into code points.
+std::u32string DecodeUtf8(std::string_view text);
+
+void AppendUtf8(std::string& out, char32_t character);
+
+}  // namespace kobrana

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing or taking screenshots needs.
+# Usage: install-deps.sh [build|test|screenshot]...   (default: build)
+set -eu
+
+groups="${*:-build}"
+packages=""
+for group in $groups; do
+    case "$group" in
+        build) packages="$packages g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei" ;;
+        test) packages="$packages g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei libgtest-dev" ;;
+        screenshot) packages="$packages xvfb xauth x11-utils imagemagick" ;;
+        *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
+    esac
+done
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    echo "install-deps.sh: need root or sudo to install:$missing" >&2
+    exit 1
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$as_root apt-get update -qq
+# shellcheck disable=SC2086
+$as_root apt-get install -y -qq --no-install-recommends $missing
