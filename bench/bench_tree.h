@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kobrana::bench {
+
+/// A directory tree of realistic file names (Latin and CJK, blanks, several extensions, about
+/// 100 files a directory) made for the benchmarks.
+struct BenchTree {
+    std::string root;
+    std::size_t files = 0;
+};
+
+/// Builds a tree of `files` files under `root` (created when missing). A complete tree left there
+/// by an earlier run of the same size is reused, so repeated runs do not pay for building it.
+BenchTree BuildBenchTree(const std::string& root, std::size_t files);
+
+}  // namespace kobrana::bench
