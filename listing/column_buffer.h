@@ -9,7 +9,7 @@ namespace kobrana {
 /// Collects the lines appended to one column so that a window can hand them to its widget in
 /// one call: widgets that take one line at a time are far too slow for a million lines.
 class ColumnBuffer {
-public:
+  public:
     void clear();
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
     void append(std::string_view line);
@@ -21,7 +21,7 @@ public:
     /// Hands over the collected text and leaves the buffer empty.
     std::string take();
 
-private:
+  private:
     std::string text_;
     std::size_t lines_ = 0;
 };

@@ -25,7 +25,7 @@ struct DirectoryIdentity {
 /// An open directory of the platform's directory search. Children are opened relative to their
 /// parent, so the length of the full path never matters. Closes itself when destroyed.
 class OpenDirectory {
-public:
+  public:
     /// Opens the directory at `path`; nothing when it does not exist or cannot be read.
     static std::optional<OpenDirectory> openPath(const std::string& path);
 
@@ -48,7 +48,7 @@ public:
     void readEntries(std::vector<DirectoryEntry>& entries, OnBatch&& onBatch) const;
     void readEntries(std::vector<DirectoryEntry>& entries) const;
 
-private:
+  private:
     using BatchCallback = void (*)(void* context, std::size_t entriesRead);
     void readEntries(std::vector<DirectoryEntry>& entries, BatchCallback callback,
                      void* context) const;

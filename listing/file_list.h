@@ -10,12 +10,13 @@
 namespace kobrana {
 
 /// Ordered list of full file paths (UTF-8), filled by the scans and read by the Generate command.
-/// Paths are stored back to back in one buffer so that a million of them stay small; the list is
-/// only ever appended to, never sorted or de-duplicated.
+/// Paths are stored back to back in large blocks, so that a million of them cost little more than
+/// their text and growing never copies what is already there. The list is only ever appended to,
+/// never sorted or de-duplicated.
 class FileList {
-public:
+  public:
     class const_iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = std::string_view;
         using difference_type = std::ptrdiff_t;
@@ -36,7 +37,7 @@ public:
         }
         bool operator==(const const_iterator& other) const { return index_ == other.index_; }
 
-    private:
+      private:
         const FileList* list_ = nullptr;
         std::size_t index_ = 0;
     };
@@ -45,18 +46,25 @@ public:
     /// Appends `prefix` followed by `name` as one path, without building it elsewhere first.
     void append(std::string_view prefix, std::string_view name);
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
     std::string_view operator[](std::size_t index) const;
     /// Sum of the lengths of all paths, in bytes.
-    std::size_t totalBytes() const { return text_.size(); }
+    std::size_t totalBytes() const { return totalBytes_; }
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-private:
-    std::string text_;
-    std::vector<std::uint64_t> ends_;
+  private:
+    struct Entry {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    std::vector<std::string> blocks_;
+    std::vector<Entry> entries_;
+    std::size_t totalBytes_ = 0;
 };
 
 }  // namespace kobrana

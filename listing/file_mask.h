@@ -10,13 +10,13 @@ namespace kobrana {
 /// is followed only by stars also matches names without that dot ("*.*" matches "README").
 /// Trailing blanks and dots are ignored; an empty mask or one holding a separator matches nothing.
 class FileMask {
-public:
+  public:
     explicit FileMask(std::string_view mask);
 
     /// True when `name` (UTF-8, one file name without any directory) matches.
     bool matches(std::string_view name) const;
 
-private:
+  private:
     enum class Kind { Nothing, Everything, Pattern };
 
     Kind kind_ = Kind::Nothing;

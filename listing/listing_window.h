@@ -16,7 +16,7 @@ enum class StatusPanel { FileNames = 0, FilePaths = 1 };
 /// Text is UTF-8. A column may buffer appended lines and show them in one batch, as long as they
 /// are shown, in order, by the time that column's lines are counted.
 class ListingWindow {
-public:
+  public:
     virtual ~ListingWindow() = default;
 
     virtual std::string selectedDir() const = 0;

@@ -1,0 +1,99 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+#include "directory_search.h"
+
+namespace kobrana {
+namespace {
+
+// O_NONBLOCK: should an entry turn into a FIFO between the check and the open, the open fails
+// with ENOTDIR instead of waiting for a writer.
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+constexpr std::size_t kEntriesPerBatch = 4096;
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Links and file systems that do not report the type (network and FUSE ones) need a stat;
+// whatever cannot be stat'ed, such as a broken link, is a file.
+bool LeadsToDirectory(int directory, const dirent& entry) {
+    if (entry.d_type == DT_DIR) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat status;
+    return fstatat(directory, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+std::optional<OpenDirectory> OpenDirectory::openPath(const std::string& path) {
+    return adopt(open(path.c_str(), kOpenFlags));
+}
+
+std::optional<OpenDirectory> OpenDirectory::openChild(const std::string& name) const {
+    return adopt(openat(handle_, name.c_str(), kOpenFlags));
+}
+
+std::optional<OpenDirectory> OpenDirectory::openParent() const {
+    return adopt(openat(handle_, "..", kOpenFlags));
+}
+
+std::optional<OpenDirectory> OpenDirectory::adopt(int handle) {
+    if (handle < 0) return std::nullopt;
+    struct stat status;
+    if (fstat(handle, &status) != 0) {
+        close(handle);
+        return std::nullopt;
+    }
+    return OpenDirectory(handle, {static_cast<std::uint64_t>(status.st_dev),
+                                  static_cast<std::uint64_t>(status.st_ino)});
+}
+
+OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), identity_(other.identity_) {}
+
+OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) close(handle_);
+        handle_ = std::exchange(other.handle_, -1);
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+OpenDirectory::~OpenDirectory() {
+    if (handle_ >= 0) close(handle_);
+}
+
+void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries) const {
+    readEntries(entries, [](std::size_t) {});
+}
+
+void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries, BatchCallback callback,
+                                void* context) const {
+    // The stream gets its own descriptor so that this one stays open for openChild.
+    const int streamHandle = fcntl(handle_, F_DUPFD_CLOEXEC, 0);
+    if (streamHandle < 0) return;
+    DIR* stream = fdopendir(streamHandle);
+    if (stream == nullptr) {
+        close(streamHandle);
+        return;
+    }
+    rewinddir(stream);
+    std::size_t entriesRead = 0;
+    // A read error ends the directory; the entries read before it are kept.
+    while (const dirent* entry = readdir(stream)) {
+        if (IsDotOrDotDot(entry->d_name)) continue;
+        entries.push_back({std::string(entry->d_name), LeadsToDirectory(handle_, *entry)});
+        if (++entriesRead % kEntriesPerBatch == 0) callback(context, entriesRead);
+    }
+    closedir(stream);
+}
+
+}  // namespace kobrana

@@ -1,0 +1,215 @@
+#include "directory_walk.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "directory_search.h"
+#include "path_syntax.h"
+#include "upper_text.h"
+#include "utf8.h"
+
+namespace kobrana {
+namespace {
+
+// Far below the usual limit of 1,024, so a deep tree never runs out of descriptors and the
+// window keeps some for itself.
+constexpr std::size_t kMaxOpenDirectories = 32;
+
+// One entry of a directory, in the order the listing shows it.
+struct SortedEntry {
+    std::string rawName;    // the file system's bytes, to open it by
+    std::string shownName;  // the name as UTF-8 text; empty when it equals rawName
+    std::string sortKey;
+    bool isDirectory = false;
+
+    const std::string& shown() const { return shownName.empty() ? rawName : shownName; }
+};
+
+bool ListsBefore(const SortedEntry& a, const SortedEntry& b) {
+    const int byKey = a.sortKey.compare(b.sortKey);
+    return byKey != 0 ? byKey < 0 : a.rawName < b.rawName;
+}
+
+// A directory on the current descent.
+struct Level {
+    std::optional<OpenDirectory> directory;  // closed while too many are open
+    DirectoryIdentity identity;
+    std::string rawName;  // its name in the level above
+    std::vector<SortedEntry> entries;
+    std::size_t next = 0;            // the next entry to list
+    std::size_t directoriesEnd = 0;  // one past its last subdirectory entry
+    std::size_t pathLength = 0;      // the path up to and including its separator
+    bool unreachable = false;        // could not be opened again: skip its subdirectories
+
+    bool hasSubdirectoriesLeft() const { return next < directoriesEnd; }
+};
+
+class Walk {
+  public:
+    Walk(const std::string& directory, FileList& list, const FileMask& mask, WalkDepth depth,
+         const ScanProgress& progress)
+        : directory_(directory), list_(list), mask_(mask), depth_(depth), progress_(progress) {}
+
+    void run();
+
+  private:
+    void enter(const SortedEntry& entry);
+    void leave();
+    void pushLevel(OpenDirectory directory, std::string rawName);
+    std::vector<SortedEntry> readSorted(const OpenDirectory& directory);
+    OpenDirectory* handleOfTop();
+    std::optional<OpenDirectory> reopen(std::size_t index) const;
+    void boundOpenDirectories();
+    bool isOnDescent(const DirectoryIdentity& identity) const;
+    void reportProgress() const {
+        if (progress_) progress_(list_.size());
+    }
+
+    const std::string& directory_;
+    FileList& list_;
+    const FileMask& mask_;
+    const WalkDepth depth_;
+    const ScanProgress& progress_;
+    std::string path_;
+    std::vector<Level> levels_;
+    std::size_t openCount_ = 0;
+};
+
+void Walk::run() {
+    std::optional<OpenDirectory> root = OpenDirectory::openPath(directory_);
+    if (!root) return;
+    path_ = directory_;
+    if (path_.empty() || path_.back() != kPathSeparator) path_.push_back(kPathSeparator);
+    pushLevel(std::move(*root), std::string());
+    while (!levels_.empty()) {
+        Level& level = levels_.back();
+        if (level.next == level.entries.size()) {
+            leave();
+            continue;
+        }
+        const SortedEntry& entry = level.entries[level.next++];
+        if (!entry.isDirectory) {
+            if (mask_.matches(entry.shown())) list_.append(path_, entry.shown());
+        } else if (depth_ == WalkDepth::WholeTree) {
+            enter(entry);
+        }
+    }
+}
+
+void Walk::enter(const SortedEntry& entry) {
+    OpenDirectory* parent = handleOfTop();
+    if (parent == nullptr) return;
+    std::optional<OpenDirectory> child = parent->openChild(entry.rawName);
+    if (!child || isOnDescent(child->identity())) return;
+    path_.append(entry.shown());
+    path_.push_back(kPathSeparator);
+    pushLevel(std::move(*child), entry.rawName);
+}
+
+void Walk::leave() {
+    Level finished = std::move(levels_.back());
+    levels_.pop_back();
+    if (finished.directory) --openCount_;
+    if (levels_.empty()) return;
+    Level& parent = levels_.back();
+    path_.resize(parent.pathLength);
+    // On the way up, ".." gives back a parent whose descriptor was closed, in one step; it is
+    // another directory when the child was reached through a link, hence the check.
+    if (!parent.directory && parent.hasSubdirectoriesLeft() && finished.directory) {
+        std::optional<OpenDirectory> up = finished.directory->openParent();
+        if (up && up->identity() == parent.identity) {
+            parent.directory = std::move(up);
+            ++openCount_;
+        }
+    }
+}
+
+void Walk::pushLevel(OpenDirectory directory, std::string rawName) {
+    Level level;
+    level.identity = directory.identity();
+    level.rawName = std::move(rawName);
+    level.entries = readSorted(directory);
+    level.pathLength = path_.size();
+    if (depth_ == WalkDepth::WholeTree) {
+        const auto lastDirectory =
+            std::find_if(level.entries.rbegin(), level.entries.rend(),
+                         [](const SortedEntry& entry) { return entry.isDirectory; });
+        level.directoriesEnd = static_cast<std::size_t>(level.entries.rend() - lastDirectory);
+        level.directory = std::move(directory);
+        ++openCount_;
+    }
+    levels_.push_back(std::move(level));
+    boundOpenDirectories();
+    reportProgress();
+}
+
+std::vector<SortedEntry> Walk::readSorted(const OpenDirectory& directory) {
+    std::vector<DirectoryEntry> read;
+    directory.readEntries(read, [this](std::size_t) { reportProgress(); });
+    std::vector<SortedEntry> entries(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SortedEntry& entry = entries[i];
+        entry.rawName = std::move(read[i].name);
+        entry.isDirectory = read[i].isDirectory;
+        if (!IsValidUtf8(entry.rawName)) AppendAsValidUtf8(entry.shownName, entry.rawName);
+        AppendUpperUtf8(entry.sortKey, entry.shown());
+    }
+    std::sort(entries.begin(), entries.end(), ListsBefore);
+    return entries;
+}
+
+OpenDirectory* Walk::handleOfTop() {
+    Level& top = levels_.back();
+    if (top.directory) return &*top.directory;
+    if (top.unreachable) return nullptr;
+    top.directory = reopen(levels_.size() - 1);
+    if (!top.directory) {
+        top.unreachable = true;
+        return nullptr;
+    }
+    ++openCount_;
+    boundOpenDirectories();
+    return &*top.directory;
+}
+
+// Opens level `index` again, by name from its nearest open ancestor (or from the starting
+// directory's path), checking at every step that it is still the same directory.
+std::optional<OpenDirectory> Walk::reopen(std::size_t index) const {
+    std::size_t first = index;
+    while (first > 0 && !levels_[first - 1].directory) --first;
+    std::optional<OpenDirectory> current =
+        first == 0 ? OpenDirectory::openPath(directory_)
+                   : levels_[first - 1].directory->openChild(levels_[first].rawName);
+    for (std::size_t level = first;; ++level) {
+        if (!current || current->identity() != levels_[level].identity) return std::nullopt;
+        if (level == index) return current;
+        current = current->openChild(levels_[level + 1].rawName);
+    }
+}
+
+// Closes the shallowest open directories first: they are the last to be needed again.
+void Walk::boundOpenDirectories() {
+    for (std::size_t index = 0; openCount_ > kMaxOpenDirectories && index + 1 < levels_.size();
+         ++index) {
+        if (levels_[index].directory) {
+            levels_[index].directory.reset();
+            --openCount_;
+        }
+    }
+}
+
+bool Walk::isOnDescent(const DirectoryIdentity& identity) const {
+    return std::any_of(levels_.begin(), levels_.end(),
+                       [&](const Level& level) { return level.identity == identity; });
+}
+
+}  // namespace
+
+void WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
+                   WalkDepth depth, const ScanProgress& progress) {
+    Walk(directory, list, mask, depth, progress).run();
+}
+
+}  // namespace kobrana

@@ -1,0 +1,51 @@
+#include <langinfo.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <array>
+#include <cstring>
+
+#include "locale_upper_case.h"
+
+namespace kobrana {
+namespace {
+
+// The user's character-type locale when it is a UTF-8 one (so that wide characters are Unicode
+// code points); otherwise the built-in C.UTF-8, which still knows every script's case.
+locale_t UnicodeLocale() {
+    static const locale_t locale = [] {
+        locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
+        if (user != nullptr && std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0) {
+            return user;
+        }
+        if (user != nullptr) freelocale(user);
+        return newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    }();
+    return locale;
+}
+
+// Names are mostly ASCII; a table keeps the common case to one load.
+const std::array<char32_t, 128>& AsciiUpperTable() {
+    static const std::array<char32_t, 128> table = [] {
+        std::array<char32_t, 128> upper{};
+        const locale_t locale = UnicodeLocale();
+        for (char32_t c = 0; c < upper.size(); ++c) {
+            upper[c] = locale != nullptr          ? static_cast<char32_t>(towupper_l(c, locale))
+                       : (c >= U'a' && c <= U'z') ? c - 32
+                                                  : c;
+        }
+        return upper;
+    }();
+    return table;
+}
+
+}  // namespace
+
+char32_t UpperCaseByLocale(char32_t character) {
+    if (character < 128) return AsciiUpperTable()[character];
+    const locale_t locale = UnicodeLocale();
+    if (locale == nullptr) return character;
+    return static_cast<char32_t>(towupper_l(static_cast<wint_t>(character), locale));
+}
+
+}  // namespace kobrana
