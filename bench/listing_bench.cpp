@@ -1,0 +1,270 @@
+// Times the Generate command (tree scan with "*.*", the three columns' text and both status
+// texts) against `find DIR -type f` on the same tree, warm, in one process, and reports the peak
+// memory per listed file of the large run.
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bench/bench_tree.h"
+#include "listing/column_buffer.h"
+#include "listing/generate_command.h"
+#include "listing/listing_window.h"
+
+extern char** environ;
+
+namespace {
+
+using kobrana::Column;
+using kobrana::ColumnBuffer;
+using kobrana::StatusPanel;
+
+constexpr std::size_t kSmallTree = 100'000;
+constexpr std::size_t kLargeTree = 1'000'000;
+
+// Collects each column's lines in a ColumnBuffer, which is what the real window does before it
+// hands every column its whole text at once.
+class CollectingWindow final : public kobrana::ListingWindow {
+  public:
+    explicit CollectingWindow(std::string directory) : directory_(std::move(directory)) {}
+
+    std::string selectedDir() const override { return directory_; }
+    std::string maskText() const override { return "*.*"; }
+    bool includeSubdirectories() const override { return true; }
+    bool numberLines() const override { return false; }
+
+    void clearColumn(Column column) override { buffer(column).clear(); }
+    void reserveColumn(Column column, std::size_t bytes) override { buffer(column).reserve(bytes); }
+    void appendLine(Column column, std::string_view line) override { buffer(column).append(line); }
+    std::size_t countLines(Column column) override { return buffer(column).lineCount(); }
+    void setStatusText(StatusPanel panel, std::string_view text) override {
+        status_[static_cast<std::size_t>(panel)] = text;
+    }
+    void processPendingMessages() override {}
+
+    const ColumnBuffer& column(Column column) const {
+        return columns_[static_cast<std::size_t>(column)];
+    }
+    const std::string& status(StatusPanel panel) const {
+        return status_[static_cast<std::size_t>(panel)];
+    }
+
+  private:
+    ColumnBuffer& buffer(Column column) { return columns_[static_cast<std::size_t>(column)]; }
+
+    std::string directory_;
+    std::array<ColumnBuffer, 3> columns_;
+    std::array<std::string, 2> status_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+
+// A wrong count would make every figure meaningless, so it stops the benchmark.
+void CheckListing(const CollectingWindow& window, std::size_t expected) {
+    const std::string count = std::to_string(expected);
+    for (const Column column : {Column::NameColumn, Column::PathColumn, Column::MapColumn}) {
+        if (window.column(column).lineCount() != expected) {
+            Fail("a column holds " + std::to_string(window.column(column).lineCount()) +
+                 " lines, find lists " + count + " files");
+        }
+    }
+    if (window.status(StatusPanel::FileNames) != "共" + count + "个文件名" ||
+        window.status(StatusPanel::FilePaths) != "共" + count + "个文件路径") {
+        Fail("status texts '" + window.status(StatusPanel::FileNames) + "' and '" +
+             window.status(StatusPanel::FilePaths) + "' do not carry the count " + count);
+    }
+}
+
+std::size_t TextBytes(const CollectingWindow& window) {
+    std::size_t bytes = 0;
+    for (const Column column : {Column::NameColumn, Column::PathColumn, Column::MapColumn}) {
+        bytes += window.column(column).text().size();
+    }
+    return bytes;
+}
+
+struct CoreRun {
+    double seconds = 0;
+    std::size_t textBytes = 0;
+};
+
+CoreRun RunCore(const std::string& directory, std::size_t expected) {
+    CollectingWindow window(directory);
+    const Clock::time_point start = Clock::now();
+    kobrana::GenerateListing(window);
+    const double seconds = SecondsSince(start);
+    CheckListing(window, expected);
+    return {seconds, TextBytes(window)};
+}
+
+// Runs `find DIR -type f` with its output on `outputFd` and waits for it.
+void RunFind(const std::string& directory, int outputFd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    std::string program = "find", type = "-type", file = "f", path = directory;
+    char* arguments[] = {program.data(), path.data(), type.data(), file.data(), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, "find", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) Fail(std::string("cannot start find: ") + std::strerror(error));
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Fail("find failed on " + directory);
+    }
+}
+
+double TimeFind(const std::string& directory) {
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull < 0) Fail("cannot open /dev/null");
+    const Clock::time_point start = Clock::now();
+    RunFind(directory, devNull);
+    const double seconds = SecondsSince(start);
+    close(devNull);
+    return seconds;
+}
+
+// The bench tree's names hold no line breaks, so find prints one line per file. Reading its
+// output through a temporary file keeps find from ever blocking on a full pipe.
+std::size_t CountFindFiles(const std::string& directory) {
+    std::FILE* output = std::tmpfile();
+    if (output == nullptr) Fail("cannot create a temporary file");
+    RunFind(directory, fileno(output));
+    std::rewind(output);
+    std::size_t lines = 0;
+    std::array<char, 1 << 16> chunk;
+    while (const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), output)) {
+        lines += static_cast<std::size_t>(std::count(chunk.data(), chunk.data() + read, '\n'));
+    }
+    std::fclose(output);
+    return lines;
+}
+
+std::size_t StatusKilobytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+            return std::stoul(line.substr(field.size() + 1));
+        }
+    }
+    Fail("no " + std::string(field) + " in /proc/self/status");
+}
+
+// Peak resident memory of one core run, above what the process held before it.
+struct PeakMemory {
+    std::size_t beforeBytes = 0;
+    std::size_t peakBytes = 0;
+};
+
+PeakMemory MeasurePeak(const std::string& directory, std::size_t expected) {
+    // Freed heap pages of earlier runs go back to the kernel first, so that the run pays for
+    // reusing them and they count towards its peak.
+    malloc_trim(0);
+    {
+        std::ofstream clearRefs("/proc/self/clear_refs");
+        if (!(clearRefs << "5" << std::flush))
+            Fail("cannot reset the peak via /proc/self/clear_refs");
+    }
+    PeakMemory memory;
+    memory.beforeBytes = StatusKilobytes("VmRSS") * 1024;
+    RunCore(directory, expected);
+    memory.peakBytes = StatusKilobytes("VmHWM") * 1024 - memory.beforeBytes;
+    return memory;
+}
+
+struct TreeResult {
+    std::size_t files = 0;
+    double coreSeconds = 0;
+    double findSeconds = 0;
+    std::size_t textBytes = 0;
+    PeakMemory memory;
+};
+
+TreeResult MeasureTree(const std::string& benchRoot, std::size_t files, int runs) {
+    const std::string root = benchRoot + "/files-" + std::to_string(files);
+    const Clock::time_point buildStart = Clock::now();
+    const kobrana::bench::BenchTree tree = kobrana::bench::BuildBenchTree(root, files);
+    std::printf("tree files=%zu: %s ready after %.1f s\n", tree.files, tree.root.c_str(),
+                SecondsSince(buildStart));
+
+    // The untimed first runs warm the caches and fix the count both sides must list.
+    const std::size_t found = CountFindFiles(tree.root);
+    if (found != tree.files) {
+        Fail("find lists " + std::to_string(found) + " files in a tree of " +
+             std::to_string(tree.files));
+    }
+    TreeResult result;
+    result.files = found;
+    if (files == kLargeTree) {
+        result.memory = MeasurePeak(tree.root, found);
+    } else {
+        RunCore(tree.root, found);
+    }
+
+    std::vector<double> core, find;
+    for (int run = 0; run < runs; ++run) {
+        const CoreRun coreRun = RunCore(tree.root, found);
+        result.textBytes = coreRun.textBytes;
+        core.push_back(coreRun.seconds);
+        find.push_back(TimeFind(tree.root));
+    }
+    result.coreSeconds = *std::min_element(core.begin(), core.end());
+    result.findSeconds = *std::min_element(find.begin(), find.end());
+    std::printf("files=%zu: core %.3f s, find %.3f s (best of %d runs each)\n", found,
+                result.coreSeconds, result.findSeconds, runs);
+    for (int run = 0; run < runs; ++run) {
+        std::printf("  run %d: core %.3f s, find %.3f s\n", run + 1, core[run], find[run]);
+    }
+    return result;
+}
+
+void PrintMemory(const TreeResult& result) {
+    const double mebibyte = 1024.0 * 1024.0;
+    std::printf(
+        "files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run; "
+        "the three columns' text is %.1f MiB (%zu bytes a file)\n",
+        result.files, result.memory.peakBytes / mebibyte, result.memory.beforeBytes / mebibyte,
+        result.textBytes / mebibyte, result.textBytes / result.files);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::string benchRoot = argc > 1 ? argv[1] : "/tmp/kobrana-bench";
+    try {
+        const TreeResult small = MeasureTree(benchRoot, kSmallTree, 5);
+        const TreeResult large = MeasureTree(benchRoot, kLargeTree, 3);
+        PrintMemory(large);
+        for (const TreeResult* result : {&small, &large}) {
+            std::printf("ratio core/find files=%zu: %.3f\n", result->files,
+                        result->coreSeconds / result->findSeconds);
+        }
+        std::printf("core files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
+                    large.coreSeconds, large.memory.peakBytes / large.files);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "listing_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
