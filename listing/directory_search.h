@@ -40,6 +40,10 @@ class OpenDirectory {
     /// Opens the directory that holds this one, as the file system sees it (links not undone).
     std::optional<OpenDirectory> openParent() const;
 
+    /// True when the last failed open on this thread failed only because the process had no
+    /// descriptors left; closing another directory and trying again may then succeed.
+    static bool lastOpenRanOutOfHandles();
+
     DirectoryIdentity identity() const { return identity_; }
 
     /// Appends every entry but "." and "..", in the file system's order. Calls `onBatch` with the
@@ -53,10 +57,11 @@ class OpenDirectory {
     void readEntries(std::vector<DirectoryEntry>& entries, BatchCallback callback,
                      void* context) const;
 
-    OpenDirectory(int handle, DirectoryIdentity identity) : handle_(handle), identity_(identity) {}
+    OpenDirectory(void* search, DirectoryIdentity identity)
+        : search_(search), identity_(identity) {}
     static std::optional<OpenDirectory> adopt(int handle);
 
-    int handle_ = -1;
+    void* search_ = nullptr;  // the platform's search handle
     DirectoryIdentity identity_;
 };
 

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
 #include <utility>
 
 #include "directory_search.h"
@@ -16,6 +16,10 @@ namespace {
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 constexpr std::size_t kEntriesPerBatch = 4096;
+
+thread_local bool lastOpenRanOutOfHandles = false;
+
+DIR* StreamOf(void* search) { return static_cast<DIR*>(search); }
 
 bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -37,38 +41,42 @@ std::optional<OpenDirectory> OpenDirectory::openPath(const std::string& path) {
 }
 
 std::optional<OpenDirectory> OpenDirectory::openChild(const std::string& name) const {
-    return adopt(openat(handle_, name.c_str(), kOpenFlags));
+    return adopt(openat(dirfd(StreamOf(search_)), name.c_str(), kOpenFlags));
 }
 
 std::optional<OpenDirectory> OpenDirectory::openParent() const {
-    return adopt(openat(handle_, "..", kOpenFlags));
+    return adopt(openat(dirfd(StreamOf(search_)), "..", kOpenFlags));
 }
 
+bool OpenDirectory::lastOpenRanOutOfHandles() { return kobrana::lastOpenRanOutOfHandles; }
+
 std::optional<OpenDirectory> OpenDirectory::adopt(int handle) {
+    kobrana::lastOpenRanOutOfHandles = handle < 0 && (errno == EMFILE || errno == ENFILE);
     if (handle < 0) return std::nullopt;
     struct stat status;
-    if (fstat(handle, &status) != 0) {
+    DIR* stream = fstat(handle, &status) == 0 ? fdopendir(handle) : nullptr;
+    if (stream == nullptr) {
         close(handle);
         return std::nullopt;
     }
-    return OpenDirectory(handle, {static_cast<std::uint64_t>(status.st_dev),
+    return OpenDirectory(stream, {static_cast<std::uint64_t>(status.st_dev),
                                   static_cast<std::uint64_t>(status.st_ino)});
 }
 
 OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), identity_(other.identity_) {}
+    : search_(std::exchange(other.search_, nullptr)), identity_(other.identity_) {}
 
 OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept {
     if (this != &other) {
-        if (handle_ >= 0) close(handle_);
-        handle_ = std::exchange(other.handle_, -1);
+        if (search_ != nullptr) closedir(StreamOf(search_));
+        search_ = std::exchange(other.search_, nullptr);
         identity_ = other.identity_;
     }
     return *this;
 }
 
 OpenDirectory::~OpenDirectory() {
-    if (handle_ >= 0) close(handle_);
+    if (search_ != nullptr) closedir(StreamOf(search_));
 }
 
 void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries) const {
@@ -77,23 +85,15 @@ void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries) const {
 
 void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries, BatchCallback callback,
                                 void* context) const {
-    // The stream gets its own descriptor so that this one stays open for openChild.
-    const int streamHandle = fcntl(handle_, F_DUPFD_CLOEXEC, 0);
-    if (streamHandle < 0) return;
-    DIR* stream = fdopendir(streamHandle);
-    if (stream == nullptr) {
-        close(streamHandle);
-        return;
-    }
+    DIR* stream = StreamOf(search_);
     rewinddir(stream);
     std::size_t entriesRead = 0;
     // A read error ends the directory; the entries read before it are kept.
     while (const dirent* entry = readdir(stream)) {
         if (IsDotOrDotDot(entry->d_name)) continue;
-        entries.push_back({std::string(entry->d_name), LeadsToDirectory(handle_, *entry)});
+        entries.push_back({std::string(entry->d_name), LeadsToDirectory(dirfd(stream), *entry)});
         if (++entriesRead % kEntriesPerBatch == 0) callback(context, entriesRead);
     }
-    closedir(stream);
 }
 
 }  // namespace kobrana

@@ -60,7 +60,10 @@ class Walk {
     void pushLevel(OpenDirectory directory, std::string rawName);
     std::vector<SortedEntry> readSorted(const OpenDirectory& directory);
     OpenDirectory* handleOfTop();
-    std::optional<OpenDirectory> reopen(std::size_t index) const;
+    std::optional<OpenDirectory> reopen(std::size_t index);
+    template <typename Open>
+    std::optional<OpenDirectory> openMakingRoom(std::size_t closable, Open open);
+    bool closeShallowest(std::size_t closable);
     void boundOpenDirectories();
     bool isOnDescent(const DirectoryIdentity& identity) const;
     void reportProgress() const {
@@ -75,6 +78,7 @@ class Walk {
     std::string path_;
     std::vector<Level> levels_;
     std::size_t openCount_ = 0;
+    std::size_t maxOpen_ = kMaxOpenDirectories;
 };
 
 void Walk::run() {
@@ -101,7 +105,8 @@ void Walk::run() {
 void Walk::enter(const SortedEntry& entry) {
     OpenDirectory* parent = handleOfTop();
     if (parent == nullptr) return;
-    std::optional<OpenDirectory> child = parent->openChild(entry.rawName);
+    std::optional<OpenDirectory> child =
+        openMakingRoom(levels_.size() - 1, [&] { return parent->openChild(entry.rawName); });
     if (!child || isOnDescent(child->identity())) return;
     path_.append(entry.shown());
     path_.push_back(kPathSeparator);
@@ -176,27 +181,49 @@ OpenDirectory* Walk::handleOfTop() {
 
 // Opens level `index` again, by name from its nearest open ancestor (or from the starting
 // directory's path), checking at every step that it is still the same directory.
-std::optional<OpenDirectory> Walk::reopen(std::size_t index) const {
+std::optional<OpenDirectory> Walk::reopen(std::size_t index) {
     std::size_t first = index;
     while (first > 0 && !levels_[first - 1].directory) --first;
-    std::optional<OpenDirectory> current =
-        first == 0 ? OpenDirectory::openPath(directory_)
-                   : levels_[first - 1].directory->openChild(levels_[first].rawName);
+    const std::size_t closable = first == 0 ? 0 : first - 1;
+    std::optional<OpenDirectory> current = openMakingRoom(closable, [&] {
+        return first == 0 ? OpenDirectory::openPath(directory_)
+                          : levels_[first - 1].directory->openChild(levels_[first].rawName);
+    });
     for (std::size_t level = first;; ++level) {
         if (!current || current->identity() != levels_[level].identity) return std::nullopt;
         if (level == index) return current;
-        current = current->openChild(levels_[level + 1].rawName);
+        current = openMakingRoom(closable,
+                                 [&] { return current->openChild(levels_[level + 1].rawName); });
     }
 }
 
-// Closes the shallowest open directories first: they are the last to be needed again.
-void Walk::boundOpenDirectories() {
-    for (std::size_t index = 0; openCount_ > kMaxOpenDirectories && index + 1 < levels_.size();
-         ++index) {
+// When the process has no descriptors left, closes open directories above level `closable`
+// one by one and tries again, and keeps fewer open from then on.
+template <typename Open>
+std::optional<OpenDirectory> Walk::openMakingRoom(std::size_t closable, Open open) {
+    for (;;) {
+        std::optional<OpenDirectory> opened = open();
+        if (opened || !OpenDirectory::lastOpenRanOutOfHandles() || !closeShallowest(closable)) {
+            return opened;
+        }
+        maxOpen_ = std::max<std::size_t>(openCount_, 1);
+    }
+}
+
+// The shallowest open directories go first: they are the last to be needed again.
+bool Walk::closeShallowest(std::size_t closable) {
+    for (std::size_t index = 0; index < closable; ++index) {
         if (levels_[index].directory) {
             levels_[index].directory.reset();
             --openCount_;
+            return true;
         }
+    }
+    return false;
+}
+
+void Walk::boundOpenDirectories() {
+    while (openCount_ > maxOpen_ && closeShallowest(levels_.size() - 1)) {
     }
 }
 
