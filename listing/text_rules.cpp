@@ -42,10 +42,10 @@ bool IsAscii(std::string_view text) {
 }
 
 // Byte offset of the first occurrence of `extension` in `name`, ignoring case. The extension is a
-// suffix of the name, so there always is one.
+// suffix of the name, so there always is one, and it starts with a dot, so only dots need a look.
 std::size_t AsciiExtensionOffset(std::string_view name, std::string_view extension) {
-    for (std::size_t at = 0;; ++at) {
-        std::size_t k = 0;
+    for (std::size_t at = name.find('.');; at = name.find('.', at + 1)) {
+        std::size_t k = 1;
         while (k < extension.size() &&
                UpperCaseByLocale(static_cast<unsigned char>(name[at + k])) ==
                    UpperCaseByLocale(static_cast<unsigned char>(extension[k]))) {
