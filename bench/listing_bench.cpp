@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "bench/bench_tree.h"
 #include "listing/column_buffer.h"
@@ -34,6 +34,15 @@ using kobrana::StatusPanel;
 
 constexpr std::size_t kSmallTree = 100'000;
 constexpr std::size_t kLargeTree = 1'000'000;
+constexpr int kTimedRuns = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double SecondsSince(Clock::time_point start) { return SecondsBetween(start, Clock::now()); }
 
 // Collects each column's lines in a ColumnBuffer, which is what the real window does before it
 // hands every column its whole text at once.
@@ -53,7 +62,8 @@ class CollectingWindow final : public kobrana::ListingWindow {
     void setStatusText(StatusPanel panel, std::string_view text) override {
         status_[static_cast<std::size_t>(panel)] = text;
     }
-    void processPendingMessages() override {}
+    // The command handles messages once, between the scan and the fill: the time to split them.
+    void processPendingMessages() override { messagesHandledAt_ = Clock::now(); }
 
     const ColumnBuffer& column(Column column) const {
         return columns_[static_cast<std::size_t>(column)];
@@ -61,6 +71,7 @@ class CollectingWindow final : public kobrana::ListingWindow {
     const std::string& status(StatusPanel panel) const {
         return status_[static_cast<std::size_t>(panel)];
     }
+    Clock::time_point messagesHandledAt() const { return messagesHandledAt_; }
 
   private:
     ColumnBuffer& buffer(Column column) { return columns_[static_cast<std::size_t>(column)]; }
@@ -68,13 +79,8 @@ class CollectingWindow final : public kobrana::ListingWindow {
     std::string directory_;
     std::array<ColumnBuffer, 3> columns_;
     std::array<std::string, 2> status_;
+    Clock::time_point messagesHandledAt_;
 };
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
@@ -104,6 +110,7 @@ std::size_t TextBytes(const CollectingWindow& window) {
 
 struct CoreRun {
     double seconds = 0;
+    double scanSeconds = 0;
     std::size_t textBytes = 0;
 };
 
@@ -113,7 +120,7 @@ CoreRun RunCore(const std::string& directory, std::size_t expected) {
     kobrana::GenerateListing(window);
     const double seconds = SecondsSince(start);
     CheckListing(window, expected);
-    return {seconds, TextBytes(window)};
+    return {seconds, SecondsBetween(start, window.messagesHandledAt()), TextBytes(window)};
 }
 
 // Runs `find DIR -type f` with its output on `outputFd` and waits for it.
@@ -200,7 +207,7 @@ struct TreeResult {
     PeakMemory memory;
 };
 
-TreeResult MeasureTree(const std::string& benchRoot, std::size_t files, int runs) {
+TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
     const std::string root = benchRoot + "/files-" + std::to_string(files);
     const Clock::time_point buildStart = Clock::now();
     const kobrana::bench::BenchTree tree = kobrana::bench::BuildBenchTree(root, files);
@@ -221,20 +228,23 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files, int runs
         RunCore(tree.root, found);
     }
 
-    std::vector<double> core, find;
-    for (int run = 0; run < runs; ++run) {
-        const CoreRun coreRun = RunCore(tree.root, found);
-        result.textBytes = coreRun.textBytes;
-        core.push_back(coreRun.seconds);
-        find.push_back(TimeFind(tree.root));
+    // Alternating the two spreads passing noise over both; the best run of each is compared.
+    CoreRun bestCore{.seconds = std::numeric_limits<double>::infinity()};
+    result.findSeconds = std::numeric_limits<double>::infinity();
+    for (int run = 1; run <= kTimedRuns; ++run) {
+        const CoreRun core = RunCore(tree.root, found);
+        const double find = TimeFind(tree.root);
+        std::printf("  files=%zu run %d: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s\n",
+                    found, run, core.seconds, core.scanSeconds, core.seconds - core.scanSeconds,
+                    find);
+        if (core.seconds < bestCore.seconds) bestCore = core;
+        result.findSeconds = std::min(result.findSeconds, find);
     }
-    result.coreSeconds = *std::min_element(core.begin(), core.end());
-    result.findSeconds = *std::min_element(find.begin(), find.end());
-    std::printf("files=%zu: core %.3f s, find %.3f s (best of %d runs each)\n", found,
-                result.coreSeconds, result.findSeconds, runs);
-    for (int run = 0; run < runs; ++run) {
-        std::printf("  run %d: core %.3f s, find %.3f s\n", run + 1, core[run], find[run]);
-    }
+    result.coreSeconds = bestCore.seconds;
+    result.textBytes = bestCore.textBytes;
+    std::printf("files=%zu: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s; best of %d\n",
+                found, bestCore.seconds, bestCore.scanSeconds,
+                bestCore.seconds - bestCore.scanSeconds, result.findSeconds, kTimedRuns);
     return result;
 }
 
@@ -253,8 +263,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string benchRoot = argc > 1 ? argv[1] : "/tmp/kobrana-bench";
     try {
-        const TreeResult small = MeasureTree(benchRoot, kSmallTree, 5);
-        const TreeResult large = MeasureTree(benchRoot, kLargeTree, 3);
+        const TreeResult small = MeasureTree(benchRoot, kSmallTree);
+        const TreeResult large = MeasureTree(benchRoot, kLargeTree);
         PrintMemory(large);
         for (const TreeResult* result : {&small, &large}) {
             std::printf("ratio core/find files=%zu: %.3f\n", result->files,
