@@ -1,0 +1,123 @@
+#include "listing/directory_search.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixture_tree.h"
+#include "forked_child.h"
+
+namespace kobrana {
+namespace {
+
+using testing::FixtureTree;
+
+std::map<std::string, bool> EntriesOf(const OpenDirectory& directory) {
+    std::map<std::string, bool> byName;
+    directory.forEachEntry([&byName](std::string_view name, bool isDirectory) {
+        EXPECT_TRUE(byName.emplace(std::string(name), isDirectory).second) << name;
+    });
+    return byName;
+}
+
+DirectoryIdentity IdentityOf(const std::string& path) {
+    struct stat status;
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+TEST(DirectorySearch, EntriesSayWhetherTheyLeadToADirectory) {
+    FixtureTree tree;
+    tree.build({"dir/", "file", "to-dir -> dir", "to-file -> file", "broken -> missing",
+                "loop -> loop", "pipe |", "\xFF raw"});
+    tree.socket("sock");
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(EntriesOf(*root), (std::map<std::string, bool>{{"dir", true},
+                                                             {"file", false},
+                                                             {"to-dir", true},
+                                                             {"to-file", false},
+                                                             {"broken", false},
+                                                             {"loop", false},
+                                                             {"pipe", false},
+                                                             {"sock", false},
+                                                             {"\xFF raw", false}}));
+}
+
+TEST(DirectorySearch, OpensOnlyDirectories) {
+    FixtureTree tree;
+    tree.build({"dir/inner/", "file", "to-dir -> dir", "broken -> missing", "pipe |"});
+    for (const std::string name : {"missing", "file", "broken", "pipe", "file/x"}) {
+        SCOPED_TRACE(name);
+        const testing::ChildOutcome outcome = testing::RunInChild(
+            [&] {
+                const bool byPath = OpenDirectory::openPath(tree.path(name)).has_value();
+                const bool asChild =
+                    OpenDirectory::openPath(tree.root())->openChild(name).has_value();
+                return std::string(byPath ? "opened" : "-") + (asChild ? "opened" : "-");
+            },
+            std::chrono::seconds(10));
+        EXPECT_FALSE(outcome.timedOut);
+        EXPECT_EQ(outcome.output, "--");
+    }
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
+    ASSERT_TRUE(root.has_value());
+    const std::optional<OpenDirectory> viaLink = root->openChild("to-dir");
+    ASSERT_TRUE(viaLink.has_value());
+    EXPECT_EQ(viaLink->identity(), IdentityOf(tree.path("dir")));
+    EXPECT_EQ(EntriesOf(*viaLink), (std::map<std::string, bool>{{"inner", true}}));
+}
+
+// The identity is what tells a loop apart, so it must not depend on the way a directory was
+// reached; the parent of a linked directory is the parent of its target.
+TEST(DirectorySearch, IdentityAndParent) {
+    FixtureTree tree;
+    tree.build({"a/b/", "c/link -> ../a/b"});
+    const std::optional<OpenDirectory> b = OpenDirectory::openPath(tree.path("a/b"));
+    const std::optional<OpenDirectory> link = OpenDirectory::openPath(tree.path("c/link"));
+    ASSERT_TRUE(b && link);
+    EXPECT_EQ(b->identity(), link->identity());
+    EXPECT_EQ(b->identity(), IdentityOf(tree.path("a/b")));
+    EXPECT_FALSE(b->identity() == IdentityOf(tree.path("a")));
+    const std::optional<OpenDirectory> parent = link->openParent();
+    ASSERT_TRUE(parent.has_value());
+    EXPECT_EQ(parent->identity(), IdentityOf(tree.path("a")));
+}
+
+TEST(DirectorySearch, ReadsLargeDirectoriesWhole) {
+    FixtureTree tree;
+    for (int i = 0; i < 6000; ++i) tree.touch(std::to_string(i) + ".f");
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
+    ASSERT_TRUE(root.has_value());
+    const std::map<std::string, bool> entries = EntriesOf(*root);
+    EXPECT_EQ(entries.size(), 6000u);
+    EXPECT_EQ(entries.count("5999.f"), 1u);
+}
+
+TEST(DirectorySearch, TellsWhenDescriptorsRanOut) {
+    FixtureTree tree;
+    tree.build({"a/"});
+    const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
+        const std::optional<OpenDirectory> missing = OpenDirectory::openPath(tree.path("missing"));
+        if (missing || OpenDirectory::lastOpenRanOutOfHandles()) return "missing directory";
+        const rlimit limit{32, 32};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "cannot lower the limit";
+        std::vector<OpenDirectory> open;
+        for (int i = 0; i < 64; ++i) {
+            std::optional<OpenDirectory> more = OpenDirectory::openPath(tree.path("a"));
+            if (!more)
+                return OpenDirectory::lastOpenRanOutOfHandles() ? "ran out" : "other failure";
+            open.push_back(std::move(*more));
+        }
+        return "never ran out";
+    });
+    EXPECT_EQ(outcome.output, "ran out");
+}
+
+}  // namespace
+}  // namespace kobrana

@@ -1,0 +1,378 @@
+#include "listing/generate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fixture_tree.h"
+#include "listing/utf8.h"
+
+namespace kobrana {
+namespace {
+
+using testing::FixtureTree;
+
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+std::string ColumnName(Column column) {
+    switch (column) {
+        case Column::NameColumn:
+            return "NameColumn";
+        case Column::PathColumn:
+            return "PathColumn";
+        case Column::MapColumn:
+            return "MapColumn";
+    }
+    return "?";
+}
+
+// A window that records every call the command makes, in order, and lets a test act at a call.
+class RecordingWindow : public ListingWindow {
+  public:
+    std::string directory;
+    std::string mask = "*.*";
+    bool subdirectories = false;
+    bool numbered = false;
+
+    // Reads are const in the interface, yet they are what this window is here to record.
+    mutable std::vector<std::string> calls;
+    std::array<std::vector<std::string>, 3> columns;
+    std::array<std::optional<std::string>, 2> status;
+    std::vector<std::size_t> progress;
+    /// Called with each call's record just after it is made.
+    std::function<void(const std::string& call)> onCall;
+
+    const std::vector<std::string>& lines(Column column) const {
+        return columns[static_cast<std::size_t>(column)];
+    }
+
+    std::string selectedDir() const override {
+        record("selectedDir");
+        return directory;
+    }
+    std::string maskText() const override {
+        record("maskText");
+        return mask;
+    }
+    bool includeSubdirectories() const override {
+        record("includeSubdirectories");
+        return subdirectories;
+    }
+    bool numberLines() const override {
+        record("numberLines");
+        return numbered;
+    }
+
+    void clearColumn(Column column) override {
+        columns[static_cast<std::size_t>(column)].clear();
+        record("clear " + ColumnName(column));
+    }
+    void reserveColumn(Column column, std::size_t) override {
+        record("reserve " + ColumnName(column));
+    }
+    void appendLine(Column column, std::string_view line) override {
+        columns[static_cast<std::size_t>(column)].emplace_back(line);
+        record("append " + ColumnName(column));
+    }
+    std::size_t countLines(Column column) override {
+        record("count " + ColumnName(column));
+        return lines(column).size();
+    }
+    void setStatusText(StatusPanel panel, std::string_view text) override {
+        status[static_cast<std::size_t>(panel)] = std::string(text);
+        record("status " + std::to_string(static_cast<int>(panel)));
+    }
+    void processPendingMessages() override { record("processPendingMessages"); }
+    void showScanProgress(std::size_t filesFound) override {
+        progress.push_back(filesFound);
+        record("showScanProgress");
+    }
+
+    /// Position of the first call recorded as `call`, or the number of calls when there is none.
+    std::size_t first(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    }
+    std::size_t last(const std::string& call) const {
+        const auto found = std::find(calls.rbegin(), calls.rend(), call);
+        return found == calls.rend() ? calls.size() : calls.rend() - found - 1;
+    }
+    std::size_t howMany(const std::string& call) const {
+        return std::count(calls.begin(), calls.end(), call);
+    }
+
+  private:
+    void record(const std::string& call) const {
+        calls.push_back(call);
+        if (onCall) onCall(call);
+    }
+};
+
+std::vector<std::string> NumberedFrom(const std::vector<std::string>& texts, bool numbered) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        lines.push_back(numbered ? std::to_string(i + 1) + "." + texts[i] : texts[i]);
+    }
+    return lines;
+}
+
+TEST(GenerateCommand, WithoutDirectoryOnlyClearsTheColumns) {
+    FixtureTree tree;
+    tree.build({"a.txt"});
+    RecordingWindow window;
+    window.columns = {{{"old name"}, {"old path"}, {"old map"}}};
+    window.status = {"共5个文件名", "共5个文件路径"};
+    window.subdirectories = true;
+    window.numbered = true;
+    GenerateListing(window);
+
+    std::vector<std::string> changes;
+    for (const std::string& call : window.calls) {
+        if (call != "selectedDir") changes.push_back(call);
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"clear NameColumn", "clear PathColumn",
+                                                 "clear MapColumn"}));
+    EXPECT_GE(window.howMany("selectedDir"), 1u);
+    for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
+    EXPECT_EQ(window.status[0], "共5个文件名");
+    EXPECT_EQ(window.status[1], "共5个文件路径");
+}
+
+TEST(GenerateCommand, NoMatchSetsBothCountsToZero) {
+    FixtureTree tree;
+    tree.build({"a.jpg", "sub/b.txt"});
+    const struct {
+        std::string directory;
+        std::string mask;
+        bool subdirectories;
+    } rows[] = {
+        {tree.root(), "*.txt", false},
+        {tree.root(), "*.png", true},
+        {tree.root(), "", true},
+        {tree.path("missing"), "*.*", true},
+        {tree.path("sub/b.txt"), "*.*", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.directory + " mask \"" + row.mask + "\"");
+        RecordingWindow window;
+        window.directory = row.directory;
+        window.mask = row.mask;
+        window.subdirectories = row.subdirectories;
+        window.columns = {{{"old"}, {"old"}, {"old"}}};
+        GenerateListing(window);
+        for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
+        EXPECT_EQ(window.status[0], "共0个文件名");
+        EXPECT_EQ(window.status[1], "共0个文件路径");
+        EXPECT_EQ(window.howMany("processPendingMessages"), 1u);
+    }
+}
+
+TEST(GenerateCommand, TwelveNumberedFilesAndASecondRun) {
+    FixtureTree tree;
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt",
+                                            "g.txt", "h.txt", "i.txt", "j.txt", "k.txt", "l.txt"};
+    std::vector<std::string> paths;
+    std::vector<std::string> maps;
+    for (const std::string& name : names) {
+        tree.touch(name);
+        paths.push_back(tree.path(name));
+        maps.push_back(name.substr(0, 1) + "=" + tree.path(name));
+    }
+    RecordingWindow window;
+    window.directory = tree.root();
+    window.numbered = true;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        window.calls.clear();
+        GenerateListing(window);
+        EXPECT_EQ(window.lines(Column::NameColumn), NumberedFrom(names, true));
+        EXPECT_EQ(window.lines(Column::PathColumn), NumberedFrom(paths, true));
+        EXPECT_EQ(window.lines(Column::MapColumn), maps);
+        EXPECT_EQ(window.status[0], "共12个文件名");
+        EXPECT_EQ(window.status[1], "共12个文件路径");
+    }
+    EXPECT_EQ(window.lines(Column::NameColumn)[0], "1.a.txt");
+    EXPECT_EQ(window.lines(Column::NameColumn)[11], "12.l.txt");
+}
+
+TEST(GenerateCommand, LinesFollowTheTextRules) {
+    FixtureTree tree;
+    tree.build({"README", ".profile", "Report.TXT", "report.Txt", "data.txt.bak.TXT", "notes.",
+                "a:b.txt", "x\\y.txt"});
+    RecordingWindow window;
+    window.directory = tree.root() + "/";
+    GenerateListing(window);
+    const std::vector<std::string> names = {".profile",   "a:b.txt", "data.txt.bak.TXT",
+                                            "notes.",     "README",  "Report.TXT",
+                                            "report.Txt", "x\\y.txt"};
+    const std::vector<std::string> bareNames = {"",       "a:b",    "data.bak.TXT", "notes",
+                                                "README", "Report", "report",       "x\\y"};
+    std::vector<std::string> paths;
+    std::vector<std::string> maps;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        paths.push_back(tree.path(names[i]));
+        maps.push_back(bareNames[i] + "=" + tree.path(names[i]));
+    }
+    EXPECT_EQ(window.lines(Column::NameColumn), names);
+    EXPECT_EQ(window.lines(Column::PathColumn), paths);
+    EXPECT_EQ(window.lines(Column::MapColumn), maps);
+    EXPECT_EQ(window.status[0], "共8个文件名");
+}
+
+// Each name line is the text after the last '/' of its path line.
+TEST(GenerateCommand, NameLinesEndTheirPathLines) {
+    FixtureTree tree;
+    tree.build({"a.txt", "sub/b c.txt", "sub/deeper/ü.TXT", "z/README"});
+    RecordingWindow window;
+    window.directory = tree.root();
+    window.subdirectories = true;
+    GenerateListing(window);
+    const auto& names = window.lines(Column::NameColumn);
+    const auto& paths = window.lines(Column::PathColumn);
+    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(paths.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(paths[i].substr(paths[i].rfind('/') + 1), names[i]);
+    }
+}
+
+TEST(GenerateCommand, SubdirectoryFlagChoosesTheTreeScan) {
+    FixtureTree tree;
+    tree.build({"a.txt", "sub/b.txt"});
+    for (const bool subdirectories : {false, true}) {
+        RecordingWindow window;
+        window.directory = tree.root();
+        window.subdirectories = subdirectories;
+        GenerateListing(window);
+        const std::vector<std::string> expected =
+            subdirectories ? tree.paths({"a.txt", "sub/b.txt"}) : tree.paths({"a.txt"});
+        EXPECT_EQ(window.lines(Column::PathColumn), expected);
+    }
+}
+
+TEST(GenerateCommand, DuplicateBareNamesBothStay) {
+    FixtureTree tree;
+    tree.build({"sub1/same.txt", "sub2/same.txt", "sub3/same.md"});
+    RecordingWindow window;
+    window.directory = tree.root();
+    window.subdirectories = true;
+    GenerateListing(window);
+    EXPECT_EQ(window.lines(Column::MapColumn),
+              (std::vector<std::string>{"same=" + tree.path("sub1/same.txt"),
+                                        "same=" + tree.path("sub2/same.txt"),
+                                        "same=" + tree.path("sub3/same.md")}));
+    EXPECT_EQ(window.status[0], "共3个文件名");
+    EXPECT_EQ(window.status[1], "共3个文件路径");
+}
+
+// A line break or another control character in a name must not split the file over two
+// lines, and a name in a legacy encoding is still shown and counted.
+TEST(GenerateCommand, AwkwardNamesStayOneLineEach) {
+    FixtureTree tree;
+    tree.build({"a\nb.txt", "caf\xE9.txt", "del\x7F.txt", "tab\t.txt", "cr\r"});
+    RecordingWindow window;
+    window.directory = tree.root();
+    window.numbered = true;
+    GenerateListing(window);
+    const std::string r = kReplacement;
+    const std::vector<std::string> names = {"a" + r + "b.txt", "caf" + r + ".txt", "cr" + r,
+                                            "del" + r + ".txt", "tab" + r + ".txt"};
+    const std::vector<std::string> bareNames = {"a" + r + "b", "caf" + r, "cr" + r, "del" + r,
+                                                "tab" + r};
+    std::vector<std::string> paths;
+    std::vector<std::string> maps;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        paths.push_back(tree.path(names[i]));
+        maps.push_back(bareNames[i] + "=" + tree.path(names[i]));
+    }
+    EXPECT_EQ(window.lines(Column::NameColumn), NumberedFrom(names, true));
+    EXPECT_EQ(window.lines(Column::PathColumn), NumberedFrom(paths, true));
+    EXPECT_EQ(window.lines(Column::MapColumn), maps);
+    for (const auto& column : window.columns) {
+        for (const std::string& line : column) {
+            EXPECT_TRUE(IsValidUtf8(line)) << line;
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+            })) << line;
+        }
+    }
+    EXPECT_EQ(window.status[0], "共5个文件名");
+    EXPECT_EQ(window.status[1], "共5个文件路径");
+}
+
+TEST(GenerateCommand, StepsRunInOrder) {
+    FixtureTree tree;
+    tree.build({"a.txt", "sub/b.txt"});
+    RecordingWindow window;
+    window.directory = tree.root();
+    window.subdirectories = true;
+    // A file made during the message pass must not be listed: the scan is over by then.
+    window.onCall = [&](const std::string& call) {
+        if (call == "processPendingMessages") tree.touch("late.txt");
+    };
+    GenerateListing(window);
+    EXPECT_EQ(window.lines(Column::PathColumn), tree.paths({"a.txt", "sub/b.txt"}));
+
+    const auto& calls = window.calls;
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+              (std::vector<std::string>{"clear NameColumn", "clear PathColumn", "clear MapColumn"}))
+        << "the columns are cleared first";
+    EXPECT_EQ(window.howMany("processPendingMessages"), 1u);
+    const std::size_t messages = window.first("processPendingMessages");
+    EXPECT_LT(window.first("selectedDir"), window.first("maskText"));
+    EXPECT_LT(window.last("maskText"), messages);
+    EXPECT_LT(window.last("includeSubdirectories"), messages);
+    EXPECT_LT(window.last("numberLines"), messages);
+    for (std::size_t at = 0; at < calls.size(); ++at) {
+        if (calls[at] == "showScanProgress") {
+            EXPECT_LT(at, messages) << "progress after the scan";
+        }
+    }
+    for (const std::string column : {"NameColumn", "PathColumn", "MapColumn"}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(window.first("append " + column), messages);
+        EXPECT_EQ(window.howMany("clear " + column), 1u);
+        EXPECT_EQ(window.howMany("append " + column), 2u);
+    }
+    // The counts are read from the filled name column, panel 0 first.
+    const std::size_t firstStatus = window.first("status 0");
+    EXPECT_LT(window.first("status 0"), window.first("status 1"));
+    EXPECT_EQ(window.howMany("status 0"), 1u);
+    EXPECT_EQ(window.howMany("status 1"), 1u);
+    EXPECT_LT(window.last("append NameColumn"), window.first("count NameColumn"));
+    EXPECT_LT(window.first("count NameColumn"), firstStatus);
+    for (const std::string column :
+         {"append NameColumn", "append PathColumn", "append MapColumn"}) {
+        EXPECT_LT(window.last(column), firstStatus) << column;
+    }
+    EXPECT_TRUE(std::is_sorted(window.progress.begin(), window.progress.end()));
+    for (std::size_t found : window.progress) EXPECT_LE(found, 2u);
+}
+
+// What the user changes while the window handles its messages does not change this run.
+TEST(GenerateCommand, InputsAreReadBeforeTheMessagePass) {
+    FixtureTree tree;
+    tree.build({"a.txt", "b.jpg", "sub/c.txt"});
+    RecordingWindow window;
+    window.directory = tree.root();
+    window.mask = "*.txt";
+    window.onCall = [&](const std::string& call) {
+        if (call != "processPendingMessages") return;
+        window.numbered = true;
+        window.subdirectories = true;
+        window.mask = "*.jpg";
+        window.directory = tree.path("sub");
+    };
+    GenerateListing(window);
+    EXPECT_EQ(window.lines(Column::NameColumn), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(window.lines(Column::PathColumn), tree.paths({"a.txt"}));
+    EXPECT_EQ(window.lines(Column::MapColumn), std::vector<std::string>{"a=" + tree.path("a.txt")});
+}
+
+}  // namespace
+}  // namespace kobrana

@@ -1,0 +1,70 @@
+#include "scan_support.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+
+#include "fixture_tree.h"
+#include "listing/Unit_Function.h"
+
+namespace kobrana::testing {
+namespace {
+
+constexpr std::size_t kShownChars = 80;
+
+std::string Abbreviated(std::string_view path) {
+    if (path.size() <= 2 * kShownChars) return std::string(path);
+    return std::string(path.substr(0, kShownChars)) + "..." +
+           std::string(path.substr(path.size() - kShownChars));
+}
+
+}  // namespace
+
+std::vector<std::string> ScanTreePaths(const std::string& directory, const std::string& mask) {
+    FileList list;
+    ScanDirectoryTree(directory, list, mask);
+    return Paths(list);
+}
+
+std::vector<std::string> ScanFlatPaths(const std::string& directory, const std::string& mask) {
+    FileList list;
+    ScanDirectory(directory, list, mask);
+    return Paths(list);
+}
+
+std::size_t OpenDescriptorCount() {
+    DIR* stream = opendir("/proc/self/fd");
+    if (stream == nullptr) return 0;
+    std::size_t count = 0;
+    while (const dirent* entry = readdir(stream)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(stream);
+    return count - 1;  // the descriptor of this very listing
+}
+
+std::string DescribeMismatch(const std::vector<std::string>& actual,
+                             const std::vector<std::string>& expected) {
+    const auto [actualAt, expectedAt] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    if (actualAt == actual.end() && expectedAt == expected.end()) return {};
+    std::ostringstream description;
+    description << "listed " << actual.size() << " paths, expected " << expected.size()
+                << "; first difference at index " << (actualAt - actual.begin()) << ": listed ";
+    if (actualAt == actual.end()) {
+        description << "nothing";
+    } else {
+        description << "[" << Abbreviated(*actualAt) << "] (" << actualAt->size() << " bytes)";
+    }
+    description << ", expected ";
+    if (expectedAt == expected.end()) {
+        description << "nothing";
+    } else {
+        description << "[" << Abbreviated(*expectedAt) << "] (" << expectedAt->size() << " bytes)";
+    }
+    return description.str();
+}
+
+}  // namespace kobrana::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kobrana::testing {
+
+/// The paths `ScanDirectoryTree` or `ScanDirectory` lists for `directory` and `mask`.
+std::vector<std::string> ScanTreePaths(const std::string& directory,
+                                       const std::string& mask = "*.*");
+std::vector<std::string> ScanFlatPaths(const std::string& directory,
+                                       const std::string& mask = "*.*");
+
+/// How many descriptors the process has open, to prove that a scan closes what it opens.
+std::size_t OpenDescriptorCount();
+
+/// Empty when the listings are equal, else where they first differ, kept short even for paths
+/// tens of thousands of characters long.
+std::string DescribeMismatch(const std::vector<std::string>& actual,
+                             const std::vector<std::string>& expected);
+
+}  // namespace kobrana::testing
