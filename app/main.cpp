@@ -1,0 +1,23 @@
+// Start-up: the application, its title, the main window, and the message loop until it closes.
+#include <QApplication>
+#include <QIcon>
+#include <memory>
+
+#include "ui/Unit1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // The window's taskbar entry finds its name and icon through the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kobrana"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kobrana.png")));
+    // The application's name rather than its display name: Qt would append a display name to
+    // every window caption.
+    QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
+
+    const auto mainWindow = std::make_unique<TForm1>();
+    Form1 = mainWindow.get();
+    Form1->show();
+    const int exitCode = QApplication::exec();
+    Form1 = nullptr;
+    return exitCode;
+}

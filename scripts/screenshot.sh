@@ -1,0 +1,80 @@
+#!/bin/sh
+# Takes docs/screenshot.png: the real window under Xvfb, after it listed a small tree of files
+# with subdirectories on. Clicks and types through xdotool, as a person would.
+# Usage: screenshot.sh [PROGRAM]   (default: build/app/kobrana; build it first with `make build`)
+set -eu
+cd "$(dirname "$0")/.."
+
+program="${1:-build/app/kobrana}"
+output="docs/screenshot.png"
+
+if [ "${KOBRANA_SCREENSHOT_INSIDE:-}" != 1 ]; then
+    sh scripts/install-deps.sh screenshot
+    if [ ! -x "$program" ]; then
+        echo "screenshot.sh: $program is not built; run 'make build' first" >&2
+        exit 1
+    fi
+    KOBRANA_SCREENSHOT_INSIDE=1 exec xvfb-run --auto-servernum \
+        --server-args="-screen 0 1024x640x24 -nolisten tcp" sh "$0" "$program"
+fi
+
+fixture="${TMPDIR:-/tmp}/kobrana-screenshot"
+rm -rf "$fixture"
+for file in \
+    "notes.txt" "项目计划.txt" "report.tar.gz" "README" \
+    "照片/春节 2013/全家福.jpg" "照片/春节 2013/烟花.JPG" "照片/旅行 北京/故宫.png" \
+    "文档/会议纪要 2013-11.docx" "文档/年度预算.xlsx" "文档/Invoice 0042.pdf" \
+    "music/Track 01 - Intro.mp3" "music/Track 02 - 夜曲.mp3"; do
+    mkdir -p "$fixture/$(dirname "$file")"
+    : >"$fixture/$file"
+done
+
+"$program" &
+app=$!
+trap 'kill "$app" 2>/dev/null || true; rm -rf "$fixture"' EXIT
+
+fail() {
+    echo "screenshot.sh: $*" >&2
+    exit 1
+}
+
+# Waits until a visible window's title matches $1 and prints its id.
+wait_for_window() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+window=$(wait_for_window '^Marvessa1\.0\.20131114$') || fail "the main window did not appear"
+title=$(xprop -id "$window" _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Marvessa1.0.20131114"' ] || fail "unexpected caption: $title"
+
+# Centres of controls in the window, from its layout: the options group starts 36 px down.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+browse_button="53 80"
+subdirectories_box="216 81"
+generate_button="749 80"
+
+click $browse_button
+dialog=$(wait_for_window '^选择存储目录$') || fail "the folder dialog did not open"
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 10 "$fixture"
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^选择存储目录$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+
+click $subdirectories_box
+click $generate_button
+sleep 1
+xdotool mousemove --window "$window" 600 470
+sleep 0.3
+import -window "$window" "$output"
+echo "screenshot.sh: wrote $output"

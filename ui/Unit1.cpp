@@ -1,0 +1,284 @@
+#include "ui/Unit1.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "listing/generate_command.h"
+#include "ui/browse_for_directory.h"
+#include "ui/clickable_label.h"
+#include "ui/form_listing_window.h"
+#include "ui/skin_data.h"
+#include "ui/status_panels.h"
+#include "ui/text_column.h"
+#include "ui/web_links.h"
+#include "ui/window_font.h"
+
+TForm1* Form1 = nullptr;
+QString SoftName;
+QString SelectedDir;
+
+namespace {
+
+using kobrana::ui::ClickableLabel;
+using kobrana::ui::StatusPanels;
+using kobrana::ui::TextColumn;
+using kobrana::ui::TSkinData;
+
+constexpr int kClientWidth = 814;
+constexpr int kClientHeight = 506;
+constexpr int kTagNotSkinned = 99;
+
+// Creates a control of the window, named as in its definition; `geometry` is its place in its
+// parent for controls that are not docked.
+template <typename Control>
+Control* CreateControl(QWidget* parent, const char* name, const QRect& geometry = {}) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    if (geometry.isValid()) control->setGeometry(geometry);
+    return control;
+}
+
+// Fonts other than SimSun may need a little more room than the definition's label sizes.
+void GrowToFitText(QWidget* label) {
+    const QSize needed = label->sizeHint();
+    label->resize(std::max(label->width(), needed.width()),
+                  std::max(label->height(), needed.height()));
+}
+
+// The caption's row of column headings, spaced out to stand above the three columns.
+QString ColumnHeadings() {
+    return QStringLiteral("文件名") + QString(39, QLatin1Char(' ')) + QStringLiteral("文件路径") +
+           QString(89, QLatin1Char(' ')) + QStringLiteral("文件名=文件路径");
+}
+
+// A group box reads '&' as the mark of a shortcut key; a path must show as it is.
+QString LiteralCaption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(kobrana::ui::WindowFont());
+    createBottomRow();
+    createPageControl();
+    createSkin();
+    arrangeTabOrder();
+    connectHandlers();
+    centreOnScreen();
+    FormCreate();
+}
+
+void TForm1::createBottomRow() {
+    Label2 = CreateControl<ClickableLabel>(this, "Label2", {20, 457, 180, 12});
+    Label2->setText(QStringLiteral("我为人人,人人为我 -》 点击进入"));
+    QPalette red = Label2->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label2->setPalette(red);
+    Label2->setCursor(Qt::WhatsThisCursor);
+    GrowToFitText(Label2);
+
+    StatusBar1 = new StatusPanels(250, this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setGeometry(0, 487, kClientWidth, 19);
+
+    Button1 = CreateControl<QPushButton>(this, "Button1", {731, 452, 75, 25});
+    Button1->setText(QStringLiteral("退出"));
+
+    Edit_SoftVer = CreateControl<QLineEdit>(this, "Edit_SoftVer", {487, 454, 121, 20});
+    Edit_SoftVer->setText(QStringLiteral("1.0.20131114"));
+    Edit_SoftVer->hide();
+
+    Button2 = CreateControl<QPushButton>(this, "Button2", {641, 452, 75, 25});
+    Button2->setText(QStringLiteral("软件更新"));
+}
+
+void TForm1::createPageControl() {
+    PageControl1 = CreateControl<QTabWidget>(this, "PageControl1", {0, 0, kClientWidth, 441});
+    PageControl1->setProperty("Style", QStringLiteral("tsButtons"));
+    TabSheet1 = CreateControl<QWidget>(nullptr, "TabSheet1");
+    PageControl1->addTab(TabSheet1, QStringLiteral("文件目录列表生成"));
+    createOptionsGroup();
+    createColumnsGroup();
+    auto* firstPage = new QVBoxLayout(TabSheet1);
+    firstPage->setContentsMargins(0, 0, 0, 0);
+    firstPage->setSpacing(0);
+    firstPage->addWidget(GroupBox1);
+    firstPage->addWidget(GroupBox2, 1);
+
+    TabSheet2 = CreateControl<QWidget>(nullptr, "TabSheet2");
+    PageControl1->addTab(TabSheet2, QStringLiteral("关于我们"));
+    createAboutPage();
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::createOptionsGroup() {
+    GroupBox1 = CreateControl<QGroupBox>(TabSheet1, "GroupBox1");
+    GroupBox1->setTitle(QStringLiteral("选项"));
+    GroupBox1->setFixedHeight(81);
+
+    Button3 = CreateControl<QPushButton>(GroupBox1, "Button3", {16, 32, 75, 25});
+    Button3->setText(QStringLiteral("浏览目录"));
+
+    ComboBox_F = CreateControl<QComboBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
+    ComboBox_F->setEditable(true);
+    ComboBox_F->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox_F->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.jpg"),
+                          QStringLiteral("*.gif"), QStringLiteral("*.png"), QStringLiteral("*.rar")});
+    ComboBox_F->setCurrentIndex(0);
+
+    CheckBox_shuziqianzhui =
+        CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui", {280, 37, 97, 17});
+    CheckBox_shuziqianzhui->setText(QStringLiteral("数字前缀"));
+
+    Button4 = CreateControl<QPushButton>(GroupBox1, "Button4", {712, 32, 75, 25});
+    Button4->setText(QStringLiteral("生成"));
+
+    CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu", {208, 37, 66, 17});
+    CheckBox_ZiMuLu->setText(QStringLiteral("子目录"));
+}
+
+void TForm1::createColumnsGroup() {
+    GroupBox2 = CreateControl<QGroupBox>(TabSheet1, "GroupBox2");
+    GroupBox2->setTitle(ColumnHeadings());
+
+    // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the rest,
+    // as a left-docked, a left-docked and a client-docked column would.
+    Splitter1 = CreateControl<QSplitter>(GroupBox2, "Splitter1");
+    Splitter1->setOrientation(Qt::Horizontal);
+    Splitter1->setHandleWidth(3);
+    Splitter1->setChildrenCollapsible(false);
+    Memo1 = new TextColumn(QStringLiteral("Memo1"), Splitter1);
+    auto* rightOfSplitter = new QWidget(Splitter1);
+    Memo2 = new TextColumn(QStringLiteral("Memo2"), rightOfSplitter);
+    Memo3 = new TextColumn(QStringLiteral("Memo3"), rightOfSplitter);
+    Memo1->widget()->setMinimumWidth(30);
+    Memo2->widget()->setFixedWidth(309);
+    Memo3->widget()->setMinimumWidth(30);
+    auto* rightColumns = new QHBoxLayout(rightOfSplitter);
+    rightColumns->setContentsMargins(0, 0, 0, 0);
+    rightColumns->setSpacing(0);
+    rightColumns->addWidget(Memo2->widget());
+    rightColumns->addWidget(Memo3->widget(), 1);
+    Splitter1->addWidget(Memo1->widget());
+    Splitter1->addWidget(rightOfSplitter);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({159, 309 + 331});
+
+    auto* columns = new QHBoxLayout(GroupBox2);
+    columns->setContentsMargins(2, 6, 2, 2);
+    columns->addWidget(Splitter1);
+}
+
+void TForm1::createAboutPage() {
+    GroupBox3 = CreateControl<QGroupBox>(TabSheet2, "GroupBox3");
+    auto* page = new QVBoxLayout(TabSheet2);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(GroupBox3);
+
+    Label1 = CreateControl<ClickableLabel>(GroupBox3, "Label1", {232, 184, 252, 12});
+    Label1->setText(QStringLiteral("Vennoria ") + kobrana::ui::SiteHost() +
+                    QStringLiteral("  我为人人 人人为我"));
+    Label1->setCursor(Qt::PointingHandCursor);
+    GrowToFitText(Label1);
+}
+
+void TForm1::createSkin() {
+    SkinData1 = new TSkinData(this);
+    SkinData1->setObjectName(QStringLiteral("SkinData1"));
+    SkinData1->setSkinFormType(TSkinData::sfMainform);
+    SkinData1->setSkinControls(
+        TSkinData::xcMainMenu | TSkinData::xcPopupMenu | TSkinData::xcToolbar |
+        TSkinData::xcControlbar | TSkinData::xcCombo | TSkinData::xcCheckBox |
+        TSkinData::xcRadioButton | TSkinData::xcProgress | TSkinData::xcScrollbar |
+        TSkinData::xcEdit | TSkinData::xcButton | TSkinData::xcBitBtn | TSkinData::xcSpeedButton |
+        TSkinData::xcSpin | TSkinData::xcPanel | TSkinData::xcGroupBox | TSkinData::xcStatusBar |
+        TSkinData::xcTab | TSkinData::xcTrackBar | TSkinData::xcSystemMenu);
+    SkinData1->setOptions(TSkinData::xoPreview | TSkinData::xoToolbarBK |
+                          TSkinData::xoCaptionButtonHint);
+    SkinData1->setDisableTag(kTagNotSkinned);
+    SkinData1->setActive(true);
+}
+
+void TForm1::arrangeTabOrder() {
+    QWidget* const order[] = {Button1,
+                              Edit_SoftVer,
+                              Button2,
+                              PageControl1,
+                              Button3,
+                              ComboBox_F,
+                              CheckBox_shuziqianzhui,
+                              Button4,
+                              CheckBox_ZiMuLu,
+                              Memo1->widget(),
+                              Memo2->widget(),
+                              Memo3->widget()};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TForm1::connectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Label1, &ClickableLabel::clicked, this, &TForm1::Label1Click);
+    connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
+}
+
+void TForm1::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::FormCreate() {
+    SoftName = QStringLiteral("Kobrana");
+    setWindowTitle(QStringLiteral("Marvessa") + Edit_SoftVer->text());
+}
+
+void TForm1::Button1Click() { close(); }
+
+void TForm1::Button2Click() {
+    kobrana::ui::OpenAddress(kobrana::ui::UpdatePageAddress(SoftName, Edit_SoftVer->text()));
+}
+
+void TForm1::Button3Click() {
+    if (kobrana::ui::BrowseForDirectory(QStringLiteral("选择存储目录"), QString(), SelectedDir,
+                                        this)) {
+        GroupBox2->setTitle(LiteralCaption(SelectedDir));
+    }
+}
+
+void TForm1::Button4Click() {
+    // Input waits while a listing runs, but a click delivered directly must not start a second
+    // run inside the first.
+    if (listingRuns_) return;
+    const QScopedValueRollback<bool> running(listingRuns_, true);
+    kobrana::ui::FormListingWindow window(*this);
+    kobrana::GenerateListing(window);
+}
+
+void TForm1::Label1Click() { Button2->click(); }
+
+void TForm1::Label2Click() {
+    kobrana::ui::OpenAddress(kobrana::ui::SloganLinkAddress(SoftName, Edit_SoftVer->text()));
+}

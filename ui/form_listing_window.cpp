@@ -1,0 +1,67 @@
+#include "ui/form_listing_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+
+#include "ui/Unit1.h"
+#include "ui/status_panels.h"
+#include "ui/text_column.h"
+
+namespace kobrana::ui {
+
+FormListingWindow::FormListingWindow(TForm1& form)
+    : form_(form),
+      columns_{form.Memo1, form.Memo2, form.Memo3},
+      feedback_(*form.StatusBar1) {}
+
+std::string FormListingWindow::selectedDir() const {
+    // The file system's own bytes, so that the scan opens exactly the chosen directory.
+    return QFile::encodeName(::SelectedDir).toStdString();
+}
+
+std::string FormListingWindow::maskText() const {
+    return form_.ComboBox_F->currentText().toStdString();
+}
+
+bool FormListingWindow::includeSubdirectories() const {
+    return form_.CheckBox_ZiMuLu->isChecked();
+}
+
+bool FormListingWindow::numberLines() const { return form_.CheckBox_shuziqianzhui->isChecked(); }
+
+void FormListingWindow::clearColumn(Column column) { this->column(column).clear(); }
+
+void FormListingWindow::reserveColumn(Column column, std::size_t bytes) {
+    this->column(column).reserve(bytes);
+}
+
+void FormListingWindow::appendLine(Column column, std::string_view line) {
+    this->column(column).append(line);
+}
+
+std::size_t FormListingWindow::countLines(Column column) {
+    // The command counts only the name column, so the first count shows all three; each column
+    // is one long call of the widget, between which the window gets a chance to repaint.
+    for (TextColumn* each : columns_) {
+        feedback_.stillRunning();
+        each->showPendingLines();
+    }
+    return this->column(column).lineCount();
+}
+
+void FormListingWindow::setStatusText(StatusPanel panel, std::string_view text) {
+    form_.StatusBar1->setPanelText(static_cast<int>(panel), QString::fromUtf8(text));
+}
+
+void FormListingWindow::processPendingMessages() { RunFeedback::repaintWindow(); }
+
+void FormListingWindow::showScanProgress(std::size_t filesFound) {
+    feedback_.filesFound(filesFound);
+}
+
+TextColumn& FormListingWindow::column(Column column) const {
+    return *columns_[static_cast<std::size_t>(column)];
+}
+
+}  // namespace kobrana::ui

@@ -1,0 +1,48 @@
+#include "ui/text_column.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace kobrana::ui {
+
+TextColumn::TextColumn(const QString& name, QWidget* parent)
+    : QObject(nullptr), edit_(new QPlainTextEdit(parent)) {
+    setParent(edit_);
+    setObjectName(name + QStringLiteral("Column"));
+    edit_->setObjectName(name);
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
+    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Always shown, so that filling the column never triggers a second layout when a bar appears.
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+QWidget* TextColumn::widget() const { return edit_; }
+
+void TextColumn::clear() {
+    pending_.clear();
+    edit_->clear();
+}
+
+void TextColumn::showPendingLines() {
+    if (pending_.empty()) return;
+    // The UTF-8 copy is dropped before the widget makes its own, to keep the peak low.
+    QString text = QString::fromStdString(pending_.take());
+    if (edit_->document()->isEmpty()) {
+        edit_->setPlainText(text);
+    } else {
+        edit_->appendPlainText(text);
+    }
+}
+
+std::size_t TextColumn::lineCount() const {
+    const QTextDocument* document = edit_->document();
+    const bool endsWithEmptyLine = document->lastBlock().length() <= 1;
+    return static_cast<std::size_t>(document->blockCount() - (endsWithEmptyLine ? 1 : 0));
+}
+
+QString TextColumn::text() const { return edit_->toPlainText(); }
+
+}  // namespace kobrana::ui
