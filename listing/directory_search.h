@@ -4,16 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <type_traits>
 
 namespace kobrana {
-
-/// One entry of a directory as the platform's search yields it: its name in the file system's
-/// own bytes and whether it leads to a directory (links are followed to find out).
-struct DirectoryEntry {
-    std::string name;
-    bool isDirectory = false;
-};
 
 /// What tells two directories apart, however they were reached (device and inode on POSIX).
 struct DirectoryIdentity {
@@ -35,7 +28,7 @@ class OpenDirectory {
     OpenDirectory& operator=(const OpenDirectory&) = delete;
     ~OpenDirectory();
 
-    /// Opens the subdirectory `name` (a name as read by readEntries).
+    /// Opens the subdirectory `name` (a name as forEachEntry gave it).
     std::optional<OpenDirectory> openChild(const std::string& name) const;
     /// Opens the directory that holds this one, as the file system sees it (links not undone).
     std::optional<OpenDirectory> openParent() const;
@@ -46,16 +39,16 @@ class OpenDirectory {
 
     DirectoryIdentity identity() const { return identity_; }
 
-    /// Appends every entry but "." and "..", in the file system's order. Calls `onBatch` with the
-    /// number of entries read so far now and then, so a caller can keep a window alive.
-    template <typename OnBatch>
-    void readEntries(std::vector<DirectoryEntry>& entries, OnBatch&& onBatch) const;
-    void readEntries(std::vector<DirectoryEntry>& entries) const;
+    /// Calls `onEntry(name, isDirectory)` for every entry but "." and "..", in the file system's
+    /// order. `name` is in the file system's own bytes and lasts only for the call; `isDirectory`
+    /// tells whether the entry leads to a directory, links followed. A read error ends the
+    /// entries early.
+    template <typename OnEntry>
+    void forEachEntry(OnEntry&& onEntry) const;
 
   private:
-    using BatchCallback = void (*)(void* context, std::size_t entriesRead);
-    void readEntries(std::vector<DirectoryEntry>& entries, BatchCallback callback,
-                     void* context) const;
+    using EntryCallback = void (*)(void* context, std::string_view name, bool isDirectory);
+    void forEachEntry(EntryCallback callback, void* context) const;
 
     OpenDirectory(void* search, DirectoryIdentity identity)
         : search_(search), identity_(identity) {}
@@ -65,14 +58,13 @@ class OpenDirectory {
     DirectoryIdentity identity_;
 };
 
-template <typename OnBatch>
-void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries, OnBatch&& onBatch) const {
-    readEntries(
-        entries,
-        [](void* context, std::size_t entriesRead) {
-            (*static_cast<std::remove_reference_t<OnBatch>*>(context))(entriesRead);
+template <typename OnEntry>
+void OpenDirectory::forEachEntry(OnEntry&& onEntry) const {
+    forEachEntry(
+        [](void* context, std::string_view name, bool isDirectory) {
+            (*static_cast<std::remove_reference_t<OnEntry>*>(context))(name, isDirectory);
         },
-        &onBatch);
+        &onEntry);
 }
 
 }  // namespace kobrana

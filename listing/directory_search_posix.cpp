@@ -15,8 +15,6 @@ namespace {
 // with ENOTDIR instead of waiting for a writer.
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-constexpr std::size_t kEntriesPerBatch = 4096;
-
 thread_local bool lastOpenRanOutOfHandles = false;
 
 DIR* StreamOf(void* search) { return static_cast<DIR*>(search); }
@@ -79,20 +77,12 @@ OpenDirectory::~OpenDirectory() {
     if (search_ != nullptr) closedir(StreamOf(search_));
 }
 
-void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries) const {
-    readEntries(entries, [](std::size_t) {});
-}
-
-void OpenDirectory::readEntries(std::vector<DirectoryEntry>& entries, BatchCallback callback,
-                                void* context) const {
+void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     DIR* stream = StreamOf(search_);
     rewinddir(stream);
-    std::size_t entriesRead = 0;
-    // A read error ends the directory; the entries read before it are kept.
     while (const dirent* entry = readdir(stream)) {
         if (IsDotOrDotDot(entry->d_name)) continue;
-        entries.push_back({std::string(entry->d_name), LeadsToDirectory(dirfd(stream), *entry)});
-        if (++entriesRead % kEntriesPerBatch == 0) callback(context, entriesRead);
+        callback(context, entry->d_name, LeadsToDirectory(dirfd(stream), *entry));
     }
 }
 

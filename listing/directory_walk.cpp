@@ -7,8 +7,7 @@
 
 #include "directory_search.h"
 #include "path_syntax.h"
-#include "upper_text.h"
-#include "utf8.h"
+#include "sorted_entries.h"
 
 namespace kobrana {
 namespace {
@@ -17,27 +16,12 @@ namespace {
 // window keeps some for itself.
 constexpr std::size_t kMaxOpenDirectories = 32;
 
-// One entry of a directory, in the order the listing shows it.
-struct SortedEntry {
-    std::string rawName;    // the file system's bytes, to open it by
-    std::string shownName;  // the name as UTF-8 text; empty when it equals rawName
-    std::string sortKey;
-    bool isDirectory = false;
-
-    const std::string& shown() const { return shownName.empty() ? rawName : shownName; }
-};
-
-bool ListsBefore(const SortedEntry& a, const SortedEntry& b) {
-    const int byKey = a.sortKey.compare(b.sortKey);
-    return byKey != 0 ? byKey < 0 : a.rawName < b.rawName;
-}
-
 // A directory on the current descent.
 struct Level {
     std::optional<OpenDirectory> directory;  // closed while too many are open
     DirectoryIdentity identity;
     std::string rawName;  // its name in the level above
-    std::vector<SortedEntry> entries;
+    SortedEntries entries;
     std::size_t next = 0;            // the next entry to list
     std::size_t directoriesEnd = 0;  // one past its last subdirectory entry
     std::size_t pathLength = 0;      // the path up to and including its separator
@@ -55,10 +39,9 @@ class Walk {
     void run();
 
   private:
-    void enter(const SortedEntry& entry);
+    void enter(std::string_view rawName, std::string_view shownName);
     void leave();
     void pushLevel(OpenDirectory directory, std::string rawName);
-    std::vector<SortedEntry> readSorted(const OpenDirectory& directory);
     OpenDirectory* handleOfTop();
     std::optional<OpenDirectory> reopen(std::size_t index);
     template <typename Open>
@@ -93,24 +76,27 @@ void Walk::run() {
             leave();
             continue;
         }
-        const SortedEntry& entry = level.entries[level.next++];
-        if (!entry.isDirectory) {
-            if (mask_.matches(entry.shown())) list_.append(path_, entry.shown());
+        const std::size_t index = level.next++;
+        const std::string_view shownName = level.entries.shownName(index);
+        if (!level.entries.isDirectory(index)) {
+            if (mask_.matches(shownName)) list_.append(path_, shownName);
         } else if (depth_ == WalkDepth::WholeTree) {
-            enter(entry);
+            enter(level.entries.rawName(index), shownName);
         }
     }
 }
 
-void Walk::enter(const SortedEntry& entry) {
+// The names point into the current level's entries: both are copied before a level is added.
+void Walk::enter(std::string_view rawName, std::string_view shownName) {
     OpenDirectory* parent = handleOfTop();
     if (parent == nullptr) return;
+    std::string name(rawName);
     std::optional<OpenDirectory> child =
-        openMakingRoom(levels_.size() - 1, [&] { return parent->openChild(entry.rawName); });
+        openMakingRoom(levels_.size() - 1, [&] { return parent->openChild(name); });
     if (!child || isOnDescent(child->identity())) return;
-    path_.append(entry.shown());
+    path_.append(shownName);
     path_.push_back(kPathSeparator);
-    pushLevel(std::move(*child), entry.rawName);
+    pushLevel(std::move(*child), std::move(name));
 }
 
 void Walk::leave() {
@@ -135,34 +121,19 @@ void Walk::pushLevel(OpenDirectory directory, std::string rawName) {
     Level level;
     level.identity = directory.identity();
     level.rawName = std::move(rawName);
-    level.entries = readSorted(directory);
+    level.entries.read(directory, [this] { reportProgress(); });
     level.pathLength = path_.size();
     if (depth_ == WalkDepth::WholeTree) {
-        const auto lastDirectory =
-            std::find_if(level.entries.rbegin(), level.entries.rend(),
-                         [](const SortedEntry& entry) { return entry.isDirectory; });
-        level.directoriesEnd = static_cast<std::size_t>(level.entries.rend() - lastDirectory);
+        level.directoriesEnd = level.entries.size();
+        while (level.directoriesEnd > 0 && !level.entries.isDirectory(level.directoriesEnd - 1)) {
+            --level.directoriesEnd;
+        }
         level.directory = std::move(directory);
         ++openCount_;
     }
     levels_.push_back(std::move(level));
     boundOpenDirectories();
     reportProgress();
-}
-
-std::vector<SortedEntry> Walk::readSorted(const OpenDirectory& directory) {
-    std::vector<DirectoryEntry> read;
-    directory.readEntries(read, [this](std::size_t) { reportProgress(); });
-    std::vector<SortedEntry> entries(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        SortedEntry& entry = entries[i];
-        entry.rawName = std::move(read[i].name);
-        entry.isDirectory = read[i].isDirectory;
-        if (!IsValidUtf8(entry.rawName)) AppendAsValidUtf8(entry.shownName, entry.rawName);
-        AppendUpperUtf8(entry.sortKey, entry.shown());
-    }
-    std::sort(entries.begin(), entries.end(), ListsBefore);
-    return entries;
 }
 
 OpenDirectory* Walk::handleOfTop() {

@@ -44,7 +44,7 @@ FileMask::FileMask(std::string_view mask) {
     const std::size_t kept = mask.find_last_not_of(" .");
     if (kept == std::string_view::npos) return;
     mask = mask.substr(0, kept + 1);
-    if (mask.find_first_of(kNameBoundaries) != std::string_view::npos) return;
+    if (std::any_of(mask.begin(), mask.end(), IsNameBoundary)) return;
 
     std::string text;
     AppendAsValidUtf8(text, mask);

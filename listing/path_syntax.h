@@ -1,17 +1,15 @@
 #pragma once
 
-#include <string_view>
-
 namespace kobrana {
 
 #ifdef _WIN32
 /// The separator a base directory gets when it does not end with one.
 inline constexpr char kPathSeparator = '\\';
-/// Characters after which a file name starts: the separator, and the drive's colon.
-inline constexpr std::string_view kNameBoundaries = "\\:";
+/// True for the characters after which a file name starts: the separator, and the drive's colon.
+constexpr bool IsNameBoundary(char c) { return c == '\\' || c == ':'; }
 #else
 inline constexpr char kPathSeparator = '/';
-inline constexpr std::string_view kNameBoundaries = "/";
+constexpr bool IsNameBoundary(char c) { return c == '/'; }
 #endif
 
 }  // namespace kobrana

@@ -1,10 +1,12 @@
 #include "text_rules.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "locale_upper_case.h"
 #include "path_syntax.h"
-#include "upper_text.h"
+#include "utf8.h"
 
 namespace kobrana {
 namespace {
@@ -12,11 +14,37 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
 bool IsControlCharacter(char byte) {
-    return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F';
+    return (static_cast<unsigned char>(byte) < 0x20) | (byte == '\x7F');
+}
+
+// Eight bytes at a time: names are short, but there are millions of them.
+bool HasControlCharacter(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t deleteBytes = word ^ (0x7F * kOnes);
+        // Flags every byte below 0x20, and every byte equal to 0x7F; may flag a few more,
+        // which the exact check below then clears.
+        if ((((word - 0x20 * kOnes) & ~word) | ((deleteBytes - kOnes) & ~deleteBytes)) &
+            kHighBits) {
+            break;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        if (IsControlCharacter(text[at])) return true;
+    }
+    return false;
 }
 
 // Copies `text`, showing control characters (a line break above all) as U+FFFD.
 void AppendForDisplay(std::string& out, std::string_view text) {
+    if (!HasControlCharacter(text)) {
+        out.append(text);
+        return;
+    }
     std::size_t copied = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!IsControlCharacter(text[at])) continue;
@@ -34,38 +62,24 @@ void AppendNumberPrefix(std::string& out, std::size_t number) {
     out.push_back('.');
 }
 
-bool IsAscii(std::string_view text) {
-    for (char byte : text) {
-        if (static_cast<unsigned char>(byte) >= 0x80) return false;
-    }
-    return true;
-}
-
-// Byte offset of the first occurrence of `extension` in `name`, ignoring case. The extension is a
-// suffix of the name, so there always is one, and it starts with a dot, so only dots need a look.
-std::size_t AsciiExtensionOffset(std::string_view name, std::string_view extension) {
-    for (std::size_t at = name.find('.');; at = name.find('.', at + 1)) {
-        std::size_t k = 1;
-        while (k < extension.size() &&
-               UpperCaseByLocale(static_cast<unsigned char>(name[at + k])) ==
-                   UpperCaseByLocale(static_cast<unsigned char>(extension[k]))) {
-            ++k;
+// Length in bytes of the text at `at` in `name` that equals `extension` ignoring case, or 0 when
+// none does. Compared character by character, so a case map that changes a character's byte
+// length still covers exactly the extension's characters of the original name.
+std::size_t MatchingLengthAt(std::string_view name, std::size_t at, std::string_view extension) {
+    const std::size_t start = at;
+    for (std::size_t e = 0; e < extension.size();) {
+        if (at == name.size()) return 0;
+        if (UpperCaseByLocale(NextCodePoint(name, at)) !=
+            UpperCaseByLocale(NextCodePoint(extension, e))) {
+            return 0;
         }
-        if (k == extension.size()) return at;
     }
+    return at - start;
 }
 
-// Byte offset just past the first `count` characters of well-formed UTF-8 `text`.
-std::size_t ByteOffsetOfCharacter(std::string_view text, std::size_t count) {
-    std::size_t at = 0;
-    for (; at < text.size() && count > 0; --count) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    }
-    return at;
-}
-
-// The file name split around the occurrence of the extension that the bare name leaves out.
+// The file name split around the first occurrence of its extension, which the bare name leaves
+// out. The extension starts with a dot and is a suffix of the name, so only dots need a look and
+// there always is an occurrence.
 struct BareNameParts {
     std::string_view before;
     std::string_view after;
@@ -75,25 +89,19 @@ BareNameParts SplitAroundExtension(std::string_view path) {
     const std::string_view name = FileName(path);
     const std::string_view extension = Extension(path);
     if (extension.empty()) return {name, {}};
-    if (IsAscii(name)) {
-        const std::size_t at = AsciiExtensionOffset(name, extension);
-        return {name.substr(0, at), name.substr(at + extension.size())};
+    for (std::size_t dot = name.find('.');; dot = name.find('.', dot + 1)) {
+        if (const std::size_t length = MatchingLengthAt(name, dot, extension); length != 0) {
+            return {name.substr(0, dot), name.substr(dot + length)};
+        }
     }
-    // Compare character by character so that a case map that changes a character's byte length
-    // still removes exactly the extension's characters from the original name.
-    const std::u32string upperName = UpperCodePoints(name);
-    const std::u32string upperExtension = UpperCodePoints(extension);
-    const std::size_t first = upperName.find(upperExtension);
-    const std::size_t begin = ByteOffsetOfCharacter(name, first);
-    const std::size_t end = ByteOffsetOfCharacter(name, first + upperExtension.size());
-    return {name.substr(0, begin), name.substr(end)};
 }
 
 }  // namespace
 
 std::string_view FileName(std::string_view path) {
-    const std::size_t boundary = path.find_last_of(kNameBoundaries);
-    return boundary == std::string_view::npos ? path : path.substr(boundary + 1);
+    std::size_t start = path.size();
+    while (start > 0 && !IsNameBoundary(path[start - 1])) --start;
+    return path.substr(start);
 }
 
 std::string_view Extension(std::string_view path) {

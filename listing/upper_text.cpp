@@ -35,17 +35,27 @@ std::u32string UpperCodePoints(std::string_view text) {
 }
 
 void AppendUpperUtf8(std::string& out, std::string_view text) {
-    std::size_t at = 0;
     const AsciiUpperTable& ascii = AsciiUpper();
+    std::size_t at = 0;
     if (ascii.staysAscii) {
-        while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) {
-            out.push_back(ascii.upper[static_cast<unsigned char>(text[at])]);
-            ++at;
+        // Writes the ASCII run in place; stops at the first other byte.
+        const std::size_t start = out.size();
+        out.resize(start + text.size());
+        char* upper = out.data() + start;
+        for (; at < text.size() && static_cast<unsigned char>(text[at]) < 0x80; ++at) {
+            upper[at] = ascii.upper[static_cast<unsigned char>(text[at])];
         }
+        out.resize(start + at);
     }
-    if (at == text.size()) return;
-    for (char32_t character : DecodeUtf8(text.substr(at))) {
-        AppendUtf8(out, UpperCaseByLocale(character));
+    while (at < text.size()) {
+        const std::size_t start = at;
+        const char32_t character = NextCodePoint(text, at);
+        const char32_t upper = UpperCaseByLocale(character);
+        if (upper == character) {
+            out.append(text.substr(start, at - start));
+        } else {
+            AppendUtf8(out, upper);
+        }
     }
 }
 

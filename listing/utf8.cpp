@@ -61,23 +61,21 @@ void AppendAsValidUtf8(std::string& out, std::string_view bytes) {
     }
 }
 
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<std::uint8_t>(text[at++]);
+    if (lead < 0x80) return lead;
+    const std::size_t continuations = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t character = lead & (0x3F >> continuations);
+    for (std::size_t i = 0; i < continuations && at < text.size(); ++i) {
+        character = (character << 6) | (static_cast<std::uint8_t>(text[at++]) & 0x3F);
+    }
+    return character;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string decoded;
     decoded.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (at + length > text.size()) break;
-        char32_t character = length == 1   ? lead
-                             : length == 2 ? lead & 0x1F
-                             : length == 3 ? lead & 0x0F
-                                           : lead & 0x07;
-        for (std::size_t i = 1; i < length; ++i) {
-            character = (character << 6) | (static_cast<std::uint8_t>(text[at + i]) & 0x3F);
-        }
-        decoded.push_back(character);
-        at += length;
-    }
+    for (std::size_t at = 0; at < text.size();) decoded.push_back(NextCodePoint(text, at));
     return decoded;
 }
 

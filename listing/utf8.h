@@ -12,6 +12,10 @@ bool IsValidUtf8(std::string_view bytes);
 /// U+FFFD, so that a file name in a legacy encoding is still listed and shown.
 void AppendAsValidUtf8(std::string& out, std::string_view bytes);
 
+/// Decodes the character of well-formed UTF-8 `text` that starts at byte `at`, and moves `at`
+/// past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+
 /// Decodes well-formed UTF-8 into code points.
 std::u32string DecodeUtf8(std::string_view text);
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory_search.h"
+
+namespace kobrana {
+
+/// The entries of one directory in listing order: by name compared upper-cased, then by the raw
+/// bytes, so the order is alphabetical and the same on every run. All names share one buffer.
+class SortedEntries {
+  public:
+    /// Reads every entry of `directory` and sorts them; calls `onBatch` every few thousand
+    /// entries so that a long read can keep a window alive.
+    void read(const OpenDirectory& directory, const std::function<void()>& onBatch);
+
+    std::size_t size() const { return entries_.size(); }
+    /// The name in the file system's bytes, to open the entry by.
+    std::string_view rawName(std::size_t index) const {
+        return view(entries_[index].raw, entries_[index].rawLength);
+    }
+    /// The name as UTF-8 text, each byte that is not well-formed UTF-8 shown as U+FFFD.
+    std::string_view shownName(std::size_t index) const {
+        return view(entries_[index].shown, entries_[index].shownLength);
+    }
+    bool isDirectory(std::size_t index) const { return entries_[index].isDirectory; }
+
+  private:
+    struct Entry {
+        std::uint32_t raw, rawLength;
+        std::uint32_t shown, shownLength;
+        std::uint32_t key, keyLength;
+        bool isDirectory;
+    };
+
+    std::string_view view(std::uint32_t offset, std::uint32_t length) const {
+        return std::string_view(text_).substr(offset, length);
+    }
+    void add(std::string_view rawName, bool isDirectory);
+
+    std::string text_;
+    std::vector<Entry> entries_;
+    std::string invalidNameText_;
+};
+
+}  // namespace kobrana
