@@ -84,6 +84,7 @@ void Walk::run() {
             enter(level.entries.rawName(index), shownName);
         }
     }
+    reportProgress();
 }
 
 // The names point into the current level's entries: both are copied before a level is added.
