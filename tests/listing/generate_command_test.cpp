@@ -269,20 +269,32 @@ TEST(GenerateCommand, DuplicateBareNamesBothStay) {
     EXPECT_EQ(window.status[1], "共3个文件路径");
 }
 
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
 // A line break or another control character in a name must not split the file over two
-// lines, and a name in a legacy encoding is still shown and counted.
+// lines, and a name in a legacy encoding or of the longest length is still shown and counted.
 TEST(GenerateCommand, AwkwardNamesStayOneLineEach) {
     FixtureTree tree;
+    const std::string longest = Repeated("z", 251) + ".txt";
+    const std::string longestCjk = Repeated("文", 83) + ".txt";
     tree.build({"a\nb.txt", "caf\xE9.txt", "del\x7F.txt", "tab\t.txt", "cr\r"});
+    tree.touch(longest);
+    tree.touch(longestCjk);
     RecordingWindow window;
     window.directory = tree.root();
     window.numbered = true;
     GenerateListing(window);
     const std::string r = kReplacement;
-    const std::vector<std::string> names = {"a" + r + "b.txt", "caf" + r + ".txt", "cr" + r,
-                                            "del" + r + ".txt", "tab" + r + ".txt"};
-    const std::vector<std::string> bareNames = {"a" + r + "b", "caf" + r, "cr" + r, "del" + r,
-                                                "tab" + r};
+    const std::vector<std::string> names = {"a" + r + "b.txt",  "caf" + r + ".txt", "cr" + r,
+                                            "del" + r + ".txt", "tab" + r + ".txt", longest,
+                                            longestCjk};
+    const std::vector<std::string> bareNames = {"a" + r + "b",     "caf" + r, "cr" + r,
+                                                "del" + r,         "tab" + r, Repeated("z", 251),
+                                                Repeated("文", 83)};
     std::vector<std::string> paths;
     std::vector<std::string> maps;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -300,8 +312,8 @@ TEST(GenerateCommand, AwkwardNamesStayOneLineEach) {
             })) << line;
         }
     }
-    EXPECT_EQ(window.status[0], "共5个文件名");
-    EXPECT_EQ(window.status[1], "共5个文件路径");
+    EXPECT_EQ(window.status[0], "共7个文件名");
+    EXPECT_EQ(window.status[1], "共7个文件路径");
 }
 
 TEST(GenerateCommand, StepsRunInOrder) {

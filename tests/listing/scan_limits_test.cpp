@@ -21,15 +21,20 @@ using testing::DescribeMismatch;
 using testing::FixtureTree;
 using testing::RunInChild;
 
-// Builds a chain of `levels` directories "s" below `start`. Every level holds "f.txt", and every
-// `branchEvery`-th level also "t/t.txt", which sorts after "s" and so is met only on the way
-// back up. Returns the chain's files as listed when its first level is reached as `firstLevel`.
+// Builds a chain of `levels` directories "s" below `start`. Every level holds "f.txt"; the first
+// and every `branchEvery`-th level also "t/t.txt", which sorts after "s" and so is met only on
+// the way back up. Returns the chain's files as listed when its first level is reached as
+// `firstLevel`.
+bool HasBranch(std::size_t depth, std::size_t branchEvery) {
+    return depth == 1 || depth % branchEvery == 0;
+}
+
 std::vector<std::string> BuildChain(const FixtureTree& tree, std::string_view start,
                                     std::size_t levels, std::size_t branchEvery,
                                     const std::string& firstLevel) {
     tree.nest(start, levels, "s", [branchEvery](int directory, std::size_t depth) {
         testing::TouchAt(directory, "f.txt");
-        if (depth % branchEvery != 0) return;
+        if (!HasBranch(depth, branchEvery)) return;
         testing::MkdirAt(directory, "t");
         const int branch = openat(directory, "t", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (branch < 0) throw std::runtime_error("cannot open a branch of the chain");
@@ -41,7 +46,7 @@ std::vector<std::string> BuildChain(const FixtureTree& tree, std::string_view st
     std::string level = firstLevel;
     for (std::size_t depth = 1; depth <= levels; ++depth) {
         expected.push_back(level + "/f.txt");
-        if (depth % branchEvery == 0) branches.push_back(level + "/t/t.txt");
+        if (HasBranch(depth, branchEvery)) branches.push_back(level + "/t/t.txt");
         level += "/s";
     }
     expected.insert(expected.end(), branches.rbegin(), branches.rend());
