@@ -13,44 +13,63 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-bool IsControlCharacter(char byte) {
-    return (static_cast<unsigned char>(byte) < 0x20) | (byte == '\x7F');
+// Bytes of the character at `at` that would break a column's line: a control character, or the
+// line and paragraph separators U+2028 and U+2029, which text widgets also break at. 0 for any
+// other character.
+std::size_t LineBreakingLengthAt(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) return 1;
+    const bool separator = byte == 0xE2 && at + 2 < text.size() && text[at + 1] == '\x80' &&
+                           (text[at + 2] == '\xA8' || text[at + 2] == '\xA9');
+    return separator ? 3 : 0;
 }
 
-// Eight bytes at a time: names are short, but there are millions of them.
-bool HasControlCharacter(std::string_view text) {
+bool HasByteEqualTo(std::uint64_t word, unsigned char value) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t differences = word ^ (value * kOnes);
+    return ((differences - kOnes) & ~differences & (0x80 * kOnes)) != 0;
+}
+
+bool HasByteBelow(std::uint64_t word, unsigned char limit) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    return ((word - limit * kOnes) & ~word & (0x80 * kOnes)) != 0;
+}
+
+// Eight bytes at a time, since names are short but there are millions of them: a word without
+// a suspicious byte is passed over whole, the rest is checked exactly.
+bool HasLineBreakingCharacter(std::string_view text) {
     std::size_t at = 0;
     for (; at + 8 <= text.size(); at += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, 8);
-        const std::uint64_t deleteBytes = word ^ (0x7F * kOnes);
-        // Flags every byte below 0x20, and every byte equal to 0x7F; may flag a few more,
-        // which the exact check below then clears.
-        if ((((word - 0x20 * kOnes) & ~word) | ((deleteBytes - kOnes) & ~deleteBytes)) &
-            kHighBits) {
+        if (HasByteBelow(word, 0x20) || HasByteEqualTo(word, 0x7F) || HasByteEqualTo(word, 0xE2)) {
             break;
         }
     }
     for (; at < text.size(); ++at) {
-        if (IsControlCharacter(text[at])) return true;
+        if (LineBreakingLengthAt(text, at) != 0) return true;
     }
     return false;
 }
 
-// Copies `text`, showing control characters (a line break above all) as U+FFFD.
+// Copies `text`, showing each character that would break the line as U+FFFD, so that one file
+// always stays one line.
 void AppendForDisplay(std::string& out, std::string_view text) {
-    if (!HasControlCharacter(text)) {
+    if (!HasLineBreakingCharacter(text)) {
         out.append(text);
         return;
     }
     std::size_t copied = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (!IsControlCharacter(text[at])) continue;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = LineBreakingLengthAt(text, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
         out.append(text.substr(copied, at - copied));
         out.append(kReplacementCharacter);
-        copied = at + 1;
+        at += length;
+        copied = at;
     }
     out.append(text.substr(copied));
 }

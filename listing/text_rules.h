@@ -19,7 +19,7 @@ std::string BareName(std::string_view path);
 
 /// Line formats of the three columns. `number` is the 1-based position of `path` in the list;
 /// it is written only when `numbered` is true, and never into the map column. Control characters
-/// are shown as U+FFFD so that one file always stays one line.
+/// and the line and paragraph separators are shown as U+FFFD so that one file stays one line.
 void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
 void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
 void AppendMapLine(std::string& out, std::string_view path);

@@ -85,10 +85,14 @@ TEST(TextRules, BareNameIgnoresCaseInEveryScript) {
 
 std::string Replaced(std::string_view text) {
     std::string shown;
-    for (char byte : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char byte = text[at];
         const bool control = static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F';
-        if (control) {
+        const std::string_view rest = text.substr(at);
+        const bool separator = rest.starts_with("\u2028") || rest.starts_with("\u2029");
+        if (control || separator) {
             shown.append(kReplacement);
+            if (separator) at += 2;
         } else {
             shown.push_back(byte);
         }
@@ -96,7 +100,8 @@ std::string Replaced(std::string_view text) {
     return shown;
 }
 
-// A line break in a name would split one file over two lines and throw the count off.
+// A line break in a name would split one file over two lines and throw the count off; text
+// widgets also break lines at the line and paragraph separators.
 TEST(TextRules, ControlCharactersShowAsReplacementInEveryColumn) {
     const std::string_view paths[] = {
         "/d/a\nb.txt",
@@ -107,6 +112,9 @@ TEST(TextRules, ControlCharactersShowAsReplacementInEveryColumn) {
         "/d/\x01\x1F.txt",
         "/d/x.t\nt",
         "/d\n/x.txt",
+        "/d/line\u2028sep.txt",
+        "/d/paragraph\u2029.txt",
+        "/a/longer/directory/name/with a break\n/and another one at the end.txt\n",
     };
     for (std::string_view path : paths) {
         SCOPED_TRACE(Replaced(path));
@@ -133,7 +141,7 @@ TEST(TextRules, ControlCharacterInNumberedLines) {
 
 // Bytes of multi-byte characters are not control characters, whatever their value.
 TEST(TextRules, CharactersBeyondAsciiAreKept) {
-    const std::string path = "/d/éß文件😀\xC2\xA0\xC3\xBF.txt";
+    const std::string path = "/d/éß文件😀\xC2\xA0\xC3\xBF†‰.txt";
     std::string nameLine;
     AppendNameLine(nameLine, path, 1, false);
     EXPECT_EQ(nameLine, FileName(path));
@@ -142,7 +150,7 @@ TEST(TextRules, CharactersBeyondAsciiAreKept) {
     EXPECT_EQ(pathLine, path);
     std::string mapLine;
     AppendMapLine(mapLine, path);
-    EXPECT_EQ(mapLine, "éß文件😀\xC2\xA0\xC3\xBF=" + path);
+    EXPECT_EQ(mapLine, "éß文件😀\xC2\xA0\xC3\xBF†‰=" + path);
 }
 
 struct NumberRow {
