@@ -76,10 +76,11 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
     setFont(kobrana::ui::WindowFont());
+    // Controls are created in the order of the window's definition, which Qt also takes as the
+    // order in which Tab visits them.
     createBottomRow();
     createPageControl();
     createSkin();
-    arrangeTabOrder();
     connectHandlers();
     centreOnScreen();
     FormCreate();
@@ -215,24 +216,6 @@ void TForm1::createSkin() {
                           TSkinData::xoCaptionButtonHint);
     SkinData1->setDisableTag(kTagNotSkinned);
     SkinData1->setActive(true);
-}
-
-void TForm1::arrangeTabOrder() {
-    QWidget* const order[] = {Button1,
-                              Edit_SoftVer,
-                              Button2,
-                              PageControl1,
-                              Button3,
-                              ComboBox_F,
-                              CheckBox_shuziqianzhui,
-                              Button4,
-                              CheckBox_ZiMuLu,
-                              Memo1->widget(),
-                              Memo2->widget(),
-                              Memo3->widget()};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    }
 }
 
 void TForm1::connectHandlers() {

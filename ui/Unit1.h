@@ -72,7 +72,6 @@ private:
     void createColumnsGroup();
     void createAboutPage();
     void createSkin();
-    void arrangeTabOrder();
     void connectHandlers();
     void centreOnScreen();
 

@@ -17,6 +17,8 @@ TextColumn::TextColumn(const QString& name, QWidget* parent)
     // Always shown, so that filling the column never triggers a second layout when a bar appears.
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in the other fields of the window.
+    edit_->setTabChangesFocus(true);
 }
 
 QWidget* TextColumn::widget() const { return edit_; }

@@ -1,0 +1,26 @@
+#include "form_test_support.h"
+
+#include <QAccessible>
+#include <QPlainTextEdit>
+
+#include "ui/Unit1.h"
+
+namespace kobrana::ui::testing {
+
+QPlainTextEdit* ColumnWidget(const TForm1& form, const char* memoName) {
+    return form.findChild<QPlainTextEdit*>(QString::fromLatin1(memoName));
+}
+
+QStringList ColumnLines(const TForm1& form, const char* memoName) {
+    const QPlainTextEdit* column = ColumnWidget(form, memoName);
+    if (column == nullptr || column->document()->isEmpty()) return {};
+    return column->toPlainText().split(QLatin1Char('\n'));
+}
+
+QString ShownCaption(const QWidget* groupBox) {
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(groupBox));
+    return accessible == nullptr ? QString() : accessible->text(QAccessible::Name);
+}
+
+}  // namespace kobrana::ui::testing
