@@ -53,6 +53,17 @@ void TSkinData::setActive(bool active) {
     active_ = active;
     markControls(active);
     form_->setStyleSheet(active ? SkinStyleSheet() : QString());
+    if (!active) inheritFontsAgain();
+}
+
+void TSkinData::inheritFontsAgain() {
+    // Taking a style sheet away leaves Qt's default font on the controls instead of the one
+    // they inherit; those without a font of their own are told to inherit again.
+    QList<QWidget*> controls = form_->findChildren<QWidget*>();
+    controls.prepend(form_);
+    for (QWidget* control : controls) {
+        if (!control->testAttribute(Qt::WA_SetFont)) control->setFont(QFont());
+    }
 }
 
 TSkinData::SkinControls TSkinData::kindOf(const QWidget* widget) {

@@ -83,6 +83,7 @@ public:
 private:
     bool skins(const QWidget* widget) const;
     void markControls(bool skinned);
+    void inheritFontsAgain();
 
     QWidget* form_;
     bool active_ = false;

@@ -1,7 +1,6 @@
 #include "ui/text_column.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextDocument>
 
 namespace kobrana::ui {
@@ -40,9 +39,9 @@ void TextColumn::showPendingLines() {
 }
 
 std::size_t TextColumn::lineCount() const {
+    // An empty document still holds one (empty) block.
     const QTextDocument* document = edit_->document();
-    const bool endsWithEmptyLine = document->lastBlock().length() <= 1;
-    return static_cast<std::size_t>(document->blockCount() - (endsWithEmptyLine ? 1 : 0));
+    return document->isEmpty() ? 0 : static_cast<std::size_t>(document->blockCount());
 }
 
 QString TextColumn::text() const { return edit_->toPlainText(); }

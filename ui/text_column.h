@@ -31,7 +31,7 @@ public:
     void append(std::string_view line) { pending_.append(line); }
     /// Shows the lines appended since the last call, after what the column already shows.
     void showPendingLines();
-    /// Lines the column shows, not counting an empty last line: 0 when it is empty.
+    /// Lines the column shows: 0 when it is empty.
     std::size_t lineCount() const;
     QString text() const;
 
