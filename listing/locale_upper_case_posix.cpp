@@ -39,10 +39,18 @@ const std::array<char32_t, 128>& AsciiUpperTable() {
     return table;
 }
 
+// Kana, the CJK ideographs and the Hangul syllables have no case in any locale; many names are
+// written in them, and this spares the library call.
+bool HasNoCase(char32_t character) {
+    return (character >= 0x3040 && character < 0xA000) ||
+           (character >= 0xAC00 && character < 0xD7A4);
+}
+
 }  // namespace
 
 char32_t UpperCaseByLocale(char32_t character) {
     if (character < 128) return AsciiUpperTable()[character];
+    if (HasNoCase(character)) return character;
     const locale_t locale = UnicodeLocale();
     if (locale == nullptr) return character;
     return static_cast<char32_t>(towupper_l(static_cast<wint_t>(character), locale));

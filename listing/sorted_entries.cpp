@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::size_t kEntriesPerBatch = 4096;
 
+// Compares like the text itself: a shorter text is padded with zero bytes, which sort first.
+std::uint64_t BigEndianPrefix(std::string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    }
+    return prefix;
+}
+
 }  // namespace
 
 void SortedEntries::read(const OpenDirectory& directory, const std::function<void()>& onBatch) {
@@ -18,6 +27,7 @@ void SortedEntries::read(const OpenDirectory& directory, const std::function<voi
         if (entries_.size() % kEntriesPerBatch == 0 && onBatch) onBatch();
     });
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+        if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
         const int byKey = view(a.key, a.keyLength).compare(view(b.key, b.keyLength));
         return byKey != 0 ? byKey < 0 : view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
     });
@@ -43,6 +53,7 @@ void SortedEntries::add(std::string_view rawName, bool isDirectory) {
     entry.key = static_cast<std::uint32_t>(text_.size());
     AppendUpperUtf8(text_, shown);
     entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
+    entry.keyPrefix = BigEndianPrefix(view(entry.key, entry.keyLength));
     entries_.push_back(entry);
 }
 

@@ -32,6 +32,7 @@ class SortedEntries {
 
   private:
     struct Entry {
+        std::uint64_t keyPrefix;  // the key's first 8 bytes, big-endian: settles most comparisons
         std::uint32_t raw, rawLength;
         std::uint32_t shown, shownLength;
         std::uint32_t key, keyLength;
