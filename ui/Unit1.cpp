@@ -1,8 +1,5 @@
 #include "ui/Unit1.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +12,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "listing/generate_command.h"
 #include "ui/browse_for_directory.h"
@@ -65,7 +64,9 @@ QString ColumnHeadings() {
 }
 
 // A group box reads '&' as the mark of a shortcut key; a path must show as it is.
-QString LiteralCaption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString LiteralCaption(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 }  // namespace
 
@@ -141,7 +142,8 @@ void TForm1::createOptionsGroup() {
     ComboBox_F->setEditable(true);
     ComboBox_F->setInsertPolicy(QComboBox::NoInsert);
     ComboBox_F->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.jpg"),
-                          QStringLiteral("*.gif"), QStringLiteral("*.png"), QStringLiteral("*.rar")});
+                          QStringLiteral("*.gif"), QStringLiteral("*.png"),
+                          QStringLiteral("*.rar")});
     ComboBox_F->setCurrentIndex(0);
 
     CheckBox_shuziqianzhui =

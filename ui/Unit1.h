@@ -24,7 +24,7 @@ class TextColumn;
 class TForm1 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
 
     kobrana::ui::ClickableLabel* Label2 = nullptr;
@@ -65,7 +65,7 @@ public:
     /// The slogan: opens the slogan link.
     void Label2Click();
 
-private:
+  private:
     void createBottomRow();
     void createPageControl();
     void createOptionsGroup();

@@ -11,9 +11,7 @@
 namespace kobrana::ui {
 
 FormListingWindow::FormListingWindow(TForm1& form)
-    : form_(form),
-      columns_{form.Memo1, form.Memo2, form.Memo3},
-      feedback_(*form.StatusBar1) {}
+    : form_(form), columns_{form.Memo1, form.Memo2, form.Memo3}, feedback_(*form.StatusBar1) {}
 
 std::string FormListingWindow::selectedDir() const {
     // The file system's own bytes, so that the scan opens exactly the chosen directory.
@@ -24,9 +22,7 @@ std::string FormListingWindow::maskText() const {
     return form_.ComboBox_F->currentText().toStdString();
 }
 
-bool FormListingWindow::includeSubdirectories() const {
-    return form_.CheckBox_ZiMuLu->isChecked();
-}
+bool FormListingWindow::includeSubdirectories() const { return form_.CheckBox_ZiMuLu->isChecked(); }
 
 bool FormListingWindow::numberLines() const { return form_.CheckBox_shuziqianzhui->isChecked(); }
 

@@ -18,7 +18,7 @@ class TextColumn;
 /// three columns and its status bar. Each column gets its lines in one batch when lines are
 /// first counted; the busy state of a long run lasts as long as this object.
 class FormListingWindow final : public ListingWindow {
-public:
+  public:
     explicit FormListingWindow(TForm1& form);
 
     std::string selectedDir() const override;
@@ -35,7 +35,7 @@ public:
     void processPendingMessages() override;
     void showScanProgress(std::size_t filesFound) override;
 
-private:
+  private:
     TextColumn& column(Column column) const;
 
     TForm1& form_;

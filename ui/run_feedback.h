@@ -13,7 +13,7 @@ class StatusPanels;
 /// of files found; now and then the window repaints, but it takes no input until the run ends.
 /// Everything is undone when the object goes.
 class RunFeedback {
-public:
+  public:
     explicit RunFeedback(StatusPanels& statusBar,
                          std::chrono::milliseconds delay = std::chrono::milliseconds(500));
     ~RunFeedback();
@@ -26,7 +26,7 @@ public:
     /// Lets the window handle everything pending except user input, so that it repaints.
     static void repaintWindow();
 
-private:
+  private:
     void showBusy();
 
     StatusPanels& statusBar_;

@@ -19,7 +19,7 @@ class TSkinData : public QObject {
     Q_PROPERTY(int DisableTag READ disableTag WRITE setDisableTag)
     Q_PROPERTY(SkinFormType SkinFormtype READ skinFormType WRITE setSkinFormType)
 
-public:
+  public:
     /// Kinds of control the skin can draw.
     enum SkinControl : unsigned {
         xcMainMenu = 1u << 0,
@@ -80,7 +80,7 @@ public:
     /// The kind `widget` counts as, or 0 when the skin never draws it (labels, for instance).
     static SkinControls kindOf(const QWidget* widget);
 
-private:
+  private:
     bool skins(const QWidget* widget) const;
     void markControls(bool skinned);
     void inheritFontsAgain();

@@ -15,7 +15,9 @@ StatusPanels::StatusPanels(int firstPanelWidth, QWidget* parent) : QStatusBar(pa
     addWidget(panels_[1], 1);
 }
 
-void StatusPanels::setPanelText(int panel, const QString& text) { panels_.at(panel)->setText(text); }
+void StatusPanels::setPanelText(int panel, const QString& text) {
+    panels_.at(panel)->setText(text);
+}
 
 QString StatusPanels::panelText(int panel) const { return panels_.at(panel)->text(); }
 

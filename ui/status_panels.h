@@ -13,13 +13,13 @@ namespace kobrana::ui {
 class StatusPanels : public QStatusBar {
     Q_OBJECT
 
-public:
+  public:
     StatusPanels(int firstPanelWidth, QWidget* parent);
 
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
 
-private:
+  private:
     std::array<QLabel*, 2> panels_;
 };
 

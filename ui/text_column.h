@@ -19,7 +19,7 @@ namespace kobrana::ui {
 class TextColumn : public QObject {
     Q_OBJECT
 
-public:
+  public:
     /// Creates the column's widget in `parent`, named `name`; the column lives as long as it.
     TextColumn(const QString& name, QWidget* parent);
 
@@ -35,7 +35,7 @@ public:
     std::size_t lineCount() const;
     QString text() const;
 
-private:
+  private:
     QPlainTextEdit* edit_;
     ColumnBuffer pending_;
 };

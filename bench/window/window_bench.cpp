@@ -89,8 +89,10 @@ void CheckWindow(const TForm1& form, std::size_t expected) {
                  std::to_string(expected) + " files");
         }
     }
-    if (form.StatusBar1->panelText(0) != QStringLiteral("共") + count + QStringLiteral("个文件名") ||
-        form.StatusBar1->panelText(1) != QStringLiteral("共") + count + QStringLiteral("个文件路径")) {
+    if (form.StatusBar1->panelText(0) !=
+            QStringLiteral("共") + count + QStringLiteral("个文件名") ||
+        form.StatusBar1->panelText(1) !=
+            QStringLiteral("共") + count + QStringLiteral("个文件路径")) {
         Fail("the status panels do not carry the count " + count.toStdString());
     }
 }

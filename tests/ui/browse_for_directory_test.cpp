@@ -1,4 +1,6 @@
 // The folder chooser: what it asks the dialog, what it returns, and the real dialog once.
+#include "ui/browse_for_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include "fixture_files.h"
 #include "qt_printers.h"
 #include "scripted_directory_dialog.h"
-#include "ui/browse_for_directory.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const QString kTitle = QStringLiteral("选择存储目录");
 
 // Points the home folder (and the desktop folder that the user's settings name) at a fixture.
 class ScopedHome {
-public:
+  public:
     explicit ScopedHome(const QString& home)
         : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
         qputenv("HOME", QFile::encodeName(home));
@@ -38,7 +39,7 @@ public:
         qputenv("XDG_CONFIG_HOME", config_);
     }
 
-private:
+  private:
     QByteArray home_;
     QByteArray config_;
 };

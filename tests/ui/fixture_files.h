@@ -9,7 +9,7 @@ namespace kobrana::ui::testing {
 /// A fresh temporary directory filled from a few lines: "a/b/" makes directories, "a/x.txt" an
 /// empty file (its parents made as needed). Removes itself at the end of the test.
 class FixtureFiles {
-public:
+  public:
     explicit FixtureFiles(std::initializer_list<QString> entries = {});
 
     /// The directory, without a trailing '/'.
@@ -17,7 +17,7 @@ public:
     QString path(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
     void add(const QString& entry) const;
 
-private:
+  private:
     QTemporaryDir directory_;
 };
 

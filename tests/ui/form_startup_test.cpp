@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -23,13 +24,14 @@
 #include "ui/Unit1.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
+#include "ui/web_links.h"
 
 namespace {
 
 using kobrana::ui::StatusPanels;
 
 class FormStartup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SelectedDir.clear();
         form = std::make_unique<TForm1>();
@@ -87,6 +89,13 @@ TEST_F(FormStartup, CannotBeResizedOrMaximisedButCanBeMinimised) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 }
 
+TEST_F(FormStartup, OpensCentredOnTheScreen) {
+    const QRect screen = form->screen()->availableGeometry();
+    const QPoint centre = form->frameGeometry().center();
+    EXPECT_LE((centre - screen.center()).manhattanLength(), 2)
+        << "window centre " << centre.x() << ',' << centre.y();
+}
+
 TEST_F(FormStartup, EveryControlHasItsCaptionAndParent) {
     struct Row {
         const char* name;
@@ -107,7 +116,9 @@ TEST_F(FormStartup, EveryControlHasItsCaptionAndParent) {
         {"CheckBox_ZiMuLu", "GroupBox1", QStringLiteral("子目录")},
         {"GroupBox2", "TabSheet1", headings},
         {"GroupBox3", "TabSheet2", QString()},
-        {"Label1", "GroupBox3", QStringLiteral("Vennoria ")},
+        {"Label1", "GroupBox3",
+         QStringLiteral("Vennoria ") + kobrana::ui::SiteHost() +
+             QStringLiteral("  我为人人 人人为我")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,7 +130,7 @@ TEST_F(FormStartup, EveryControlHasItsCaptionAndParent) {
         } else if (const auto* box = qobject_cast<QGroupBox*>(widget)) {
             EXPECT_EQ(box->title(), row.caption);
         } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
-            EXPECT_TRUE(label->text().startsWith(row.caption)) << label->text().toStdString();
+            EXPECT_EQ(label->text(), row.caption);
         }
     }
     for (const char* name : {"Memo1", "Memo2", "Memo3", "Splitter1"}) {
@@ -137,11 +148,11 @@ TEST_F(FormStartup, PlacesTheControlsOfFixedPosition) {
         QRect geometry;
     };
     const std::vector<Row> rows = {
-        {"StatusBar1", {0, 487, 814, 19}},  {"Button1", {731, 452, 75, 25}},
+        {"StatusBar1", {0, 487, 814, 19}},     {"Button1", {731, 452, 75, 25}},
         {"Edit_SoftVer", {487, 454, 121, 20}}, {"Button2", {641, 452, 75, 25}},
-        {"PageControl1", {0, 0, 814, 441}}, {"Button3", {16, 32, 75, 25}},
-        {"ComboBox_F", {128, 34, 57, 20}},  {"CheckBox_shuziqianzhui", {280, 37, 97, 17}},
-        {"Button4", {712, 32, 75, 25}},     {"CheckBox_ZiMuLu", {208, 37, 66, 17}},
+        {"PageControl1", {0, 0, 814, 441}},    {"Button3", {16, 32, 75, 25}},
+        {"ComboBox_F", {128, 34, 57, 20}},     {"CheckBox_shuziqianzhui", {280, 37, 97, 17}},
+        {"Button4", {712, 32, 75, 25}},        {"CheckBox_ZiMuLu", {208, 37, 66, 17}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(control(row.name)->geometry(), row.geometry) << row.name;
@@ -234,12 +245,14 @@ TEST_F(FormStartup, FontIsSimSunOrAnInstalledChineseFontAt12Pixels) {
     EXPECT_EQ(font.pixelSize(), 12);
     const QFontInfo used(font);
     const QStringList installed = QFontDatabase::families();
-    if (installed.contains(QStringLiteral("SimSun")) || installed.contains(QStringLiteral("宋体"))) {
+    if (installed.contains(QStringLiteral("SimSun")) ||
+        installed.contains(QStringLiteral("宋体"))) {
         EXPECT_TRUE(used.family() == QStringLiteral("SimSun") ||
                     used.family() == QStringLiteral("宋体"))
             << used.family().toStdString();
     }
-    EXPECT_TRUE(QFontDatabase::writingSystems(used.family()).contains(QFontDatabase::SimplifiedChinese))
+    EXPECT_TRUE(
+        QFontDatabase::writingSystems(used.family()).contains(QFontDatabase::SimplifiedChinese))
         << used.family().toStdString();
 
     // Every character of every caption has a glyph, so none shows as a box.
@@ -259,10 +272,10 @@ TEST_F(FormStartup, FontIsSimSunOrAnInstalledChineseFontAt12Pixels) {
 }
 
 TEST_F(FormStartup, TabKeyFollowsTheDefinitionsOrder) {
-    const QStringList expected = {"Button1",  "Button2",         "PageControl1",
-                                  "Button3",  "ComboBox_F",      "CheckBox_shuziqianzhui",
-                                  "Button4",  "CheckBox_ZiMuLu", "Memo1",
-                                  "Memo2",    "Memo3",           "Button1"};
+    const QStringList expected = {"Button1", "Button2",         "PageControl1",
+                                  "Button3", "ComboBox_F",      "CheckBox_shuziqianzhui",
+                                  "Button4", "CheckBox_ZiMuLu", "Memo1",
+                                  "Memo2",   "Memo3",           "Button1"};
     form->activateWindow();
     form->Button1->setFocus();
     // A control's inner parts (a tab bar, a text area's viewport) stand for the control.

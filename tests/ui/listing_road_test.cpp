@@ -18,8 +18,8 @@
 
 #include "fixture_files.h"
 #include "form_test_support.h"
-#include "scripted_directory_dialog.h"
 #include "qt_printers.h"
+#include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
 #include "ui/status_panels.h"
 
@@ -32,7 +32,7 @@ using kobrana::ui::testing::ScriptedDirectoryDialog;
 using kobrana::ui::testing::ShownCaption;
 
 class ListingRoad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SelectedDir.clear();
         form = std::make_unique<TForm1>();
@@ -167,7 +167,8 @@ TEST_F(ListingRoad, CancellingKeepsTheChoiceAndTheCaption) {
 
 TEST_F(ListingRoad, CaptionShowsTheChosenPathExactly) {
     const FixtureFiles tree{"R&D 资料/", "50% done/"};
-    for (const QString& chosen : {QStringLiteral("/"), tree.path("R&D 资料"), tree.path("50% done")}) {
+    for (const QString& chosen :
+         {QStringLiteral("/"), tree.path("R&D 资料"), tree.path("50% done")}) {
         dialog.choose(chosen);
         browse();
         EXPECT_EQ(SelectedDir, chosen);

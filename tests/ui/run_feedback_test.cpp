@@ -1,4 +1,6 @@
 // What the window shows while a long run lasts: busy cursor and running count, then nothing.
+#include "ui/run_feedback.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +8,6 @@
 #include <chrono>
 #include <optional>
 
-#include "ui/run_feedback.h"
 #include "ui/status_panels.h"
 
 namespace {

@@ -12,7 +12,7 @@ namespace kobrana::ui::testing {
 /// Answers the folder chooser's dialog from a script instead of a person, and records what each
 /// opening asked for. The real dialog is back once this goes.
 class ScriptedDirectoryDialog {
-public:
+  public:
     ScriptedDirectoryDialog();
     ~ScriptedDirectoryDialog();
     ScriptedDirectoryDialog(const ScriptedDirectoryDialog&) = delete;
@@ -25,7 +25,7 @@ public:
 
     const std::vector<DirectoryDialogRequest>& requests() const { return requests_; }
 
-private:
+  private:
     std::optional<QString> answer(const DirectoryDialogRequest& request);
 
     struct Answer {

@@ -1,4 +1,6 @@
 // The skin: which controls it draws in its own look and which it leaves to the platform.
+#include "ui/skin_data.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <memory>
 
 #include "ui/Unit1.h"
-#include "ui/skin_data.h"
 #include "ui/window_font.h"
 
 namespace {
@@ -21,7 +22,7 @@ QImage Picture(QWidget* widget) { return widget->grab().toImage(); }
 // A form with two identical buttons and an edit field, and beside it in the same window (so
 // that both are drawn as active or inactive alike) a button of the platform's look.
 class SkinnedForm : public ::testing::Test {
-protected:
+  protected:
     SkinnedForm() : form(new QWidget(&window)), skin(new TSkinData(form)) {
         window.setFont(kobrana::ui::WindowFont());
         auto* layout = new QVBoxLayout(&window);

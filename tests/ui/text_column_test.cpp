@@ -1,4 +1,6 @@
 // A text column: lines handed to its widget in one batch, and counted as the widget shows them.
+#include "ui/text_column.h"
+
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "qt_printers.h"
-#include "ui/text_column.h"
 
 namespace {
 

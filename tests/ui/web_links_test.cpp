@@ -1,4 +1,6 @@
 // The web links: which address each control opens, handed over exactly as built.
+#include "ui/web_links.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -15,7 +17,6 @@
 #include "ui/Unit1.h"
 #include "ui/clickable_label.h"
 #include "ui/site_root.h"
-#include "ui/web_links.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ namespace {
 class AddressRecorder : public QObject {
     Q_OBJECT
 
-public:
+  public:
     AddressRecorder() {
         for (const char* scheme : {"http", "https"}) {
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
@@ -37,12 +38,12 @@ public:
 
     QList<QByteArray> opened;
 
-public slots:
+  public slots:
     void open(const QUrl& url) { opened << url.toEncoded(); }
 };
 
 class WebLinks : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
         form->show();
@@ -72,7 +73,8 @@ TEST_F(WebLinks, UpdateButtonAndAboutLabelOpenTheUpdatePageAndTheSloganItsLink) 
     const QByteArray update = kSiteRoot + "/?qq=Kobrana1.0.20131114";
     EXPECT_EQ(opens([&] { clickUpdateButton(); }), update);
     EXPECT_EQ(opens([&] { clickAboutLabel(); }), update);
-    EXPECT_EQ(opens([&] { clickSlogan(); }), kSiteRoot + "/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114");
+    EXPECT_EQ(opens([&] { clickSlogan(); }),
+              kSiteRoot + "/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114");
 }
 
 TEST_F(WebLinks, AddressesCarryTheVersionFieldAsItIsAtTheClick) {
