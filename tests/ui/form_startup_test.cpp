@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -90,9 +91,12 @@ TEST_F(FormStartup, CannotBeResizedOrMaximisedButCanBeMinimised) {
 }
 
 TEST_F(FormStartup, OpensCentredOnTheScreen) {
+    // The frame's size is not known before the window is shown, so the client area is what gets
+    // centred; the frame may move the whole by its own thickness.
     const QRect screen = form->screen()->availableGeometry();
     const QPoint centre = form->frameGeometry().center();
-    EXPECT_LE((centre - screen.center()).manhattanLength(), 2)
+    const QMargins frame = form->windowHandle()->frameMargins();
+    EXPECT_LE((centre - screen.center()).manhattanLength(), frame.left() + frame.top() + 1)
         << "window centre " << centre.x() << ',' << centre.y();
 }
 
