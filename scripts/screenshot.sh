@@ -18,7 +18,7 @@ if [ "${KOBRANA_SCREENSHOT_INSIDE:-}" != 1 ]; then
         --server-args="-screen 0 1024x640x24 -nolisten tcp" sh "$0" "$program"
 fi
 
-fixture="${TMPDIR:-/tmp}/kobrana-screenshot"
+fixture="${TMPDIR:-/tmp}/kobrana-demo"
 rm -rf "$fixture"
 for file in \
     "notes.txt" "项目计划.txt" "report.tar.gz" "README" \
@@ -55,11 +55,11 @@ window=$(wait_for_window '^Marvessa1\.0\.20131114$') || fail "the main window di
 title=$(xprop -id "$window" _NET_WM_NAME)
 [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Marvessa1.0.20131114"' ] || fail "unexpected caption: $title"
 
-# Centres of controls in the window, from its layout: the options group starts 36 px down.
+# Centres of controls in the window, from its layout: the first page starts at 4, 30.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-browse_button="53 80"
-subdirectories_box="216 81"
-generate_button="749 80"
+browse_button="57 74"
+subdirectories_box="230 75"
+generate_button="753 74"
 
 click $browse_button
 dialog=$(wait_for_window '^选择存储目录$') || fail "the folder dialog did not open"

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <iterator>
 
 #include "listing/generate_command.h"
 #include "ui/browse_for_directory.h"
@@ -186,7 +185,7 @@ void TForm1::createColumnsGroup() {
     Splitter1->setSizes({159, 309 + 331});
 
     auto* columns = new QHBoxLayout(GroupBox2);
-    columns->setContentsMargins(2, 6, 2, 2);
+    columns->setContentsMargins(1, 8, 1, 1);
     columns->addWidget(Splitter1);
 }
 

@@ -167,27 +167,22 @@ TEST_F(FormStartup, PlacesTheControlsOfFixedPosition) {
 
 TEST_F(FormStartup, DockedControlsFillTheirPages) {
     const QWidget* page = control("TabSheet1");
-    const QWidget* options = control("GroupBox1");
-    const QWidget* columns = control("GroupBox2");
-    EXPECT_EQ(options->geometry(), QRect(0, 0, page->width(), 81));
-    EXPECT_EQ(columns->geometry(), QRect(0, 81, page->width(), page->height() - 81));
+    EXPECT_EQ(page->size(), QSize(806, 410));
+    EXPECT_EQ(control("GroupBox1")->geometry(), QRect(0, 0, 806, 81));
+    EXPECT_EQ(control("GroupBox2")->geometry(), QRect(0, 81, 806, 329));
     form->PageControl1->setCurrentIndex(1);
-    EXPECT_EQ(control("GroupBox3")->geometry(), control("TabSheet2")->rect());
+    EXPECT_EQ(control("GroupBox3")->geometry(), QRect(0, 0, 806, 410));
     form->PageControl1->setCurrentIndex(0);
 
-    // The three columns stand side by side and reach the right edge of their group.
-    const auto right = [&](const char* name) {
+    // The three columns stand side by side in their group, the splitter between the first two.
+    const QWidget* columns = control("GroupBox2");
+    const auto placeInColumns = [&](const char* name) {
         const QWidget* widget = control(name);
-        return widget->mapTo(columns, QPoint(widget->width(), 0)).x();
+        return QRect(widget->mapTo(columns, QPoint(0, 0)), widget->size());
     };
-    const auto left = [&](const char* name) {
-        return control(name)->mapTo(columns, QPoint(0, 0)).x();
-    };
-    EXPECT_EQ(control("Memo1")->width(), 159);
-    EXPECT_EQ(control("Memo2")->width(), 309);
-    EXPECT_LE(left("Memo2") - right("Memo1"), 3);
-    EXPECT_EQ(left("Memo3"), right("Memo2"));
-    EXPECT_GE(right("Memo3"), columns->width() - 3);
+    EXPECT_EQ(placeInColumns("Memo1"), QRect(2, 15, 159, 312));
+    EXPECT_EQ(placeInColumns("Memo2"), QRect(164, 15, 309, 312));
+    EXPECT_EQ(placeInColumns("Memo3"), QRect(473, 15, 331, 312));
 }
 
 TEST_F(FormStartup, DraggingTheSplitterWidensOnlyTheFirstColumnAtTheCostOfTheLast) {

@@ -182,13 +182,13 @@ TEST_F(ListingRoad, LongNameThatWrapsStillCountsAsOneFile) {
     dialog.choose(tree.root());
     browse();
     generate();
-    QTest::qWait(10);
 
     EXPECT_EQ(ColumnLines(*form, "Memo1"), QStringList{longName});
     EXPECT_EQ(panel(0), QStringLiteral("共1个文件名"));
+    // Shown wrapped over several lines at the column's width, once the window has painted it.
     const QTextBlock shown = ColumnWidget(*form, "Memo1")->document()->firstBlock();
-    ASSERT_NE(shown.layout(), nullptr);
-    EXPECT_GT(shown.layout()->lineCount(), 1) << "the name should wrap at the column's width";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown.layout() != nullptr && shown.layout()->lineCount() > 1; }, 2000));
 }
 
 TEST_F(ListingRoad, ClosingOrPressingGenerateDuringARunNeitherCrashesNorStartsASecondRun) {
