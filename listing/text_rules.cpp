@@ -1,8 +1,6 @@
 #include "text_rules.h"
 
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 
 #include "locale_upper_case.h"
 #include "path_syntax.h"
@@ -24,29 +22,16 @@ std::size_t LineBreakingLengthAt(std::string_view text, std::size_t at) {
     return separator ? 3 : 0;
 }
 
-bool HasByteEqualTo(std::uint64_t word, unsigned char value) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    const std::uint64_t differences = word ^ (value * kOnes);
-    return ((differences - kOnes) & ~differences & (0x80 * kOnes)) != 0;
-}
-
-bool HasByteBelow(std::uint64_t word, unsigned char limit) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    return ((word - limit * kOnes) & ~word & (0x80 * kOnes)) != 0;
-}
-
-// Eight bytes at a time, since names are short but there are millions of them: a word without
-// a suspicious byte is passed over whole, the rest is checked exactly.
+// Written without an early exit so that the compiler checks many bytes at once: names are short,
+// but there are millions of them. A separator's lead byte only calls for the exact check.
 bool HasLineBreakingCharacter(std::string_view text) {
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        if (HasByteBelow(word, 0x20) || HasByteEqualTo(word, 0x7F) || HasByteEqualTo(word, 0xE2)) {
-            break;
-        }
+    unsigned suspicious = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        suspicious |= (byte < 0x20) | (byte == 0x7F) | (byte == 0xE2);
     }
-    for (; at < text.size(); ++at) {
+    if (suspicious == 0) return false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
         if (LineBreakingLengthAt(text, at) != 0) return true;
     }
     return false;
