@@ -2,7 +2,6 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include <array>
 #include <cstring>
 
 #include "locale_upper_case.h"
@@ -24,35 +23,12 @@ locale_t UnicodeLocale() {
     return locale;
 }
 
-// Names are mostly ASCII; a table keeps the common case to one load.
-const std::array<char32_t, 128>& AsciiUpperTable() {
-    static const std::array<char32_t, 128> table = [] {
-        std::array<char32_t, 128> upper{};
-        const locale_t locale = UnicodeLocale();
-        for (char32_t c = 0; c < upper.size(); ++c) {
-            upper[c] = locale != nullptr          ? static_cast<char32_t>(towupper_l(c, locale))
-                       : (c >= U'a' && c <= U'z') ? c - 32
-                                                  : c;
-        }
-        return upper;
-    }();
-    return table;
-}
-
-// Kana, the CJK ideographs and the Hangul syllables have no case in any locale; many names are
-// written in them, and this spares the library call.
-bool HasNoCase(char32_t character) {
-    return (character >= 0x3040 && character < 0xA000) ||
-           (character >= 0xAC00 && character < 0xD7A4);
-}
-
 }  // namespace
 
 char32_t UpperCaseByLocale(char32_t character) {
-    if (character < 128) return AsciiUpperTable()[character];
-    if (HasNoCase(character)) return character;
     const locale_t locale = UnicodeLocale();
-    if (locale == nullptr) return character;
+    if (locale == nullptr)
+        return character >= U'a' && character <= U'z' ? character - 32 : character;
     return static_cast<char32_t>(towupper_l(static_cast<wint_t>(character), locale));
 }
 

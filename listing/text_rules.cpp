@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "locale_upper_case.h"
 #include "path_syntax.h"
+#include "upper_text.h"
 #include "utf8.h"
 
 namespace kobrana {
@@ -73,8 +73,7 @@ std::size_t MatchingLengthAt(std::string_view name, std::size_t at, std::string_
     const std::size_t start = at;
     for (std::size_t e = 0; e < extension.size();) {
         if (at == name.size()) return 0;
-        if (UpperCaseByLocale(NextCodePoint(name, at)) !=
-            UpperCaseByLocale(NextCodePoint(extension, e))) {
+        if (UpperCase(NextCodePoint(name, at)) != UpperCase(NextCodePoint(extension, e))) {
             return 0;
         }
     }

@@ -61,17 +61,6 @@ void AppendAsValidUtf8(std::string& out, std::string_view bytes) {
     }
 }
 
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<std::uint8_t>(text[at++]);
-    if (lead < 0x80) return lead;
-    const std::size_t continuations = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t character = lead & (0x3F >> continuations);
-    for (std::size_t i = 0; i < continuations && at < text.size(); ++i) {
-        character = (character << 6) | (static_cast<std::uint8_t>(text[at++]) & 0x3F);
-    }
-    return character;
-}
-
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string decoded;
     decoded.reserve(text.size());

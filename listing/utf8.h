@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,16 @@ void AppendAsValidUtf8(std::string& out, std::string_view bytes);
 
 /// Decodes the character of well-formed UTF-8 `text` that starts at byte `at`, and moves `at`
 /// past it.
-char32_t NextCodePoint(std::string_view text, std::size_t& at);
+inline char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    const std::size_t continuations = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t character = lead & (0x3F >> continuations);
+    for (std::size_t i = 0; i < continuations && at < text.size(); ++i) {
+        character = (character << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    }
+    return character;
+}
 
 /// Decodes well-formed UTF-8 into code points.
 std::u32string DecodeUtf8(std::string_view text);
