@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "form_test_support.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/skin_data.h"
@@ -31,23 +32,14 @@ namespace {
 
 using kobrana::ui::StatusPanels;
 
-class FormStartup : public ::testing::Test {
+class FormStartup : public kobrana::ui::testing::ShownForm {
   protected:
-    void SetUp() override {
-        SelectedDir.clear();
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
     template <typename Control = QWidget>
     Control* control(const char* name) const {
         auto* found = form->findChild<Control*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(FormStartup, CaptionIsTheNameDirectlyFollowedByTheVersionField) {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "ui/Unit1.h"
 
@@ -21,6 +22,16 @@ QString ShownCaption(const QWidget* groupBox) {
     QAccessibleInterface* accessible =
         QAccessible::queryAccessibleInterface(const_cast<QWidget*>(groupBox));
     return accessible == nullptr ? QString() : accessible->text(QAccessible::Name);
+}
+
+ShownForm::ShownForm() = default;
+ShownForm::~ShownForm() = default;
+
+void ShownForm::SetUp() {
+    SelectedDir.clear();
+    form = std::make_unique<TForm1>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 }
 
 }  // namespace kobrana::ui::testing

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QPlainTextEdit;
 class QWidget;
@@ -17,5 +20,15 @@ QStringList ColumnLines(const TForm1& form, const char* memoName);
 
 /// The text a group box shows as its caption, as a screen reader would read it.
 QString ShownCaption(const QWidget* groupBox);
+
+/// A fresh main window, shown on screen, with no directory chosen yet.
+class ShownForm : public ::testing::Test {
+  protected:
+    ShownForm();
+    ~ShownForm() override;
+    void SetUp() override;
+
+    std::unique_ptr<TForm1> form;
+};
 
 }  // namespace kobrana::ui::testing

@@ -31,15 +31,8 @@ using kobrana::ui::testing::FixtureFiles;
 using kobrana::ui::testing::ScriptedDirectoryDialog;
 using kobrana::ui::testing::ShownCaption;
 
-class ListingRoad : public ::testing::Test {
+class ListingRoad : public kobrana::ui::testing::ShownForm {
   protected:
-    void SetUp() override {
-        SelectedDir.clear();
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
     void browse() { QTest::mouseClick(form->Button3, Qt::LeftButton); }
     void generate() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
     void typeMask(const QString& mask) {
@@ -50,7 +43,6 @@ class ListingRoad : public ::testing::Test {
     QString panel(int index) const { return form->StatusBar1->panelText(index); }
 
     ScriptedDirectoryDialog dialog;
-    std::unique_ptr<TForm1> form;
 };
 
 struct Listed {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "form_test_support.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/clickable_label.h"
@@ -42,14 +43,8 @@ class AddressRecorder : public QObject {
     void open(const QUrl& url) { opened << url.toEncoded(); }
 };
 
-class WebLinks : public ::testing::Test {
+class WebLinks : public kobrana::ui::testing::ShownForm {
   protected:
-    void SetUp() override {
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
     QByteArray opens(const std::function<void()>& click) {
         recorder.opened.clear();
         click();
@@ -64,7 +59,6 @@ class WebLinks : public ::testing::Test {
     void clickSlogan() { QTest::mouseClick(form->Label2, Qt::LeftButton); }
 
     AddressRecorder recorder;
-    std::unique_ptr<TForm1> form;
 };
 
 const QByteArray kSiteRoot(kobrana::ui::kSiteRoot);
