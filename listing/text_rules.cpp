@@ -88,9 +88,15 @@ struct BareNameParts {
     std::string_view after;
 };
 
+// The extension of a file name, which holds no separator.
+std::string_view ExtensionOfName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
 BareNameParts SplitAroundExtension(std::string_view path) {
     const std::string_view name = FileName(path);
-    const std::string_view extension = Extension(path);
+    const std::string_view extension = ExtensionOfName(name);
     if (extension.empty()) return {name, {}};
     for (std::size_t dot = name.find('.');; dot = name.find('.', dot + 1)) {
         if (const std::size_t length = MatchingLengthAt(name, dot, extension); length != 0) {
@@ -107,11 +113,7 @@ std::string_view FileName(std::string_view path) {
     return path.substr(start);
 }
 
-std::string_view Extension(std::string_view path) {
-    const std::string_view name = FileName(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-}
+std::string_view Extension(std::string_view path) { return ExtensionOfName(FileName(path)); }
 
 std::string BareName(std::string_view path) {
     const BareNameParts parts = SplitAroundExtension(path);
