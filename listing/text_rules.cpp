@@ -25,10 +25,10 @@ std::size_t LineBreakingLengthAt(std::string_view text, std::size_t at) {
 // Written without an early exit so that the compiler checks many bytes at once: names are short,
 // but there are millions of them. A separator's lead byte only calls for the exact check.
 bool HasLineBreakingCharacter(std::string_view text) {
-    unsigned suspicious = 0;
+    unsigned char suspicious = 0;  // a byte, so that each vector lane holds one byte of text
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        suspicious |= (byte < 0x20) | (byte == 0x7F) | (byte == 0xE2);
+        suspicious |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F) | (byte == 0xE2));
     }
     if (suspicious == 0) return false;
     for (std::size_t at = 0; at < text.size(); ++at) {
