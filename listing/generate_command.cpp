@@ -22,7 +22,7 @@ std::size_t NumberPrefixBytes(std::size_t count, bool numbered) {
 // Tells the window about how much text each column will get, so it can reserve it once.
 void ReserveColumns(ListingWindow& window, const FileList& list, bool numbered) {
     std::size_t nameBytes = 0;
-    for (std::string_view path : list) nameBytes += FileName(path).size();
+    list.forEachPath([&](std::string_view path) { nameBytes += FileName(path).size(); });
     const std::size_t lineBreaks = list.size();
     const std::size_t numbers = NumberPrefixBytes(list.size(), numbered);
     window.reserveColumn(Column::NameColumn, nameBytes + numbers + lineBreaks);
@@ -33,7 +33,7 @@ void ReserveColumns(ListingWindow& window, const FileList& list, bool numbered) 
 void FillColumns(ListingWindow& window, const FileList& list, bool numbered) {
     std::string line;
     std::size_t number = 0;
-    for (std::string_view path : list) {
+    list.forEachPath([&](std::string_view path) {
         ++number;
         line.clear();
         AppendNameLine(line, path, number, numbered);
@@ -44,7 +44,7 @@ void FillColumns(ListingWindow& window, const FileList& list, bool numbered) {
         line.clear();
         AppendMapLine(line, path);
         window.appendLine(Column::MapColumn, line);
-    }
+    });
 }
 
 }  // namespace

@@ -3,26 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kobrana {
 namespace {
 
+std::vector<std::string> Visited(const FileList& list) {
+    std::vector<std::string> paths;
+    list.forEachPath([&](std::string_view path) { paths.emplace_back(path); });
+    return paths;
+}
+
 TEST(FileList, KeepsOrderAndRepeats) {
     FileList list;
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(list.begin(), list.end());
+    EXPECT_TRUE(Visited(list).empty());
     const std::vector<std::string> paths = {"/d/b.txt", "/d/a.txt", "/d/b.txt", "", "/文件/é"};
     for (const std::string& path : paths) list.append(path);
     ASSERT_EQ(list.size(), paths.size());
     EXPECT_FALSE(list.empty());
-    std::size_t index = 0;
-    for (std::string_view path : list) {
-        EXPECT_EQ(path, paths[index]);
-        EXPECT_EQ(list[index], paths[index]);
-        ++index;
+    EXPECT_EQ(Visited(list), paths);
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        EXPECT_EQ(list.path(index), paths[index]);
     }
-    EXPECT_EQ(index, paths.size());
     EXPECT_EQ(list.totalBytes(), 8u + 8u + 8u + 0u + std::string("/文件/é").size());
 }
 
@@ -32,10 +36,29 @@ TEST(FileList, AppendsPrefixAndNameAsOnePath) {
     list.append("", "bare");
     list.append("/only/", "");
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0], "/base/name.txt");
-    EXPECT_EQ(list[1], "bare");
-    EXPECT_EQ(list[2], "/only/");
+    EXPECT_EQ(list.path(0), "/base/name.txt");
+    EXPECT_EQ(list.path(1), "bare");
+    EXPECT_EQ(list.path(2), "/only/");
+    EXPECT_EQ(Visited(list), (std::vector<std::string>{"/base/name.txt", "bare", "/only/"}));
     EXPECT_EQ(list.totalBytes(), 14u + 4u + 6u);
+}
+
+// A directory is kept once for a run of its files; coming back to it after a subdirectory's
+// files, as a pre-order walk does, must not mix up the paths.
+TEST(FileList, DirectoriesThatTakeTurnsKeepTheirFiles) {
+    FileList list;
+    const std::vector<std::pair<std::string, std::string>> appended = {
+        {"/a/", "1"}, {"/a/", "2"}, {"/a/b/", "3"}, {"/a/", "4"},
+        {"/a", "5"},  {"", "/a/6"}, {"/a/", "7"}};
+    std::vector<std::string> expected;
+    for (const auto& [directory, name] : appended) {
+        list.append(directory, name);
+        expected.push_back(directory + name);
+    }
+    EXPECT_EQ(Visited(list), expected);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(list.path(index), expected[index]);
+    }
 }
 
 // Many paths, and one longer than any storage block is likely to be, all come back intact.
@@ -55,12 +78,15 @@ TEST(FileList, HoldsManyAndLongPaths) {
     }
     ASSERT_EQ(list.size(), kCount + 1);
     EXPECT_EQ(list.totalBytes(), expectedBytes);
+    const std::vector<std::string> visited = Visited(list);
+    ASSERT_EQ(visited.size(), kCount + 1);
     for (std::size_t i = 0, index = 0; i < kCount; ++i, ++index) {
         const std::string expected =
             "/some/rather/long/directory/name/file-" + std::to_string(i) + ".txt";
-        ASSERT_EQ(list[index], expected);
+        ASSERT_EQ(visited[index], expected);
         if (i == kCount / 2) {
-            ASSERT_EQ(list[++index], longPath);
+            ASSERT_EQ(visited[++index], longPath);
+            ASSERT_EQ(list.path(index), longPath);
         }
     }
 }

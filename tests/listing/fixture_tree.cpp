@@ -222,7 +222,7 @@ void RemoveTree(const std::string& path) {
 std::vector<std::string> Paths(const FileList& list) {
     std::vector<std::string> paths;
     paths.reserve(list.size());
-    for (std::string_view path : list) paths.emplace_back(path);
+    list.forEachPath([&](std::string_view path) { paths.emplace_back(path); });
     return paths;
 }
 
