@@ -52,11 +52,11 @@ FileMask::FileMask(std::string_view mask) {
     const std::size_t lastDot = pattern_.rfind(U'.');
     if (lastDot != std::u32string::npos &&
         IsAllStars(std::u32string_view(pattern_).substr(lastDot + 1))) {
-        hasDotStars_ = true;
         withoutDotStars_ = pattern_.substr(0, lastDot);
     }
-    const bool everything = IsAllStars(pattern_) || (hasDotStars_ && !withoutDotStars_.empty() &&
-                                                     IsAllStars(withoutDotStars_));
+    const bool everything =
+        IsAllStars(pattern_) ||
+        (withoutDotStars_ && !withoutDotStars_->empty() && IsAllStars(*withoutDotStars_));
     kind_ = everything ? Kind::Everything : Kind::Pattern;
 }
 
@@ -64,7 +64,7 @@ bool FileMask::matches(std::string_view name) const {
     if (kind_ != Kind::Pattern) return kind_ == Kind::Everything;
     const std::u32string upperName = UpperCodePoints(name);
     return MatchesPattern(pattern_, upperName) ||
-           (hasDotStars_ && MatchesPattern(withoutDotStars_, upperName));
+           (withoutDotStars_ && MatchesPattern(*withoutDotStars_, upperName));
 }
 
 }  // namespace kobrana

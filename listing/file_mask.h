@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ class FileMask {
     enum class Kind { Nothing, Everything, Pattern };
 
     Kind kind_ = Kind::Nothing;
-    std::u32string pattern_;          // upper-cased
-    std::u32string withoutDotStars_;  // the pattern before its trailing ".*", when it has one
-    bool hasDotStars_ = false;
+    std::u32string pattern_;  // upper-cased
+    // The pattern before its last dot, when only stars follow that dot: it also matches.
+    std::optional<std::u32string> withoutDotStars_;
 };
 
 }  // namespace kobrana
