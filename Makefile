@@ -3,6 +3,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+CONFIGURE_AND_BUILD = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) && \
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 .PHONY: all build run test bench clean
 
@@ -10,16 +12,14 @@ all: build
 
 build:
 	sh scripts/install-deps.sh build
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(CONFIGURE_AND_BUILD)
 
 run: build
 	sh scripts/run-window.sh $(BUILD_DIR)/app/kobrana
 
 test:
 	sh scripts/install-deps.sh test
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(CONFIGURE_AND_BUILD)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build

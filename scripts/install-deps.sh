@@ -4,11 +4,12 @@
 set -eu
 
 groups="${*:-build}"
+build_packages="g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei"
 packages=""
 for group in $groups; do
     case "$group" in
-        build) packages="$packages g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei" ;;
-        test) packages="$packages g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei libgtest-dev" ;;
+        build) packages="$packages $build_packages" ;;
+        test) packages="$packages $build_packages libgtest-dev" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
