@@ -2,7 +2,6 @@
 // texts) against `find DIR -type f` on the same tree, warm, in one process, and reports the peak
 // memory per listed file of the large run.
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,17 +11,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "bench/bench_tree.h"
+#include "bench/bench_support.h"
 #include "listing/column_buffer.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
+#include "listing/text_rules.h"
 
 extern char** environ;
 
@@ -36,13 +34,13 @@ constexpr std::size_t kSmallTree = 100'000;
 constexpr std::size_t kLargeTree = 1'000'000;
 constexpr int kTimedRuns = 5;
 
-using Clock = std::chrono::steady_clock;
+using kobrana::bench::Clock;
+using kobrana::bench::Fail;
+using kobrana::bench::SecondsSince;
 
 double SecondsBetween(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double>(end - start).count();
 }
-
-double SecondsSince(Clock::time_point start) { return SecondsBetween(start, Clock::now()); }
 
 // Collects each column's lines in a ColumnBuffer, which is what the real window does before it
 // hands every column its whole text at once.
@@ -82,8 +80,6 @@ class CollectingWindow final : public kobrana::ListingWindow {
     Clock::time_point messagesHandledAt_;
 };
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
-
 // A wrong count would make every figure meaningless, so it stops the benchmark.
 void CheckListing(const CollectingWindow& window, std::size_t expected) {
     const std::string count = std::to_string(expected);
@@ -93,8 +89,8 @@ void CheckListing(const CollectingWindow& window, std::size_t expected) {
                  " lines, find lists " + count + " files");
         }
     }
-    if (window.status(StatusPanel::FileNames) != "共" + count + "个文件名" ||
-        window.status(StatusPanel::FilePaths) != "共" + count + "个文件路径") {
+    if (window.status(StatusPanel::FileNames) != kobrana::FileNameCountText(expected) ||
+        window.status(StatusPanel::FilePaths) != kobrana::FilePathCountText(expected)) {
         Fail("status texts '" + window.status(StatusPanel::FileNames) + "' and '" +
              window.status(StatusPanel::FilePaths) + "' do not carry the count " + count);
     }
@@ -166,53 +162,16 @@ std::size_t CountFindFiles(const std::string& directory) {
     return lines;
 }
 
-std::size_t StatusKilobytes(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
-            return std::stoul(line.substr(field.size() + 1));
-        }
-    }
-    Fail("no " + std::string(field) + " in /proc/self/status");
-}
-
-// Peak resident memory of one core run, above what the process held before it.
-struct PeakMemory {
-    std::size_t beforeBytes = 0;
-    std::size_t peakBytes = 0;
-};
-
-PeakMemory MeasurePeak(const std::string& directory, std::size_t expected) {
-    // Freed heap pages of earlier runs go back to the kernel first, so that the run pays for
-    // reusing them and they count towards its peak.
-    malloc_trim(0);
-    {
-        std::ofstream clearRefs("/proc/self/clear_refs");
-        if (!(clearRefs << "5" << std::flush))
-            Fail("cannot reset the peak via /proc/self/clear_refs");
-    }
-    PeakMemory memory;
-    memory.beforeBytes = StatusKilobytes("VmRSS") * 1024;
-    RunCore(directory, expected);
-    memory.peakBytes = StatusKilobytes("VmHWM") * 1024 - memory.beforeBytes;
-    return memory;
-}
-
 struct TreeResult {
     std::size_t files = 0;
     double coreSeconds = 0;
     double findSeconds = 0;
     std::size_t textBytes = 0;
-    PeakMemory memory;
+    kobrana::bench::PeakMemory memory;
 };
 
 TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
-    const std::string root = benchRoot + "/files-" + std::to_string(files);
-    const Clock::time_point buildStart = Clock::now();
-    const kobrana::bench::BenchTree tree = kobrana::bench::BuildBenchTree(root, files);
-    std::printf("tree files=%zu: %s ready after %.1f s\n", tree.files, tree.root.c_str(),
-                SecondsSince(buildStart));
+    const kobrana::bench::BenchTree tree = kobrana::bench::PrepareTree(benchRoot, files);
 
     // The untimed first runs warm the caches and fix the count both sides must list.
     const std::size_t found = CountFindFiles(tree.root);
@@ -223,7 +182,7 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
     TreeResult result;
     result.files = found;
     if (files == kLargeTree) {
-        result.memory = MeasurePeak(tree.root, found);
+        result.memory = kobrana::bench::MeasurePeak([&] { RunCore(tree.root, found); });
     } else {
         RunCore(tree.root, found);
     }
@@ -261,7 +220,7 @@ void PrintMemory(const TreeResult& result) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const std::string benchRoot = argc > 1 ? argv[1] : "/tmp/kobrana-bench";
+    const std::string benchRoot = kobrana::bench::BenchRoot(argc, argv);
     try {
         const TreeResult small = MeasureTree(benchRoot, kSmallTree);
         const TreeResult large = MeasureTree(benchRoot, kLargeTree);

@@ -5,8 +5,6 @@
 // and peak memory per listed file.
 // Usage: window_bench [TREE_ROOT]; without an argument the trees go under $KOBRANA_BENCH_DIR,
 // or /tmp/kobrana-bench. Trees left there by an earlier run are reused.
-#include <malloc.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -15,14 +13,13 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bench/bench_tree.h"
+#include "bench/bench_support.h"
+#include "listing/text_rules.h"
 #include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
 #include "ui/status_panels.h"
@@ -34,28 +31,10 @@ constexpr std::size_t kLargeTree = 1'000'000;
 constexpr int kRuns = 5;
 constexpr std::array<const char*, 3> kColumnNames = {"Memo1", "Memo2", "Memo3"};
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
-
-std::string BenchRoot(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    const QByteArray fromEnvironment = qgetenv("KOBRANA_BENCH_DIR");
-    return fromEnvironment.isEmpty() ? "/tmp/kobrana-bench" : fromEnvironment.toStdString();
-}
-
-kobrana::bench::BenchTree Tree(const std::string& benchRoot, std::size_t files) {
-    const Clock::time_point start = Clock::now();
-    kobrana::bench::BenchTree tree =
-        kobrana::bench::BuildBenchTree(benchRoot + "/files-" + std::to_string(files), files);
-    std::printf("tree files=%zu: %s ready after %.1f s\n", tree.files, tree.root.c_str(),
-                SecondsSince(start));
-    return tree;
-}
+using kobrana::bench::Clock;
+using kobrana::bench::Fail;
+using kobrana::bench::PrepareTree;
+using kobrana::bench::SecondsSince;
 
 // One pass over everything pending: layouts, repaints, deferred deletes.
 void HandleEvents() {
@@ -81,7 +60,6 @@ void ChooseDirectory(TForm1& form, const std::string& directory) {
 
 // A wrong count would make every figure meaningless, so it stops the benchmark.
 void CheckWindow(const TForm1& form, std::size_t expected) {
-    const QString count = QString::number(expected);
     for (const char* name : kColumnNames) {
         const int lines = Column(form, name)->document()->blockCount();
         if (static_cast<std::size_t>(lines) != expected) {
@@ -89,11 +67,9 @@ void CheckWindow(const TForm1& form, std::size_t expected) {
                  std::to_string(expected) + " files");
         }
     }
-    if (form.StatusBar1->panelText(0) !=
-            QStringLiteral("共") + count + QStringLiteral("个文件名") ||
-        form.StatusBar1->panelText(1) !=
-            QStringLiteral("共") + count + QStringLiteral("个文件路径")) {
-        Fail("the status panels do not carry the count " + count.toStdString());
+    if (form.StatusBar1->panelText(0).toStdString() != kobrana::FileNameCountText(expected) ||
+        form.StatusBar1->panelText(1).toStdString() != kobrana::FilePathCountText(expected)) {
+        Fail("the status panels do not carry the count " + std::to_string(expected));
     }
 }
 
@@ -129,7 +105,7 @@ double Best(const std::vector<double>& seconds) {
 }
 
 double WindowOverBareWidgets(TForm1& form, const std::string& benchRoot) {
-    const kobrana::bench::BenchTree tree = Tree(benchRoot, kSmallTree);
+    const kobrana::bench::BenchTree tree = PrepareTree(benchRoot, kSmallTree);
     ChooseDirectory(form, tree.root);
     TimeWindowRun(form, tree.files);  // warms the caches
     std::array<QString, 3> texts;
@@ -148,17 +124,6 @@ double WindowOverBareWidgets(TForm1& form, const std::string& benchRoot) {
     return Best(window) / Best(bare);
 }
 
-std::size_t StatusBytes(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
-            return std::stoul(line.substr(field.size() + 1)) * 1024;
-        }
-    }
-    Fail("no " + std::string(field) + " in /proc/self/status");
-}
-
 struct LargeRun {
     std::size_t files = 0;
     double seconds = 0;
@@ -166,20 +131,18 @@ struct LargeRun {
 };
 
 LargeRun ListLargeTree(TForm1& form, const std::string& benchRoot) {
-    const kobrana::bench::BenchTree tree = Tree(benchRoot, kLargeTree);
+    const kobrana::bench::BenchTree tree = PrepareTree(benchRoot, kLargeTree);
     ChooseDirectory(form, tree.root);
     // The small run's texts go first, so that the peak counts only this run.
     for (const char* name : kColumnNames) Column(form, name)->clear();
     HandleEvents();
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const std::size_t before = StatusBytes("VmRSS");
     LargeRun run;
     run.files = tree.files;
-    run.seconds = TimeWindowRun(form, tree.files);
-    run.peakBytes = StatusBytes("VmHWM") - before;
+    const kobrana::bench::PeakMemory memory =
+        kobrana::bench::MeasurePeak([&] { run.seconds = TimeWindowRun(form, tree.files); });
+    run.peakBytes = memory.peakBytes;
     std::printf("files=%zu: window %.3f s, peak %.1f MiB above the %.1f MiB held before\n",
-                run.files, run.seconds, run.peakBytes / 1048576.0, before / 1048576.0);
+                run.files, run.seconds, run.peakBytes / 1048576.0, memory.beforeBytes / 1048576.0);
     return run;
 }
 
@@ -189,7 +152,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::string benchRoot = BenchRoot(argc, argv);
+    const std::string benchRoot = kobrana::bench::BenchRoot(argc, argv);
     try {
         TForm1 form;
         form.show();

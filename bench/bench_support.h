@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "bench/bench_tree.h"
+
+namespace kobrana::bench {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start);
+
+/// Stops the benchmark: a wrong count or a failed step would make every figure meaningless.
+[[noreturn]] void Fail(const std::string& message);
+
+/// The folder the trees go under: the first argument, else $KOBRANA_BENCH_DIR, else
+/// /tmp/kobrana-bench.
+std::string BenchRoot(int argc, char** argv);
+
+/// The tree of `files` files under `benchRoot`, built on first use; says when it is ready.
+BenchTree PrepareTree(const std::string& benchRoot, std::size_t files);
+
+/// Resident memory of one run: what the process held before it, and its peak above that.
+struct PeakMemory {
+    std::size_t beforeBytes = 0;
+    std::size_t peakBytes = 0;
+};
+
+namespace detail {
+std::size_t StartPeakMeasurement();
+std::size_t PeakSinceStart(std::size_t beforeBytes);
+}  // namespace detail
+
+/// Runs `run` and measures its peak resident memory. Freed heap pages of earlier runs go back
+/// to the kernel first, so that the run pays for reusing them and they count towards its peak.
+template <typename Run>
+PeakMemory MeasurePeak(Run&& run) {
+    PeakMemory memory;
+    memory.beforeBytes = detail::StartPeakMeasurement();
+    run();
+    memory.peakBytes = detail::PeakSinceStart(memory.beforeBytes);
+    return memory;
+}
+
+}  // namespace kobrana::bench
