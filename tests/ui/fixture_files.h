@@ -1,24 +1,28 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 #include <initializer_list>
+
+#include "listing/fixture_tree.h"
 
 namespace kobrana::ui::testing {
 
-/// A fresh temporary directory filled from a few lines: "a/b/" makes directories, "a/x.txt" an
-/// empty file (its parents made as needed). Removes itself at the end of the test.
+/// The listing tests' fixture tree with Qt's strings: a fresh temporary directory filled from a
+/// few lines ("a/b/" makes directories, "a/x.txt" an empty file, parents made as needed) that
+/// removes itself at the end of the test.
 class FixtureFiles {
   public:
     explicit FixtureFiles(std::initializer_list<QString> entries = {});
 
     /// The directory, without a trailing '/'.
-    QString root() const { return directory_.path(); }
-    QString path(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
-    void add(const QString& entry) const;
+    QString root() const { return QString::fromStdString(tree_.root()); }
+    QString path(const QString& relative) const {
+        return QString::fromStdString(tree_.path(relative.toStdString()));
+    }
+    void add(const QString& entry) const { tree_.build({entry.toStdString()}); }
 
   private:
-    QTemporaryDir directory_;
+    kobrana::testing::FixtureTree tree_;
 };
 
 }  // namespace kobrana::ui::testing
