@@ -11,13 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "bench/bench_support.h"
-#include "listing/column_buffer.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
 #include "listing/text_rules.h"
@@ -27,7 +27,7 @@ extern char** environ;
 namespace {
 
 using kobrana::Column;
-using kobrana::ColumnBuffer;
+using kobrana::LineSource;
 using kobrana::StatusPanel;
 
 constexpr std::size_t kSmallTree = 100'000;
@@ -42,8 +42,7 @@ double SecondsBetween(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double>(end - start).count();
 }
 
-// Collects each column's lines in a ColumnBuffer, which is what the real window does before it
-// hands every column its whole text at once.
+// Keeps each column's line source, as the real window does.
 class CollectingWindow final : public kobrana::ListingWindow {
   public:
     explicit CollectingWindow(std::string directory) : directory_(std::move(directory)) {}
@@ -53,18 +52,20 @@ class CollectingWindow final : public kobrana::ListingWindow {
     bool includeSubdirectories() const override { return true; }
     bool numberLines() const override { return false; }
 
-    void clearColumn(Column column) override { buffer(column).clear(); }
-    void reserveColumn(Column column, std::size_t bytes) override { buffer(column).reserve(bytes); }
-    void appendLine(Column column, std::string_view line) override { buffer(column).append(line); }
-    std::size_t countLines(Column column) override { return buffer(column).lineCount(); }
+    void clearColumn(Column column) override { source(column).reset(); }
+    void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
+        source(column) = std::move(lines);
+    }
+    std::size_t countLines(Column column) override { return lineCount(column); }
     void setStatusText(StatusPanel panel, std::string_view text) override {
         status_[static_cast<std::size_t>(panel)] = text;
     }
     // The command handles messages once, between the scan and the fill: the time to split them.
     void processPendingMessages() override { messagesHandledAt_ = Clock::now(); }
 
-    const ColumnBuffer& column(Column column) const {
-        return columns_[static_cast<std::size_t>(column)];
+    std::size_t lineCount(Column column) const {
+        const auto& lines = columns_[static_cast<std::size_t>(column)];
+        return lines ? lines->lineCount() : 0;
     }
     const std::string& status(StatusPanel panel) const {
         return status_[static_cast<std::size_t>(panel)];
@@ -72,10 +73,12 @@ class CollectingWindow final : public kobrana::ListingWindow {
     Clock::time_point messagesHandledAt() const { return messagesHandledAt_; }
 
   private:
-    ColumnBuffer& buffer(Column column) { return columns_[static_cast<std::size_t>(column)]; }
+    std::shared_ptr<const LineSource>& source(Column column) {
+        return columns_[static_cast<std::size_t>(column)];
+    }
 
     std::string directory_;
-    std::array<ColumnBuffer, 3> columns_;
+    std::array<std::shared_ptr<const LineSource>, 3> columns_;
     std::array<std::string, 2> status_;
     Clock::time_point messagesHandledAt_;
 };
@@ -84,8 +87,8 @@ class CollectingWindow final : public kobrana::ListingWindow {
 void CheckListing(const CollectingWindow& window, std::size_t expected) {
     const std::string count = std::to_string(expected);
     for (const Column column : {Column::NameColumn, Column::PathColumn, Column::MapColumn}) {
-        if (window.column(column).lineCount() != expected) {
-            Fail("a column holds " + std::to_string(window.column(column).lineCount()) +
+        if (window.lineCount(column) != expected) {
+            Fail("a column holds " + std::to_string(window.lineCount(column)) +
                  " lines, find lists " + count + " files");
         }
     }
@@ -96,18 +99,9 @@ void CheckListing(const CollectingWindow& window, std::size_t expected) {
     }
 }
 
-std::size_t TextBytes(const CollectingWindow& window) {
-    std::size_t bytes = 0;
-    for (const Column column : {Column::NameColumn, Column::PathColumn, Column::MapColumn}) {
-        bytes += window.column(column).text().size();
-    }
-    return bytes;
-}
-
 struct CoreRun {
     double seconds = 0;
     double scanSeconds = 0;
-    std::size_t textBytes = 0;
 };
 
 CoreRun RunCore(const std::string& directory, std::size_t expected) {
@@ -116,7 +110,7 @@ CoreRun RunCore(const std::string& directory, std::size_t expected) {
     kobrana::GenerateListing(window);
     const double seconds = SecondsSince(start);
     CheckListing(window, expected);
-    return {seconds, SecondsBetween(start, window.messagesHandledAt()), TextBytes(window)};
+    return {seconds, SecondsBetween(start, window.messagesHandledAt())};
 }
 
 // Runs `find DIR -type f` with its output on `outputFd` and waits for it.
@@ -166,7 +160,6 @@ struct TreeResult {
     std::size_t files = 0;
     double coreSeconds = 0;
     double findSeconds = 0;
-    std::size_t textBytes = 0;
     kobrana::bench::PeakMemory memory;
 };
 
@@ -200,7 +193,6 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
         result.findSeconds = std::min(result.findSeconds, find);
     }
     result.coreSeconds = bestCore.seconds;
-    result.textBytes = bestCore.textBytes;
     std::printf("files=%zu: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s; best of %d\n",
                 found, bestCore.seconds, bestCore.scanSeconds,
                 bestCore.seconds - bestCore.scanSeconds, result.findSeconds, kTimedRuns);
@@ -210,10 +202,8 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
 void PrintMemory(const TreeResult& result) {
     const double mebibyte = 1024.0 * 1024.0;
     std::printf(
-        "files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run; "
-        "the three columns' text is %.1f MiB (%zu bytes a file)\n",
-        result.files, result.memory.peakBytes / mebibyte, result.memory.beforeBytes / mebibyte,
-        result.textBytes / mebibyte, result.textBytes / result.files);
+        "files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run\n",
+        result.files, result.memory.peakBytes / mebibyte, result.memory.beforeBytes / mebibyte);
 }
 
 }  // namespace

@@ -4,14 +4,16 @@
 
 namespace kobrana {
 
-void ScanDirectory(const std::string& directory, FileList& list, const std::string& mask,
-                   const ScanProgress& progress) {
-    WalkDirectory(directory, list, FileMask(mask), WalkDepth::ThisDirectoryOnly, progress);
+ScanOutcome ScanDirectory(const std::string& directory, FileList& list, const std::string& mask,
+                          const ScanProgress& progress, std::stop_token stop) {
+    return WalkDirectory(directory, list, FileMask(mask), WalkDepth::ThisDirectoryOnly, progress,
+                         stop);
 }
 
-void ScanDirectoryTree(const std::string& directory, FileList& list, const std::string& mask,
-                       const ScanProgress& progress) {
-    WalkDirectory(directory, list, FileMask(mask), WalkDepth::WholeTree, progress);
+ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list,
+                              const std::string& mask, const ScanProgress& progress,
+                              std::stop_token stop) {
+    return WalkDirectory(directory, list, FileMask(mask), WalkDepth::WholeTree, progress, stop);
 }
 
 }  // namespace kobrana

@@ -33,10 +33,15 @@ struct Level {
 class Walk {
   public:
     Walk(const std::string& directory, FileList& list, const FileMask& mask, WalkDepth depth,
-         const ScanProgress& progress)
-        : directory_(directory), list_(list), mask_(mask), depth_(depth), progress_(progress) {}
+         const ScanProgress& progress, std::stop_token stop)
+        : directory_(directory),
+          list_(list),
+          mask_(mask),
+          depth_(depth),
+          progress_(progress),
+          stop_(std::move(stop)) {}
 
-    void run();
+    ScanOutcome run();
 
   private:
     void enter(std::string_view rawName, std::string_view shownName);
@@ -58,19 +63,21 @@ class Walk {
     const FileMask& mask_;
     const WalkDepth depth_;
     const ScanProgress& progress_;
+    const std::stop_token stop_;
     std::string path_;
     std::vector<Level> levels_;
     std::size_t openCount_ = 0;
     std::size_t maxOpen_ = kMaxOpenDirectories;
 };
 
-void Walk::run() {
+ScanOutcome Walk::run() {
     std::optional<OpenDirectory> root = OpenDirectory::openPath(directory_);
-    if (!root) return;
+    if (!root) return ScanOutcome::NotOpened;
     path_ = directory_;
     if (path_.empty() || path_.back() != kPathSeparator) path_.push_back(kPathSeparator);
     pushLevel(std::move(*root), std::string());
     while (!levels_.empty()) {
+        if (stop_.stop_requested()) return ScanOutcome::Stopped;
         Level& level = levels_.back();
         if (level.next == level.entries.size()) {
             leave();
@@ -85,6 +92,7 @@ void Walk::run() {
         }
     }
     reportProgress();
+    return ScanOutcome::Listed;
 }
 
 // The names point into the current level's entries: both are copied before a level is added.
@@ -206,9 +214,9 @@ bool Walk::isOnDescent(const DirectoryIdentity& identity) const {
 
 }  // namespace
 
-void WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
-                   WalkDepth depth, const ScanProgress& progress) {
-    Walk(directory, list, mask, depth, progress).run();
+ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
+                          WalkDepth depth, const ScanProgress& progress, std::stop_token stop) {
+    return Walk(directory, list, mask, depth, progress, std::move(stop)).run();
 }
 
 }  // namespace kobrana

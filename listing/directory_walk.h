@@ -14,7 +14,7 @@ enum class WalkDepth { ThisDirectoryOnly, WholeTree };
 /// name order, subdirectories (with WholeTree) walked where they sort. The walk keeps its path on
 /// the heap and opens each directory relative to its parent, with a bounded number of open
 /// descriptors, so neither depth nor path length limits it.
-void WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
-                   WalkDepth depth, const ScanProgress& progress);
+ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
+                          WalkDepth depth, const ScanProgress& progress, std::stop_token stop);
 
 }  // namespace kobrana

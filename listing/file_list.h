@@ -27,7 +27,12 @@ class FileList {
     std::string path(std::size_t index) const;
     /// Calls `visit(path)` for every path, in order; `path` lasts only for the call.
     template <typename Visit>
-    void forEachPath(Visit&& visit) const;
+    void forEachPath(Visit&& visit) const {
+        forEachPath(0, size(), visit);
+    }
+    /// The same for the paths at [first, last).
+    template <typename Visit>
+    void forEachPath(std::size_t first, std::size_t last, Visit&& visit) const;
 
   private:
     // Where a text is kept: storage blocks are never moved once filled.
@@ -53,13 +58,13 @@ class FileList {
 };
 
 template <typename Visit>
-void FileList::forEachPath(Visit&& visit) const {
+void FileList::forEachPath(std::size_t first, std::size_t last, Visit&& visit) const {
     std::string path;
     std::size_t directoryLength = 0;
     std::uint32_t directory = 0;
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
+    for (std::size_t index = first; index < last; ++index) {
         const Entry& entry = entries_[index];
-        if (index == 0 || entry.directory != directory) {
+        if (index == first || entry.directory != directory) {
             directory = entry.directory;
             path.assign(text(directories_[directory]));
             directoryLength = path.size();

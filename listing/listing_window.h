@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
+
+#include "line_source.h"
 
 namespace kobrana {
 
@@ -13,8 +17,7 @@ enum class Column { NameColumn, PathColumn, MapColumn };
 enum class StatusPanel { FileNames = 0, FilePaths = 1 };
 
 /// The window as the Generate command sees it: its inputs, its three columns and its status bar.
-/// Text is UTF-8. A column may buffer appended lines and show them in one batch, as long as they
-/// are shown, in order, by the time that column's lines are counted.
+/// Text is UTF-8.
 class ListingWindow {
   public:
     virtual ~ListingWindow() = default;
@@ -25,13 +28,9 @@ class ListingWindow {
     virtual bool numberLines() const = 0;
 
     virtual void clearColumn(Column column) = 0;
-    /// A hint sent before the fill: about how many bytes of text `column` will receive.
-    virtual void reserveColumn(Column column, std::size_t bytes) {
-        static_cast<void>(column);
-        static_cast<void>(bytes);
-    }
-    /// Appends one line; `line` holds no line break.
-    virtual void appendLine(Column column, std::string_view line) = 0;
+    /// Shows `lines` in the column, after what it already shows. The source is shared: the
+    /// column keeps it for as long as it shows its lines.
+    virtual void fillColumn(Column column, std::shared_ptr<const LineSource> lines) = 0;
     /// Number of lines the column shows; 0 when it is empty.
     virtual std::size_t countLines(Column column) = 0;
 
@@ -40,6 +39,8 @@ class ListingWindow {
     virtual void processPendingMessages() = 0;
     /// Called now and then while the scan runs, with the number of files found so far.
     virtual void showScanProgress(std::size_t filesFound) { static_cast<void>(filesFound); }
+    /// Stops the scan when the user asks for it; a default token never asks.
+    virtual std::stop_token stopToken() const { return {}; }
 };
 
 }  // namespace kobrana

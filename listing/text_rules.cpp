@@ -148,4 +148,10 @@ std::string FilePathCountText(std::size_t count) {
     return "共" + std::to_string(count) + "个文件路径";
 }
 
+std::string StoppedText(std::size_t count) {
+    return "已停止，已找到 " + std::to_string(count) + " 个文件";
+}
+
+std::string NotOpenedText() { return "无法打开所选目录"; }
+
 }  // namespace kobrana

@@ -28,4 +28,9 @@ void AppendMapLine(std::string& out, std::string_view path);
 std::string FileNameCountText(std::size_t count);
 std::string FilePathCountText(std::size_t count);
 
+/// Status text of a run the user stopped after `count` files had been found.
+std::string StoppedText(std::size_t count);
+/// Status text of a run whose chosen directory could not be opened.
+std::string NotOpenedText();
+
 }  // namespace kobrana

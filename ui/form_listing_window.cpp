@@ -28,21 +28,12 @@ bool FormListingWindow::numberLines() const { return form_.CheckBox_shuziqianzhu
 
 void FormListingWindow::clearColumn(Column column) { this->column(column).clear(); }
 
-void FormListingWindow::reserveColumn(Column column, std::size_t bytes) {
-    this->column(column).reserve(bytes);
-}
-
-void FormListingWindow::appendLine(Column column, std::string_view line) {
-    this->column(column).append(line);
+void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSource> lines) {
+    feedback_.stillRunning();
+    this->column(column).appendLines(std::move(lines));
 }
 
 std::size_t FormListingWindow::countLines(Column column) {
-    // The command counts only the name column, so the first count shows all three; each column
-    // is one long call of the widget, between which the window gets a chance to repaint.
-    for (TextColumn* each : columns_) {
-        feedback_.stillRunning();
-        each->showPendingLines();
-    }
     return this->column(column).lineCount();
 }
 

@@ -15,8 +15,7 @@ namespace kobrana::ui {
 class TextColumn;
 
 /// The main window as the Generate command sees it, for the length of one run: its inputs, its
-/// three columns and its status bar. Each column gets its lines in one batch when lines are
-/// first counted; the busy state of a long run lasts as long as this object.
+/// three columns and its status bar. The busy state of a long run lasts as long as this object.
 class FormListingWindow final : public ListingWindow {
   public:
     explicit FormListingWindow(TForm1& form);
@@ -27,8 +26,7 @@ class FormListingWindow final : public ListingWindow {
     bool numberLines() const override;
 
     void clearColumn(Column column) override;
-    void reserveColumn(Column column, std::size_t bytes) override;
-    void appendLine(Column column, std::string_view line) override;
+    void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override;
     std::size_t countLines(Column column) override;
 
     void setStatusText(StatusPanel panel, std::string_view text) override;

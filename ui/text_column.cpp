@@ -22,15 +22,14 @@ TextColumn::TextColumn(const QString& name, QWidget* parent)
 
 QWidget* TextColumn::widget() const { return edit_; }
 
-void TextColumn::clear() {
-    pending_.clear();
-    edit_->clear();
-}
+void TextColumn::clear() { edit_->clear(); }
 
-void TextColumn::showPendingLines() {
-    if (pending_.empty()) return;
-    // The UTF-8 copy is dropped before the widget makes its own, to keep the peak low.
-    QString text = QString::fromStdString(pending_.take());
+void TextColumn::appendLines(std::shared_ptr<const LineSource> lines) {
+    if (lines->lineCount() == 0) return;
+    std::string utf8;
+    lines->appendLines(0, lines->lineCount(), utf8);
+    utf8.pop_back();
+    QString text = QString::fromStdString(utf8);
     if (edit_->document()->isEmpty()) {
         edit_->setPlainText(text);
     } else {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -72,12 +74,13 @@ class RecordingWindow : public ListingWindow {
         columns[static_cast<std::size_t>(column)].clear();
         record("clear " + ColumnName(column));
     }
-    void reserveColumn(Column column, std::size_t) override {
-        record("reserve " + ColumnName(column));
-    }
-    void appendLine(Column column, std::string_view line) override {
-        columns[static_cast<std::size_t>(column)].emplace_back(line);
-        record("append " + ColumnName(column));
+    void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
+        for (std::size_t index = 0; index < lines->lineCount(); ++index) {
+            std::string line;
+            lines->appendLine(index, line);
+            columns[static_cast<std::size_t>(column)].push_back(line);
+        }
+        record("fill " + ColumnName(column));
     }
     std::size_t countLines(Column column) override {
         record("count " + ColumnName(column));
@@ -153,8 +156,6 @@ TEST(GenerateCommand, NoMatchSetsBothCountsToZero) {
         {tree.root(), "*.txt", false},
         {tree.root(), "*.png", true},
         {tree.root(), "", true},
-        {tree.path("missing"), "*.*", true},
-        {tree.path("sub/b.txt"), "*.*", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.directory + " mask \"" + row.mask + "\"");
@@ -169,6 +170,42 @@ TEST(GenerateCommand, NoMatchSetsBothCountsToZero) {
         EXPECT_EQ(window.status[1], "共0个文件路径");
         EXPECT_EQ(window.howMany("processPendingMessages"), 1u);
     }
+}
+
+// A directory that cannot be opened is not a directory without files: the status says so.
+TEST(GenerateCommand, ADirectoryThatCannotBeOpenedIsNotCountedAsEmpty) {
+    FixtureTree tree;
+    tree.build({"sub/b.txt"});
+    for (const std::string& directory : {tree.path("missing"), tree.path("sub/b.txt")}) {
+        SCOPED_TRACE(directory);
+        RecordingWindow window;
+        window.directory = directory;
+        window.subdirectories = true;
+        window.columns = {{{"old"}, {"old"}, {"old"}}};
+        GenerateListing(window);
+        for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
+        EXPECT_EQ(window.status[0], "无法打开所选目录");
+        EXPECT_EQ(window.status[1], "");
+        EXPECT_EQ(window.howMany("fill NameColumn"), 0u);
+    }
+}
+
+// A stopped run shows none of its files and says how far it got, so it never looks complete.
+TEST(GenerateCommand, AStoppedRunShowsNothingAndSaysItStopped) {
+    FixtureTree tree;
+    tree.build({"a.txt", "b/c.txt", "d/e.txt"});
+    struct StoppingWindow : RecordingWindow {
+        std::stop_source stop;
+        std::stop_token stopToken() const override { return stop.get_token(); }
+    } window;
+    window.directory = tree.root();
+    window.subdirectories = true;
+    window.stop.request_stop();
+    GenerateListing(window);
+    for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
+    ASSERT_TRUE(window.status[0].has_value());
+    EXPECT_EQ(window.status[0]->rfind("已停止，已找到 ", 0), 0u) << *window.status[0];
+    EXPECT_EQ(window.status[1], "");
 }
 
 TEST(GenerateCommand, TwelveNumberedFilesAndASecondRun) {
@@ -347,19 +384,20 @@ TEST(GenerateCommand, StepsRunInOrder) {
     }
     for (const std::string column : {"NameColumn", "PathColumn", "MapColumn"}) {
         SCOPED_TRACE(column);
-        EXPECT_GT(window.first("append " + column), messages);
+        EXPECT_GT(window.first("fill " + column), messages);
         EXPECT_EQ(window.howMany("clear " + column), 1u);
-        EXPECT_EQ(window.howMany("append " + column), 2u);
+        EXPECT_EQ(window.howMany("fill " + column), 1u);
     }
     // The counts are read from the filled name column, panel 0 first.
     const std::size_t firstStatus = window.first("status 0");
     EXPECT_LT(window.first("status 0"), window.first("status 1"));
     EXPECT_EQ(window.howMany("status 0"), 1u);
     EXPECT_EQ(window.howMany("status 1"), 1u);
-    EXPECT_LT(window.last("append NameColumn"), window.first("count NameColumn"));
+    EXPECT_LT(window.first("fill NameColumn"), window.first("fill PathColumn"));
+    EXPECT_LT(window.first("fill PathColumn"), window.first("fill MapColumn"));
+    EXPECT_LT(window.last("fill NameColumn"), window.first("count NameColumn"));
     EXPECT_LT(window.first("count NameColumn"), firstStatus);
-    for (const std::string column :
-         {"append NameColumn", "append PathColumn", "append MapColumn"}) {
+    for (const std::string column : {"fill NameColumn", "fill PathColumn", "fill MapColumn"}) {
         EXPECT_LT(window.last(column), firstStatus) << column;
     }
     EXPECT_TRUE(std::is_sorted(window.progress.begin(), window.progress.end()));

@@ -1,10 +1,11 @@
-// A text column: lines handed to its widget in one batch, and counted as the widget shows them.
+// A text column: the lines of a source, shown and counted.
 #include "ui/text_column.h"
 
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@
 namespace {
 
 using kobrana::ui::TextColumn;
+
+struct Lines final : kobrana::LineSource {
+    explicit Lines(std::vector<std::string> lines) : lines(std::move(lines)) {}
+    std::size_t lineCount() const override { return lines.size(); }
+    void appendLine(std::size_t index, std::string& out) const override { out += lines[index]; }
+    std::vector<std::string> lines;
+};
 
 TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
     struct Row {
@@ -30,29 +38,22 @@ TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
         SCOPED_TRACE(row.shown.toStdString());
         QWidget parent;
         TextColumn column(QStringLiteral("Memo1"), &parent);
-        for (const std::string& line : row.lines) column.append(line);
-        EXPECT_EQ(column.lineCount(), 0u) << "nothing is shown before the batch is handed over";
-        column.showPendingLines();
+        column.appendLines(std::make_shared<Lines>(row.lines));
         EXPECT_EQ(column.text(), row.shown);
         EXPECT_EQ(column.lineCount(), row.lines.size());
     }
 }
 
-TEST(TextColumn, LaterBatchesFollowWhatIsShownAndClearingEmptiesBoth) {
+TEST(TextColumn, LaterSourcesFollowWhatIsShownAndClearingEmptiesIt) {
     QWidget parent;
     TextColumn column(QStringLiteral("Memo2"), &parent);
-    column.append("one");
-    column.append("two");
-    column.showPendingLines();
-    column.append("three");
-    column.showPendingLines();
-    column.showPendingLines();
+    column.appendLines(std::make_shared<Lines>(std::vector<std::string>{"one", "two"}));
+    column.appendLines(std::make_shared<Lines>(std::vector<std::string>{"three"}));
+    column.appendLines(std::make_shared<Lines>(std::vector<std::string>{}));
     EXPECT_EQ(column.text(), QStringLiteral("one\ntwo\nthree"));
     EXPECT_EQ(column.lineCount(), 3u);
 
-    column.append("pending");
     column.clear();
-    column.showPendingLines();
     EXPECT_TRUE(column.text().isEmpty());
     EXPECT_EQ(column.lineCount(), 0u);
 }

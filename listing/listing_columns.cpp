@@ -1,0 +1,41 @@
+#include "listing_columns.h"
+
+#include <utility>
+
+#include "text_rules.h"
+
+namespace kobrana {
+
+ListingColumnLines::ListingColumnLines(std::shared_ptr<const FileList> list, Column column,
+                                       bool numbered)
+    : list_(std::move(list)), column_(column), numbered_(numbered) {}
+
+void ListingColumnLines::appendFormatted(std::string_view path, std::size_t index,
+                                         std::string& out) const {
+    switch (column_) {
+        case Column::NameColumn:
+            AppendNameLine(out, path, index + 1, numbered_);
+            break;
+        case Column::PathColumn:
+            AppendPathLine(out, path, index + 1, numbered_);
+            break;
+        case Column::MapColumn:
+            AppendMapLine(out, path);
+            break;
+    }
+}
+
+void ListingColumnLines::appendLine(std::size_t index, std::string& out) const {
+    appendFormatted(list_->path(index), index, out);
+}
+
+void ListingColumnLines::appendLines(std::size_t first, std::size_t last,
+                                     std::string& out) const {
+    std::size_t index = first;
+    list_->forEachPath(first, last, [&](std::string_view path) {
+        appendFormatted(path, index++, out);
+        out.push_back('\n');
+    });
+}
+
+}  // namespace kobrana
