@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -241,6 +242,11 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() { close(); }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+    runStop_.request_stop();
+    QWidget::closeEvent(event);
+}
+
 void TForm1::Button2Click() {
     kobrana::ui::OpenAddress(kobrana::ui::UpdatePageAddress(SoftName, Edit_SoftVer->text()));
 }
@@ -257,7 +263,8 @@ void TForm1::Button4Click() {
     // run inside the first.
     if (listingRuns_) return;
     const QScopedValueRollback<bool> running(listingRuns_, true);
-    kobrana::ui::FormListingWindow window(*this);
+    runStop_ = std::stop_source();
+    kobrana::ui::FormListingWindow window(*this, runStop_);
     kobrana::GenerateListing(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <stop_token>
 
 class QCheckBox;
 class QComboBox;
@@ -65,6 +66,10 @@ class TForm1 : public QWidget {
     /// The slogan: opens the slogan link.
     void Label2Click();
 
+  protected:
+    /// Closing the window also stops a running listing, so that it closes at once.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void createBottomRow();
     void createPageControl();
@@ -76,6 +81,7 @@ class TForm1 : public QWidget {
     void centreOnScreen();
 
     bool listingRuns_ = false;
+    std::stop_source runStop_;
 };
 
 /// The main window, from its creation at start-up until the program ends.

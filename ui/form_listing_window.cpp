@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QPushButton>
+#include <utility>
 
 #include "ui/Unit1.h"
 #include "ui/status_panels.h"
@@ -10,8 +12,12 @@
 
 namespace kobrana::ui {
 
-FormListingWindow::FormListingWindow(TForm1& form)
-    : form_(form), columns_{form.Memo1, form.Memo2, form.Memo3}, feedback_(*form.StatusBar1) {}
+FormListingWindow::FormListingWindow(TForm1& form, std::stop_source stop)
+    : form_(form),
+      columns_{form.Memo1, form.Memo2, form.Memo3},
+      stop_(std::move(stop)),
+      inputGuard_(*form.Button4, *form.Button1, [stop = stop_]() mutable { stop.request_stop(); }),
+      feedback_(*form.StatusBar1) {}
 
 std::string FormListingWindow::selectedDir() const {
     // The file system's own bytes, so that the scan opens exactly the chosen directory.

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "listing/listing_window.h"
 #include "ui/run_feedback.h"
+#include "ui/run_input_guard.h"
 
 class TForm1;
 
@@ -15,10 +17,11 @@ namespace kobrana::ui {
 class TextColumn;
 
 /// The main window as the Generate command sees it, for the length of one run: its inputs, its
-/// three columns and its status bar. The busy state of a long run lasts as long as this object.
+/// three columns and its status bar. While this object lasts the window shows a long run's busy
+/// state and takes no input but a stop: Esc, closing the window or 退出 end the scan via `stop`.
 class FormListingWindow final : public ListingWindow {
   public:
-    explicit FormListingWindow(TForm1& form);
+    FormListingWindow(TForm1& form, std::stop_source stop);
 
     std::string selectedDir() const override;
     std::string maskText() const override;
@@ -32,12 +35,15 @@ class FormListingWindow final : public ListingWindow {
     void setStatusText(StatusPanel panel, std::string_view text) override;
     void processPendingMessages() override;
     void showScanProgress(std::size_t filesFound) override;
+    std::stop_token stopToken() const override { return stop_.get_token(); }
 
   private:
     TextColumn& column(Column column) const;
 
     TForm1& form_;
     std::array<TextColumn*, 3> columns_;
+    std::stop_source stop_;
+    RunInputGuard inputGuard_;
     RunFeedback feedback_;
 };
 

@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
 
 #include "ui/status_panels.h"
 
 namespace kobrana::ui {
 namespace {
 
-// Often enough for a count that visibly runs, rarely enough to cost nothing next to the scan.
-constexpr qint64 kRepaintIntervalMs = 100;
+// Often enough for a count that visibly runs and a stop that answers at once, rarely enough to
+// cost nothing next to the scan.
+constexpr qint64 kRepaintIntervalMs = 50;
 
 }  // namespace
 
@@ -31,16 +31,14 @@ void RunFeedback::filesFound(std::size_t count) {
 }
 
 void RunFeedback::stillRunning() {
-    if (sinceStart_.elapsed() < delay_.count()) return;
-    if (busyShown_ && sinceRepaint_.elapsed() < kRepaintIntervalMs) return;
-    showBusy();
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs) return;
+    // The window answers a stop from the first call on; only a run that lasts shows it is busy.
+    if (sinceStart_.elapsed() >= delay_.count()) showBusy();
     repaintWindow();
     sinceRepaint_.start();
 }
 
-void RunFeedback::repaintWindow() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void RunFeedback::repaintWindow() { QCoreApplication::processEvents(); }
 
 void RunFeedback::showBusy() {
     if (!busyShown_) {

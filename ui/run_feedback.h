@@ -8,10 +8,11 @@ namespace kobrana::ui {
 
 class StatusPanels;
 
-/// What the window shows while a command runs on its one thread. Once the run has lasted longer
-/// than `delay`, the cursor shows that the program is busy and the status bar the running count
-/// of files found; now and then the window repaints, but it takes no input until the run ends.
-/// Everything is undone when the object goes.
+/// What the window shows while a command runs on its one thread. Every few tens of milliseconds
+/// the window handles its events, so that it repaints and a stop gets through (input is held back
+/// by a RunInputGuard). Once the run has lasted longer than `delay`, the cursor shows that the
+/// program is busy and the status bar the running count of files found. Everything is undone
+/// when the object goes.
 class RunFeedback {
   public:
     explicit RunFeedback(StatusPanels& statusBar,
@@ -23,7 +24,7 @@ class RunFeedback {
     void filesFound(std::size_t count);
     /// Called between long steps: shows the busy state once the delay has passed.
     void stillRunning();
-    /// Lets the window handle everything pending except user input, so that it repaints.
+    /// Lets the window handle everything pending, so that it repaints.
     static void repaintWindow();
 
   private:

@@ -183,24 +183,21 @@ TEST_F(ListingRoad, LongNameThatWrapsStillCountsAsOneFile) {
         [&] { return shown.layout() != nullptr && shown.layout()->lineCount() > 1; }, 2000));
 }
 
-TEST_F(ListingRoad, ClosingOrPressingGenerateDuringARunNeitherCrashesNorStartsASecondRun) {
+TEST_F(ListingRoad, PressingGenerateDuringARunDoesNotStartASecondRun) {
     const FixtureFiles tree{"a.txt", "b.txt"};
     dialog.choose(tree.root());
     browse();
-    // Fires while the command lets the window handle its messages, between scan and fill.
+    // Fires the first time the run lets the window handle its events.
     bool fired = false;
     QTimer::singleShot(0, form.get(), [&] {
         fired = true;
         form->Button4->click();
-        form->close();
     });
     generate();
     EXPECT_TRUE(fired);
-    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ColumnLines(*form, "Memo1"), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(panel(0), QStringLiteral("共2个文件名"));
 
-    form->show();
     tree.add("c.txt");
     generate();
     EXPECT_EQ(ColumnLines(*form, "Memo1"), (QStringList{"a.txt", "b.txt", "c.txt"}));
