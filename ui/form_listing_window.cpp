@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 
 #include "ui/Unit1.h"
+#include "ui/directory_dialog.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
 
@@ -15,7 +15,7 @@ FormListingWindow::FormListingWindow(TForm1& form)
 
 std::string FormListingWindow::selectedDir() const {
     // The file system's own bytes, so that the scan opens exactly the chosen directory.
-    return QFile::encodeName(::SelectedDir).toStdString();
+    return FileSystemPath(::SelectedDir).toStdString();
 }
 
 std::string FormListingWindow::maskText() const {
