@@ -83,8 +83,9 @@ void FileMask::addPart(std::string_view part) {
 bool FileMask::matches(std::string_view name) const {
     if (matchesEverything_) return true;
     if (patterns_.empty()) return false;
-    // Decoded once, however many parts the list has.
-    const std::u32string upperName = UpperCodePoints(name);
+    // Decoded once, however many parts the list has, into room kept from the names before.
+    thread_local std::u32string upperName;
+    AssignUpperCodePoints(upperName, name);
     return std::any_of(patterns_.begin(), patterns_.end(), [&](const std::u32string& pattern) {
         return MatchesPattern(pattern, upperName);
     });

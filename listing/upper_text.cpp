@@ -10,6 +10,11 @@ std::u32string UpperCodePoints(std::string_view text) {
     return upper;
 }
 
+void AssignUpperCodePoints(std::u32string& out, std::string_view text) {
+    out.clear();
+    for (std::size_t at = 0; at < text.size();) out.push_back(UpperCase(NextCodePoint(text, at)));
+}
+
 void AppendUpperUtf8(std::string& out, std::string_view text) {
     // Writes the ASCII run in place, as ASCII upper-cases to ASCII; stops at the first other byte.
     const std::size_t start = out.size();

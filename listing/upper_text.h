@@ -27,6 +27,8 @@ inline char32_t UpperCase(char32_t character) {
 
 /// `text` (well-formed UTF-8) upper-cased, as code points.
 std::u32string UpperCodePoints(std::string_view text);
+/// The same into `out`, replacing what it held and reusing its room.
+void AssignUpperCodePoints(std::u32string& out, std::string_view text);
 
 /// Appends `text` upper-cased, as UTF-8; used as a key to sort names.
 void AppendUpperUtf8(std::string& out, std::string_view text);
