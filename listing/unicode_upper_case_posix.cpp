@@ -6,8 +6,7 @@
 namespace kobrana {
 namespace {
 
-// C.UTF-8's case table is Unicode's simple case mapping and is the same on every system that has
-// it, whatever the user's own locale.
+// C.UTF-8's case table is Unicode's simple case mapping, whatever the user's own locale is.
 locale_t UnicodeCaseLocale() {
     static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     return locale;
