@@ -1,15 +1,18 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kobrana {
 
 /// A file-name mask as typed into the mask box. `*` matches any run of characters (dots too),
-/// `?` exactly one character, every other character itself, ignoring case. A mask whose last dot
-/// is followed only by stars also matches names without that dot ("*.*" matches "README").
+/// `?` exactly one character, every other character itself, ignoring case; in the name every
+/// character is itself, `*` and `?` too. Once the name is used up, what is left of the mask
+/// matches if it holds only dots and stars, so "*.*" and "README.*" match "README".
 /// Trailing blanks and dots are ignored; an empty mask or one holding a separator matches nothing.
+/// A mask holding `;` is a list: a name matches when any part does. Blank parts are ignored, as
+/// are the blanks around each part; each part follows the rules above.
 class FileMask {
   public:
     explicit FileMask(std::string_view mask);
@@ -18,12 +21,10 @@ class FileMask {
     bool matches(std::string_view name) const;
 
   private:
-    enum class Kind { Nothing, Everything, Pattern };
+    void addPart(std::string_view part);
 
-    Kind kind_ = Kind::Nothing;
-    std::u32string pattern_;  // upper-cased
-    // The pattern before its last dot, when only stars follow that dot: it also matches.
-    std::optional<std::u32string> withoutDotStars_;
+    bool matchesEverything_ = false;
+    std::vector<std::u32string> patterns_;  // upper-cased; a name matches when any one does
 };
 
 }  // namespace kobrana

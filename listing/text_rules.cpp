@@ -11,24 +11,29 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-// Bytes of the character at `at` that would break a column's line: a control character, or the
-// line and paragraph separators U+2028 and U+2029, which text widgets also break at. 0 for any
-// other character.
+// Bytes of the character at `at` that would break a column's line: a control character (C1's
+// NEL too is a line break to many tools), or the line and paragraph separators U+2028 and
+// U+2029, which text widgets also break at. 0 for any other character.
 std::size_t LineBreakingLengthAt(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x20 || byte == 0x7F) return 1;
-    const bool separator = byte == 0xE2 && at + 2 < text.size() && text[at + 1] == '\x80' &&
-                           (text[at + 2] == '\xA8' || text[at + 2] == '\xA9');
+    const auto next = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+    };
+    if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) return 2;  // U+0080 to U+009F
+    const bool separator = byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9);
     return separator ? 3 : 0;
 }
 
 // Written without an early exit so that the compiler checks many bytes at once: names are short,
-// but there are millions of them. A separator's lead byte only calls for the exact check.
+// but there are millions of them. The lead byte of a C1 control or a separator only calls for the
+// exact check.
 bool HasLineBreakingCharacter(std::string_view text) {
     unsigned char suspicious = 0;  // a byte, so that each vector lane holds one byte of text
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        suspicious |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F) | (byte == 0xE2));
+        suspicious |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F) | (byte == 0xC2) |
+                                                 (byte == 0xE2));
     }
     if (suspicious == 0) return false;
     for (std::size_t at = 0; at < text.size(); ++at) {

@@ -14,12 +14,14 @@ std::string_view FileName(std::string_view path);
 std::string_view Extension(std::string_view path);
 
 /// The file name with the first occurrence of its extension removed, where occurrences are
-/// found ignoring case by the user's locale rules. "data.txt.bak.TXT" gives "data.bak.TXT".
+/// found ignoring case (Unicode's simple case mapping, the same for every user).
+/// "data.txt.bak.TXT" gives "data.bak.TXT".
 std::string BareName(std::string_view path);
 
 /// Line formats of the three columns. `number` is the 1-based position of `path` in the list;
 /// it is written only when `numbered` is true, and never into the map column. Control characters
-/// and the line and paragraph separators are shown as U+FFFD so that one file stays one line.
+/// (C0, DEL and C1, U+0080 to U+009F) and the line and paragraph separators are shown as U+FFFD
+/// so that one file stays one line.
 void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
 void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
 void AppendMapLine(std::string& out, std::string_view path);

@@ -9,7 +9,7 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
-        test) packages="$packages $build_packages libgtest-dev" ;;
+        test) packages="$packages $build_packages libgtest-dev locales" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac

@@ -3,12 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "ui/directory_dialog.h"
 
 namespace kobrana::ui {
 namespace {
+
+// By the file system's bytes, which a name that is not valid UTF-8 has lost in its text.
+// Follows links, so a link to a directory still counts as one.
+bool IsExistingDirectory(const QString& directory) {
+    std::error_code error;
+    return !directory.isEmpty() &&
+           std::filesystem::is_directory(FileSystemPath(directory).toStdString(), error);
+}
 
 QString DesktopOrHomeFolder() {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -19,8 +29,7 @@ QString DesktopOrHomeFolder() {
 
 bool BrowseForDirectory(const QString& title, const QString& root, QString& directory,
                         QWidget* owner) {
-    // isDir follows links, so a link to a directory still counts as one.
-    if (!QFileInfo(directory).isDir()) directory.clear();
+    if (!IsExistingDirectory(directory)) directory.clear();
     const DirectoryDialogRequest request{
         .title = title,
         .startDirectory = root.isEmpty() ? DesktopOrHomeFolder() : root,

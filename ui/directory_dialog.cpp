@@ -1,7 +1,9 @@
 #include "ui/directory_dialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QUrl>
 #include <utility>
 
 namespace kobrana::ui {
@@ -10,6 +12,17 @@ namespace {
 DirectoryDialogAnswer& TestAnswer() {
     static DirectoryDialogAnswer answer;
     return answer;
+}
+
+// The last directory the dialog gave, as text and as the file system's bytes.
+struct ChosenDirectory {
+    QString text;
+    QByteArray bytes;
+};
+
+ChosenDirectory& LastChosen() {
+    static ChosenDirectory chosen;
+    return chosen;
 }
 
 // The dialog opens in the preselected directory's parent with that directory selected, so that
@@ -36,9 +49,10 @@ std::optional<QString> ShowDirectoryDialog(const DirectoryDialogRequest& request
         ShowPreselected(dialog, request.preselected);
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.first();
+    // Addresses rather than paths: a portal's address still holds bytes that a path has lost.
+    const QList<QUrl> chosen = dialog.selectedUrls();
+    if (chosen.isEmpty() || !chosen.first().isLocalFile()) return std::nullopt;
+    return DirectoryFromDialogUrl(chosen.first());
 }
 
 }  // namespace
@@ -46,6 +60,17 @@ std::optional<QString> ShowDirectoryDialog(const DirectoryDialogRequest& request
 std::optional<QString> RunDirectoryDialog(const DirectoryDialogRequest& request) {
     if (TestAnswer()) return TestAnswer()(request);
     return ShowDirectoryDialog(request);
+}
+
+QString DirectoryFromDialogUrl(const QUrl& url) {
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
+    LastChosen() = {QFile::decodeName(bytes), bytes};
+    return LastChosen().text;
+}
+
+QByteArray FileSystemPath(const QString& directory) {
+    if (!directory.isEmpty() && directory == LastChosen().text) return LastChosen().bytes;
+    return QFile::encodeName(directory);
 }
 
 void AnswerDirectoryDialogForTesting(DirectoryDialogAnswer answer) {

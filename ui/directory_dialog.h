@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QUrl;
 class QWidget;
 
 namespace kobrana::ui {
@@ -21,6 +23,15 @@ struct DirectoryDialogRequest {
 /// Shows a modal dialog in which only directories can be chosen, and returns the chosen one, or
 /// nothing when the user cancels.
 std::optional<QString> RunDirectoryDialog(const DirectoryDialogRequest& request);
+
+/// The text of the directory that a dialog gave as `url`. The file system's own bytes of it are
+/// kept for FileSystemPath, so that a name that is not valid UTF-8 (shown with U+FFFD for each
+/// bad byte) still opens: a desktop portal passes such names percent-encoded.
+QString DirectoryFromDialogUrl(const QUrl& url);
+
+/// The file system's bytes of `directory`: those the dialog gave when `directory` is the text of
+/// its last answer, otherwise the text encoded as file names are.
+QByteArray FileSystemPath(const QString& directory);
 
 using DirectoryDialogAnswer = std::function<std::optional<QString>(const DirectoryDialogRequest&)>;
 

@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <utility>
 
 #include "ui/Unit1.h"
+#include "ui/directory_dialog.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
 
@@ -21,7 +21,7 @@ FormListingWindow::FormListingWindow(TForm1& form, std::stop_source stop)
 
 std::string FormListingWindow::selectedDir() const {
     // The file system's own bytes, so that the scan opens exactly the chosen directory.
-    return QFile::encodeName(::SelectedDir).toStdString();
+    return FileSystemPath(::SelectedDir).toStdString();
 }
 
 std::string FormListingWindow::maskText() const {

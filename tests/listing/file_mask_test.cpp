@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "fixture_tree.h"
+#include "scan_support.h"
+#include "scoped_locale.h"
 
 namespace kobrana {
 namespace {
+
+using testing::FixtureTree;
+using testing::ScanFlatPaths;
+using testing::ScopedProcessLocale;
 
 struct MaskRow {
     std::string_view mask;
@@ -19,131 +30,244 @@ void ExpectMatches(const MaskRow& row) {
         << "mask \"" << row.mask << "\" name \"" << row.name << "\"";
 }
 
-TEST(FileMask, Star) {
-    const MaskRow rows[] = {
-        {"*", "README", true},
-        {"*", "a.txt", true},
-        {"*", ".profile", true},
-        {"*.txt", "a.txt", true},
-        {"*.txt", ".txt", true},
-        {"*.txt", "a.b.txt", true},
-        {"*.txt", "a.txt.bak", false},
-        {"*.txt", "txt", false},
-        {"*.txt", "a.text", false},
-        {"*.txt", "atxt", false},
-        {"a*", "a", true},
-        {"a*", "ba", false},
-        {"*a", "bbba", true},
-        {"*a", "ab", false},
-        {"a*b*c", "aXbYc", true},
-        {"a*b*c", "abc", true},
-        {"a*b*c", "a.b.c", true},
-        {"a*b*c", "acb", false},
-        {"*ab*ab*", "xabyyab", true},
-        {"*ab*ab*", "xaby", false},
-        {"**.txt", "a.txt", true},
-        {"*aaaaaaaaaab", std::string_view("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), false},
-    };
+void ExpectTable(std::span<const MaskRow> rows) {
     for (const MaskRow& row : rows) ExpectMatches(row);
 }
 
-TEST(FileMask, QuestionMarkIsOneCharacter) {
-    const MaskRow rows[] = {
-        {"?.txt", "a.txt", true},
-        {"?.txt", "ab.txt", false},
-        {"?.txt", ".txt", false},
-        {"a?c", "abc", true},
-        {"a?c", "a.c", true},
-        {"a?c", "ac", false},
-        {"???", "abc", true},
-        {"???", "ab", false},
-        {"file?", "file", false},
-        // One character, however many bytes it takes.
-        {"?.txt", "ß.txt", true},
-        {"?.txt", "я.txt", true},
-        {"?.txt", "文.txt", true},
-        {"?.txt", "😀.txt", true},
-        {"??.txt", "é.txt", false},
-        {"?.txt", "\xEF\xBF\xBD.txt", true},
-    };
-    for (const MaskRow& row : rows) ExpectMatches(row);
+constexpr MaskRow kStarRows[] = {
+    {"*", "README", true},
+    {"*", "a.txt", true},
+    {"*", ".profile", true},
+    {"*.txt", "a.txt", true},
+    {"*.txt", ".txt", true},
+    {"*.txt", "a.b.txt", true},
+    {"*.txt", "a.txt.bak", false},
+    {"*.txt", "txt", false},
+    {"*.txt", "a.text", false},
+    {"*.txt", "atxt", false},
+    {"a*", "a", true},
+    {"a*", "ba", false},
+    {"*a", "bbba", true},
+    {"*a", "ab", false},
+    {"a*b*c", "aXbYc", true},
+    {"a*b*c", "abc", true},
+    {"a*b*c", "a.b.c", true},
+    {"a*b*c", "acb", false},
+    {"*ab*ab*", "xabyyab", true},
+    {"*ab*ab*", "xaby", false},
+    {"**.txt", "a.txt", true},
+    {"*aaaaaaaaaab", std::string_view("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), false},
+};
+
+// A mask's `*` and `?` are always wildcards; a name's are plain characters.
+constexpr MaskRow kWildcardCharactersInNamesRows[] = {
+    {"*.txt", "*draft.txt", true},
+    {"*.txt", "?.txt", true},
+    {"*?", "*", true},
+    {"*b", "*ab", true},
+    {"*b", "**b", true},
+    {"*", "*", true},
+    {"?", "*", true},
+    {"?", "?", true},
+    {"a?c", "a*c", true},
+    {"*a*", "**a**", true},
+    {"*x", "*", false},
+    {"a*", "*a", false},
+    {"*b*", "*a*", false},
+    {"??", "*", false},
+};
+
+constexpr MaskRow kQuestionMarkRows[] = {
+    {"?.txt", "a.txt", true},
+    {"?.txt", "ab.txt", false},
+    {"?.txt", ".txt", false},
+    {"a?c", "abc", true},
+    {"a?c", "a.c", true},
+    {"a?c", "ac", false},
+    {"???", "abc", true},
+    {"???", "ab", false},
+    {"file?", "file", false},
+    // One character, however many bytes it takes.
+    {"?.txt", "ß.txt", true},
+    {"?.txt", "я.txt", true},
+    {"?.txt", "文.txt", true},
+    {"?.txt", "😀.txt", true},
+    {"??.txt", "é.txt", false},
+    {"?.txt", "\xEF\xBF\xBD.txt", true},
+};
+
+constexpr MaskRow kOtherCharacterRows[] = {
+    {"[x].txt", "[x].txt", true},
+    {"[x].txt", "x.txt", false},
+    {"[ab]", "a", false},
+    {"a+b(1){2}^$|.txt", "a+b(1){2}^$|.txt", true},
+    {"e1 e2.txt", "e1 e2.txt", true},
+    {" a.txt", "a.txt", false},
+    {" a.txt", " a.txt", true},
+    {"x\\y.txt", "x\\y.txt", true},
+    {"x\\y.txt", "y.txt", false},
+    {"a:b.*", "a:b.txt", true},
+    {"a:b.*", "b.txt", false},
+    {"#%&~", "#%&~", true},
+};
+
+constexpr MaskRow kCaseRows[] = {
+    {"*.TXT", "a.txt", true},
+    {"*.txt", "A.TXT", true},
+    {"README", "readme", true},
+    {"Ω.txt", "ω.txt", true},
+    {"ω.txt", "Ω.TXT", true},
+    {"ΟΔΟΣ", "οδος", true},
+    {"ΟΔΟΣ", "οδοσ", true},
+    {"ПРИВЕТ.txt", "привет.TXT", true},
+    {"привет*", "ПРИВЕТМИР", true},
+    {"É.txt", "é.txt", true},
+    {"ÿ*", "Ÿ.txt", true},
+    {"*Ä", "xä", true},
+    {"Ω.txt", "o.txt", false},
+    // No normalisation: a precomposed é is not e followed by a combining accent.
+    {"\xC3\xA9.txt", "e\xCC\x81.txt", false},
+    {"ß", "ss", false},
+    {"ß", "ß", true},
+    // The same fixed case table for every user: i and I match, whatever the locale says.
+    {"*.ini", "SETUP.INI", true},
+    {"*.INI", "setup.ini", true},
+    {"file*", "FILE.DAT", true},
+    {"I*", "i.txt", true},
+    {"ı.txt", "I.TXT", true},
+    {"İ.txt", "i.txt", false},
+    {"İ.txt", "İ.TXT", true},
+};
+
+// Once the name is used up, what is left of the mask matches if it holds only dots and stars.
+constexpr MaskRow kDotsAndStarsRows[] = {
+    {"*.*", "README", true},
+    {"*.*", "Makefile", true},
+    {"*.*", "a.txt", true},
+    {"*.*", ".profile", true},
+    {"*.*", "a.b.c", true},
+    {"*.*", "notes.", true},
+    {"*.*", "\xEF\xBF\xBD", true},
+    {"README.*", "README", true},
+    {"README.*", "readme.md", true},
+    {"README.*", "README.tar.gz", true},
+    {"README.*", "READMEX", false},
+    {"README.*", "XREADME", false},
+    {"a.**", "a", true},
+    {"a.*", "ab", false},
+    {"*.t*", "README", false},
+    {"*.t*", "a.txt", true},
+    {"a.*b", "a", false},
+    {"a.*.*", "A.TXT", true},
+    {"a.*.*", "a", true},
+    {"a.*.*", "a.b.c.d", true},
+    {"a.*.*", "ab", false},
+    {"a..*", "a", true},
+    {"a..*", "a..b", true},
+    {"a..*", "a.b", false},
+    {"*..*", "README", true},
+    {"*..*", "a.b", true},
+    {"*.*.*", "README", true},
+    {"*.*.*", ".profile", true},
+    {"README.*.*", "README", true},
+    {"README.*.*", "README.md", true},
+    {"a.?", "a", false},
+    {"a.?", "a.b", true},
+    {"a.*x", "a", false},
+    {"a.*.?", "a", false},
+    {"a.*.?", "a.b", false},
+    {"a.*.?", "a.b.c", true},
+    {".*", "README", false},
+    {".*", ".profile", true},
+};
+
+constexpr MaskRow kTrailingBlankAndDotRows[] = {
+    {"*.txt ", "a.txt", true}, {"*.txt  ", "a.txt", true},
+    {"*.txt.", "a.txt", true}, {"*.txt . .", "a.txt", true},
+    {"*.", "README", true},    {"*.", "a.txt", true},
+    {"a.", "a", true},         {"a.", "ab", false},
+};
+
+// A mask holding `;` is a list: a name matches when any part does. Blank parts are ignored, and
+// so are the blanks around each part; each part follows the rules above.
+constexpr MaskRow kListRows[] = {
+    {"*.h;*.c", "a.h", true},
+    {"*.h;*.c", "b.c", true},
+    {"*.h;*.c", "b.cpp", false},
+    {"*.h;*.c", "h", false},
+    {"*.h;;*.c", "b.c", true},
+    {";*.c;", "b.c", true},
+    {"*.h; *.c", "b.c", true},
+    {"*.h ;*.c", "a.h", true},
+    {" *.h ; *.c ", "a.h", true},
+    {"*.txt;*.jpg", "a.txt", true},
+    {"*.txt;*.jpg", "a.JPG", true},
+    {"*.txt;*.jpg", "a.png", false},
+    {"a;b", "a", true},
+    {"a;b", "b", true},
+    {"a;b", "a;b", false},
+    {"a?b", "a;b", true},
+    {"*;*", "a;b", true},
+    {"*.TXT;readme", "README", true},
+    {"x;*.*", "README", true},
+    {"a.*;b", "a", true},
+    {"a.*;b", "c", false},
+    {"*.txt.;*.jpg ", "a.jpg", true},
+    {"*.txt.;*.jpg ", "a.txt", true},
+    {"sub/*.c;*.txt", "a.txt", true},
+    {"sub/*.c;*.txt", "a.c", false},
+    {"*.*;sub/", "a.c", true},
+    {";", "a", false},
+    {" ; ;", "a", false},
+    {";.;..; ", "a", false},
+    {";", ";", false},
+};
+
+// Short 8.3 names do not exist here, so a three-letter extension means exactly that.
+constexpr MaskRow kNoShortNameRows[] = {
+    {"*.htm", "page.html", false},
+    {"*.htm", "page.htm", true},
+    {"*~1*", "longfilename.txt", false},
+    {"LONGFI~1.TXT", "longfilename.txt", false},
+};
+
+const std::span<const MaskRow> kMaskTable[] = {
+    kStarRows,
+    kWildcardCharactersInNamesRows,
+    kQuestionMarkRows,
+    kOtherCharacterRows,
+    kCaseRows,
+    kDotsAndStarsRows,
+    kTrailingBlankAndDotRows,
+    kListRows,
+    kNoShortNameRows,
+};
+
+TEST(FileMask, Star) { ExpectTable(kStarRows); }
+
+TEST(FileMask, WildcardCharactersInNamesAreLiterals) {
+    ExpectTable(kWildcardCharactersInNamesRows);
 }
 
-TEST(FileMask, OtherCharactersStandForThemselves) {
-    const MaskRow rows[] = {
-        {"[x].txt", "[x].txt", true},
-        {"[x].txt", "x.txt", false},
-        {"[ab]", "a", false},
-        {"a+b(1){2}^$|.txt", "a+b(1){2}^$|.txt", true},
-        {"e1 e2.txt", "e1 e2.txt", true},
-        {" a.txt", "a.txt", false},
-        {" a.txt", " a.txt", true},
-        {"a;b", "a;b", true},
-        {"*.txt;*.jpg", "a.txt", false},
-        {"x\\y.txt", "x\\y.txt", true},
-        {"x\\y.txt", "y.txt", false},
-        {"a:b.*", "a:b.txt", true},
-        {"a:b.*", "b.txt", false},
-        {"#%&~", "#%&~", true},
-    };
-    for (const MaskRow& row : rows) ExpectMatches(row);
-}
+TEST(FileMask, QuestionMarkIsOneCharacter) { ExpectTable(kQuestionMarkRows); }
 
-TEST(FileMask, IgnoresCaseInEveryScript) {
-    const MaskRow rows[] = {
-        {"*.TXT", "a.txt", true},
-        {"*.txt", "A.TXT", true},
-        {"README", "readme", true},
-        {"Ω.txt", "ω.txt", true},
-        {"ω.txt", "Ω.TXT", true},
-        {"ΟΔΟΣ", "οδος", true},
-        {"ΟΔΟΣ", "οδοσ", true},
-        {"ПРИВЕТ.txt", "привет.TXT", true},
-        {"привет*", "ПРИВЕТМИР", true},
-        {"É.txt", "é.txt", true},
-        {"ÿ*", "Ÿ.txt", true},
-        {"*Ä", "xä", true},
-        {"Ω.txt", "o.txt", false},
-        // No normalisation: a precomposed é is not e followed by a combining accent.
-        {"\xC3\xA9.txt", "e\xCC\x81.txt", false},
-        {"ß", "ss", false},
-        {"ß", "ß", true},
-    };
-    for (const MaskRow& row : rows) ExpectMatches(row);
-}
+TEST(FileMask, OtherCharactersStandForThemselves) { ExpectTable(kOtherCharacterRows); }
 
-// A last dot followed only by stars may also stand for no dot at all.
-TEST(FileMask, DotStarAlsoMatchesNamesWithoutDot) {
-    const MaskRow rows[] = {
-        {"*.*", "README", true},
-        {"*.*", "Makefile", true},
-        {"*.*", "a.txt", true},
-        {"*.*", ".profile", true},
-        {"*.*", "a.b.c", true},
-        {"*.*", "notes.", true},
-        {"*.*", "\xEF\xBF\xBD", true},
-        {"README.*", "README", true},
-        {"README.*", "readme.md", true},
-        {"README.*", "README.tar.gz", true},
-        {"README.*", "READMEX", false},
-        {"README.*", "XREADME", false},
-        {"a.**", "a", true},
-        {"a.*", "ab", false},
-        {"*.t*", "README", false},
-        {"*.t*", "a.txt", true},
-        {"a.*b", "a", false},
-    };
-    for (const MaskRow& row : rows) ExpectMatches(row);
-}
+TEST(FileMask, IgnoresCaseInEveryScript) { ExpectTable(kCaseRows); }
 
-TEST(FileMask, TrailingBlanksAndDotsAreIgnored) {
-    const MaskRow rows[] = {
-        {"*.txt ", "a.txt", true}, {"*.txt  ", "a.txt", true},
-        {"*.txt.", "a.txt", true}, {"*.txt . .", "a.txt", true},
-        {"*.", "README", true},    {"*.", "a.txt", true},
-        {"a.", "a", true},         {"a.", "ab", false},
-    };
-    for (const MaskRow& row : rows) ExpectMatches(row);
+TEST(FileMask, DotsAndStarsLeftOverMatchTheEndOfTheName) { ExpectTable(kDotsAndStarsRows); }
+
+TEST(FileMask, TrailingBlanksAndDotsAreIgnored) { ExpectTable(kTrailingBlankAndDotRows); }
+
+TEST(FileMask, SemicolonsSeparateAList) { ExpectTable(kListRows); }
+
+TEST(FileMask, NoShortNames) { ExpectTable(kNoShortNameRows); }
+
+// The user's locale must not change what a mask matches, not even one that upper-cases i to İ.
+TEST(FileMask, WholeTableUnderATurkishLocale) {
+    const ScopedProcessLocale turkish("tr_TR.UTF-8");
+    if (!turkish.active()) GTEST_SKIP() << testing::kNoTurkishLocale;
+    for (std::span<const MaskRow> rows : kMaskTable) ExpectTable(rows);
 }
 
 TEST(FileMask, EmptyOrWithSlashMatchesNothing) {
@@ -156,15 +280,52 @@ TEST(FileMask, EmptyOrWithSlashMatchesNothing) {
     }
 }
 
-// Short 8.3 names do not exist here, so a three-letter extension means exactly that.
-TEST(FileMask, NoShortNames) {
-    const MaskRow rows[] = {
-        {"*.htm", "page.html", false},
-        {"*.htm", "page.htm", true},
-        {"*~1*", "longfilename.txt", false},
-        {"LONGFI~1.TXT", "longfilename.txt", false},
-    };
-    for (const MaskRow& row : rows) ExpectMatches(row);
+TEST(FileMask, ListOfMasksListsEachFileOnce) {
+    FixtureTree tree;
+    tree.build({"a.txt", "b.TXT", "c.jpg", "d.png", "e;f"});
+    EXPECT_EQ(ScanFlatPaths(tree.root(), "*.txt;a*;*.TXT; ;*.jpg;e*"),
+              tree.paths({"a.txt", "b.TXT", "c.jpg", "e;f"}));
+}
+
+// The rules written as plainly as possible: a star takes any run, a question mark one
+// character, and once the name is used up only dots and stars may be left of the mask.
+bool PlainMatch(std::string_view mask, std::string_view name) {
+    if (name.empty()) return mask.find_first_not_of(".*") == std::string_view::npos;
+    if (mask.empty()) return false;
+    if (mask[0] == '*') return PlainMatch(mask.substr(1), name) || PlainMatch(mask, name.substr(1));
+    const bool same = mask[0] == '?' || std::toupper(static_cast<unsigned char>(mask[0])) ==
+                                            std::toupper(static_cast<unsigned char>(name[0]));
+    return same && PlainMatch(mask.substr(1), name.substr(1));
+}
+
+std::vector<std::string> AllTexts(std::string_view alphabet, std::size_t maxLength) {
+    std::vector<std::string> texts = {""};
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        if (texts[at].size() == maxLength) continue;
+        for (char c : alphabet) texts.push_back(texts[at] + c);
+    }
+    return texts;
+}
+
+// Every short mask against every short name, wildcards in both, compared with the plain rules.
+TEST(FileMask, AgreesWithThePlainRulesOnEveryShortMaskAndName) {
+    const std::vector<std::string> names = AllTexts("aA.*", 4);
+    int mismatches = 0;
+    for (const std::string& mask : AllTexts("a.*?", 5)) {
+        const FileMask fileMask(mask);
+        const std::size_t kept = mask.find_last_not_of('.');
+        const std::string_view trimmed =
+            std::string_view(mask).substr(0, kept == std::string::npos ? 0 : kept + 1);
+        for (const std::string& name : names) {
+            if (name.empty() || name == "." || name == "..") continue;
+            const bool expected = !trimmed.empty() && PlainMatch(trimmed, name);
+            if (fileMask.matches(name) != expected && ++mismatches <= 20) {
+                ADD_FAILURE() << "mask \"" << mask << "\" name \"" << name << "\" expected "
+                              << expected;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

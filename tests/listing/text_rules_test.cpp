@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "scoped_locale.h"
+
 namespace kobrana {
 namespace {
+
+using testing::ScopedProcessLocale;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -62,25 +66,37 @@ TEST(TextRules, SplitsOnlyAtSlash) {
 
 // Upper-casing some characters changes their length in bytes (ı, ſ, ⱥ) or, the full Unicode way,
 // in characters (ß to SS); the bare name must still lose exactly the extension's characters.
+constexpr SplitRow kCaseBlindRows[] = {
+    {"/x/straße.txt", "straße.txt", ".txt", "straße"},
+    {"/x/groß.ß", "groß.ß", ".ß", "groß"},
+    {"/x/Maß.SS", "Maß.SS", ".SS", "Maß"},
+    // "ß" has no one-character capital, so ".ß" matches only itself, not ".ss".
+    {"/x/a.ss.ß", "a.ss.ß", ".ß", "a.ss"},
+    {"/x/x.ſ.S", "x.ſ.S", ".S", "x.S"},
+    {"/x/a.ıb.I", "a.ıb.I", ".I", "ab.I"},
+    // One fixed case table for every user: i and I are the same letter, İ is another.
+    {"/x/a.INI.ini", "a.INI.ini", ".ini", "a.ini"},
+    {"/x/a.ini.INI", "a.ini.INI", ".INI", "a.INI"},
+    {"/x/a.İ.i", "a.İ.i", ".i", "a.İ"},
+    {"/x/ⱥⱥ.Ⱥ", "ⱥⱥ.Ⱥ", ".Ⱥ", "ⱥⱥ"},
+    {"/x/É.é.É", "É.é.É", ".É", "É.É"},
+    {"/x/привет.тхт.ТХТ", "привет.тхт.ТХТ", ".ТХТ", "привет.ТХТ"},
+    {"/x/φωτο.ΦΩΤΟ.φωτο", "φωτο.ΦΩΤΟ.φωτο", ".φωτο", "φωτο.φωτο"},
+    {"/x/ärger.äöü", "ärger.äöü", ".äöü", "ärger"},
+    {"/x/文件.TXT", "文件.TXT", ".TXT", "文件"},
+    {"/x/😀.txt", "😀.txt", ".txt", "😀"},
+    {"/x/Ω.ω", "Ω.ω", ".ω", "Ω"},
+};
+
 TEST(TextRules, BareNameIgnoresCaseInEveryScript) {
-    const SplitRow rows[] = {
-        {"/x/straße.txt", "straße.txt", ".txt", "straße"},
-        {"/x/groß.ß", "groß.ß", ".ß", "groß"},
-        {"/x/Maß.SS", "Maß.SS", ".SS", "Maß"},
-        // "ß" has no one-character capital, so ".ß" matches only itself, not ".ss".
-        {"/x/a.ss.ß", "a.ss.ß", ".ß", "a.ss"},
-        {"/x/x.ſ.S", "x.ſ.S", ".S", "x.S"},
-        {"/x/a.ıb.I", "a.ıb.I", ".I", "ab.I"},
-        {"/x/ⱥⱥ.Ⱥ", "ⱥⱥ.Ⱥ", ".Ⱥ", "ⱥⱥ"},
-        {"/x/É.é.É", "É.é.É", ".É", "É.É"},
-        {"/x/привет.тхт.ТХТ", "привет.тхт.ТХТ", ".ТХТ", "привет.ТХТ"},
-        {"/x/φωτο.ΦΩΤΟ.φωτο", "φωτο.ΦΩΤΟ.φωτο", ".φωτο", "φωτο.φωτο"},
-        {"/x/ärger.äöü", "ärger.äöü", ".äöü", "ärger"},
-        {"/x/文件.TXT", "文件.TXT", ".TXT", "文件"},
-        {"/x/😀.txt", "😀.txt", ".txt", "😀"},
-        {"/x/Ω.ω", "Ω.ω", ".ω", "Ω"},
-    };
-    for (const SplitRow& row : rows) ExpectSplit(row);
+    for (const SplitRow& row : kCaseBlindRows) ExpectSplit(row);
+}
+
+// The user's locale must not change the bare name, not even one that upper-cases i to İ.
+TEST(TextRules, BareNameSameUnderATurkishLocale) {
+    const ScopedProcessLocale turkish("tr_TR.UTF-8");
+    if (!turkish.active()) GTEST_SKIP() << testing::kNoTurkishLocale;
+    for (const SplitRow& row : kCaseBlindRows) ExpectSplit(row);
 }
 
 std::string Replaced(std::string_view text) {
@@ -89,9 +105,13 @@ std::string Replaced(std::string_view text) {
         const char byte = text[at];
         const bool control = static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F';
         const std::string_view rest = text.substr(at);
+        const bool c1Control = byte == '\xC2' && rest.size() > 1 &&
+                               static_cast<unsigned char>(rest[1]) >= 0x80 &&
+                               static_cast<unsigned char>(rest[1]) <= 0x9F;
         const bool separator = rest.starts_with("\u2028") || rest.starts_with("\u2029");
-        if (control || separator) {
+        if (control || c1Control || separator) {
             shown.append(kReplacement);
+            if (c1Control) at += 1;
             if (separator) at += 2;
         } else {
             shown.push_back(byte);
@@ -101,7 +121,7 @@ std::string Replaced(std::string_view text) {
 }
 
 // A line break in a name would split one file over two lines and throw the count off; text
-// widgets also break lines at the line and paragraph separators.
+// widgets also break lines at the line and paragraph separators, and many tools at NEL (U+0085).
 TEST(TextRules, ControlCharactersShowAsReplacementInEveryColumn) {
     const std::string_view paths[] = {
         "/d/a\nb.txt",
@@ -114,6 +134,9 @@ TEST(TextRules, ControlCharactersShowAsReplacementInEveryColumn) {
         "/d\n/x.txt",
         "/d/line\u2028sep.txt",
         "/d/paragraph\u2029.txt",
+        "/d/a\u0085b.txt",
+        "/d/c1\u0080\u009F.txt",
+        "/d\u0085/x.t\u0085t",
         "/a/longer/directory/name/with a break\n/and another one at the end.txt\n",
     };
     for (std::string_view path : paths) {
@@ -141,7 +164,7 @@ TEST(TextRules, ControlCharacterInNumberedLines) {
 
 // Bytes of multi-byte characters are not control characters, whatever their value.
 TEST(TextRules, CharactersBeyondAsciiAreKept) {
-    const std::string path = "/d/éß文件😀\xC2\xA0\xC3\xBF†‰.txt";
+    const std::string path = "/d/éß文件😀\xC2\xA0\xC3\xBF\xC3\x80\xC4\x85†‰.txt";
     std::string nameLine;
     AppendNameLine(nameLine, path, 1, false);
     EXPECT_EQ(nameLine, FileName(path));
@@ -150,7 +173,7 @@ TEST(TextRules, CharactersBeyondAsciiAreKept) {
     EXPECT_EQ(pathLine, path);
     std::string mapLine;
     AppendMapLine(mapLine, path);
-    EXPECT_EQ(mapLine, "éß文件😀\xC2\xA0\xC3\xBF†‰=" + path);
+    EXPECT_EQ(mapLine, "éß文件😀\xC2\xA0\xC3\xBF\xC3\x80\xC4\x85†‰=" + path);
 }
 
 struct NumberRow {
