@@ -31,8 +31,7 @@ ScanOutcome ScanDirectory(const std::string& directory, FileList& list, const st
 /// pre-order: a subdirectory's files stand where its entry sorts among its siblings. Every
 /// subdirectory is entered whatever the mask; the mask filters files at every level. A directory
 /// already on the current descent (a link loop) is not entered again.
-ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list,
-                              const std::string& mask, const ScanProgress& progress = {},
-                              std::stop_token stop = {});
+ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list, const std::string& mask,
+                              const ScanProgress& progress = {}, std::stop_token stop = {});
 
 }  // namespace kobrana
