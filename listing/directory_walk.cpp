@@ -58,8 +58,11 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
     while (!reading.waitFor(kProgressInterval)) report(listedBefore + reading.filesFound());
     reading.join();
 
-    const bool complete = AppendInListingOrder(reading.root(), base, reading.nameStores(), list,
-                                               [&] { report.ifDue(list.size()); });
+    const bool complete =
+        AppendInListingOrder(reading.root(), base, reading.nameStores(), list, [&] {
+            report.ifDue(list.size());
+            return !stop.stop_requested();
+        });
     if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
     report(list.size());
     return ScanOutcome::Listed;

@@ -28,8 +28,8 @@ bool IsComplete(const DirectoryNode& node) {
 class ListingOrder {
   public:
     ListingOrder(const std::string& base, std::vector<TextStore>& nameStores, FileList& list,
-                 const std::function<void()>& onProgress)
-        : path_(base), list_(list), onProgress_(onProgress) {
+                 const std::function<bool()>& keepGoing)
+        : path_(base), list_(list), keepGoing_(keepGoing) {
         for (TextStore& store : nameStores)
             blockShifts_.push_back(list.adoptNames(std::move(store)));
     }
@@ -45,7 +45,7 @@ class ListingOrder {
 
     std::string path_;
     FileList& list_;
-    const std::function<void()>& onProgress_;
+    const std::function<bool()>& keepGoing_;
     std::vector<std::uint32_t> blockShifts_;
     std::vector<Place> places_;
     std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> enteredThroughLinks_;
@@ -61,7 +61,7 @@ bool ListingOrder::append(const DirectoryNode& root) {
             listFiles(place, contents.fileCount);
             places_.pop_back();
             if (!places_.empty()) path_.resize(places_.back().pathLength);
-            if (onProgress_) onProgress_();
+            if (keepGoing_ && !keepGoing_()) return false;
             continue;
         }
         const DirectoryNode::Subdirectory& entry =
@@ -94,8 +94,8 @@ void ListingOrder::listFiles(Place& place, std::uint32_t until) {
 
 bool AppendInListingOrder(const DirectoryNode& root, const std::string& base,
                           std::vector<TextStore>& nameStores, FileList& list,
-                          const std::function<void()>& onProgress) {
-    return ListingOrder(base, nameStores, list, onProgress).append(root);
+                          const std::function<bool()>& keepGoing) {
+    return ListingOrder(base, nameStores, list, keepGoing).append(root);
 }
 
 }  // namespace kobrana

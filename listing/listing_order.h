@@ -16,11 +16,11 @@ namespace kobrana {
 /// first place in this order where its directory is reached so; a directory already on the
 /// descent is never entered again. The decisions depend on the tree alone, never on which thread
 /// read what first. `base` is the chosen directory ending with a separator; `nameStores` are
-/// handed over to the list. Calls `onProgress()` after each directory. Stops at the first
-/// directory that was not read to the end and then returns false: what was appended is the
-/// listing's complete beginning.
+/// handed over to the list. Asks `keepGoing()` after each directory. Stops at the first
+/// directory that was not read to the end, or when `keepGoing()` says no, and then returns
+/// false: what was appended is the listing's complete beginning.
 bool AppendInListingOrder(const DirectoryNode& root, const std::string& base,
                           std::vector<TextStore>& nameStores, FileList& list,
-                          const std::function<void()>& onProgress);
+                          const std::function<bool()>& keepGoing);
 
 }  // namespace kobrana
