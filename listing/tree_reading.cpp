@@ -89,23 +89,30 @@ void TreeReading::work(std::size_t worker) {
                 node->state = DirectoryNode::State::Abandoned;
                 break;
             }
-            std::optional<OpenDirectory> directory = std::move(handedOn);
-            handedOn.reset();
-            if (!directory && node != &root_) {
-                directory = open(*node);
-                while (!directory &&
-                       OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft &&
-                       gate_.waitForRoom()) {
-                    directory = open(*node);
-                }
+            if (node == &root_) {
+                node = read(worker, *node, chosen_, handedOn);
+                continue;
             }
-            if (node != &root_ && !directory) {
+            const std::optional<OpenDirectory> directory =
+                handedOn ? std::exchange(handedOn, std::nullopt) : openMakingRoom(*node);
+            if (!directory) {
                 node->state = DirectoryNode::State::Unreadable;
                 break;
             }
-            node = read(worker, *node, node == &root_ ? chosen_ : *directory, handedOn);
+            node = read(worker, *node, *directory, handedOn);
         }
         finishedOne();
+    }
+}
+
+// When the process has no descriptors left, other workers still close theirs.
+std::optional<OpenDirectory> TreeReading::openMakingRoom(const DirectoryNode& node) {
+    for (;;) {
+        std::optional<OpenDirectory> directory = openByPath(node);
+        if (directory || OpenDirectory::lastOpenFailure() != OpenFailure::NoHandlesLeft ||
+            !gate_.waitForRoom()) {
+            return directory;
+        }
     }
 }
 
@@ -143,7 +150,7 @@ void TreeReading::addWaiting(const std::vector<DirectoryNode::Subdirectory>& sub
 }
 
 // Joins the names from the chosen directory down to `node`, then opens them piece by piece.
-std::optional<OpenDirectory> TreeReading::open(const DirectoryNode& node) {
+std::optional<OpenDirectory> TreeReading::openByPath(const DirectoryNode& node) {
     std::vector<const DirectoryNode*> descent;
     for (const DirectoryNode* at = &node; at->parent != nullptr; at = at->parent) {
         descent.push_back(at);

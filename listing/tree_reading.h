@@ -65,7 +65,8 @@ class TreeReading {
     void finishedOne();
     void addWaiting(const std::vector<DirectoryNode::Subdirectory>& subdirectories,
                     std::size_t first);
-    std::optional<OpenDirectory> open(const DirectoryNode& node);
+    std::optional<OpenDirectory> openMakingRoom(const DirectoryNode& node);
+    std::optional<OpenDirectory> openByPath(const DirectoryNode& node);
     DirectoryNode* read(std::size_t worker, DirectoryNode& node, const OpenDirectory& directory,
                         std::optional<OpenDirectory>& firstSubdirectory);
     bool claim(DirectoryNode& node);
