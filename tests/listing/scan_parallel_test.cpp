@@ -166,12 +166,12 @@ TEST(ScanParallel, GeneratedTreeOfThousandsOfDirectoriesInReferenceOrder) {
     }
 }
 
-// Eight workers open directories at once, but with only a handful of descriptors to spare they
-// must take turns rather than lose directories.
+// Sixteen workers open directories at once, but with descriptors to spare for one of them only
+// they must take turns rather than lose directories.
 TEST(ScanParallel, FewDescriptorsLeftForManyWorkers) {
     FixtureTree tree;
     std::vector<std::string> expected;
-    for (int directory = 0; directory < 60; ++directory) {
+    for (int directory = 0; directory < 200; ++directory) {
         const std::string name = std::to_string(100 + directory) + "d";
         tree.touch(name + "/deeper/f.txt");
         tree.touch(name + "/g.txt");
@@ -180,12 +180,12 @@ TEST(ScanParallel, FewDescriptorsLeftForManyWorkers) {
     }
     const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
         const std::size_t open = testing::OpenDescriptorCount();
-        const rlim_t allowed = open + 5;
+        const rlim_t allowed = open + 3;  // the chosen directory and two for one worker
         const rlimit limit{allowed, allowed};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "cannot lower the descriptor limit";
         FileList list;
         const ScanOutcome result =
-            WalkDirectory(tree.root(), list, FileMask("*.*"), WalkDepth::WholeTree, {}, {}, 8);
+            WalkDirectory(tree.root(), list, FileMask("*.*"), WalkDepth::WholeTree, {}, {}, 16);
         if (result != ScanOutcome::Listed) return "the scan did not list the tree";
         if (testing::OpenDescriptorCount() != open) return "descriptors left open";
         return DescribeMismatch(testing::Paths(list), expected);
