@@ -1,6 +1,9 @@
 #include "bench/bench_support.h"
 
 #include <malloc.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +25,64 @@ std::size_t StatusBytes(std::string_view field) {
     Fail("no " + std::string(field) + " in /proc/self/status");
 }
 
+void PinToFirstCpus(std::size_t cpus) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) Fail("cannot read the CPU affinity");
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    std::size_t chosen = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && chosen < cpus; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &pinned);
+            ++chosen;
+        }
+    }
+    if (chosen < cpus) Fail("fewer than " + std::to_string(cpus) + " processors to pin to");
+    if (sched_setaffinity(0, sizeof pinned, &pinned) != 0) Fail("cannot set the CPU affinity");
+}
+
+void WriteAll(int handle, const std::string& text) {
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t count = write(handle, text.data() + written, text.size() - written);
+        if (count <= 0) return;
+        written += static_cast<std::size_t>(count);
+    }
+}
+
 }  // namespace
+
+std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body) {
+    int ends[2];
+    if (pipe(ends) != 0) Fail("cannot create a pipe");
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) Fail("cannot fork");
+    if (child == 0) {
+        close(ends[0]);
+        int status = 0;
+        try {
+            PinToFirstCpus(cpus);
+            WriteAll(ends[1], body());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "listing_bench child: %s\n", error.what());
+            status = 1;
+        }
+        std::fflush(stdout);
+        _exit(status);
+    }
+    close(ends[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(ends[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Fail("the pinned child failed");
+    }
+    return output;
+}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "bench/bench_tree.h"
@@ -21,6 +22,10 @@ std::string BenchRoot(int argc, char** argv);
 
 /// The tree of `files` files under `benchRoot`, built on first use; says when it is ready.
 BenchTree PrepareTree(const std::string& benchRoot, std::size_t files);
+
+/// Runs `body` in a forked child allowed to run only on the first `cpus` processors this
+/// process may use, and returns the text it returned. The child's output goes to stdout as usual.
+std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body);
 
 /// Resident memory of one run: what the process held before it, and its peak above that.
 struct PeakMemory {

@@ -1,6 +1,6 @@
-// Times the Generate command (tree scan with "*.*", the three columns' text and both status
-// texts) against `find DIR -type f` on the same tree, warm, in one process, and reports the peak
-// memory per listed file of the large run.
+// Times the Generate command (tree scan with "*.*", the three columns' line sources and both
+// status texts) against `find DIR -type f` on the same tree, warm, in one process, also with both
+// pinned to two processors, and reports the peak memory per listed file of the large run.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -156,10 +156,35 @@ std::size_t CountFindFiles(const std::string& directory) {
     return lines;
 }
 
+struct BestTimes {
+    double coreSeconds = std::numeric_limits<double>::infinity();
+    double findSeconds = std::numeric_limits<double>::infinity();
+};
+
+// Alternating the two spreads passing noise over both; the best run of each is compared.
+BestTimes TimeCoreAndFind(const std::string& root, std::size_t files, const std::string& label) {
+    CoreRun bestCore{.seconds = std::numeric_limits<double>::infinity()};
+    BestTimes best;
+    for (int run = 1; run <= kTimedRuns; ++run) {
+        const CoreRun core = RunCore(root, files);
+        const double find = TimeFind(root);
+        std::printf("  %s run %d: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s\n",
+                    label.c_str(), run, core.seconds, core.scanSeconds,
+                    core.seconds - core.scanSeconds, find);
+        if (core.seconds < bestCore.seconds) bestCore = core;
+        best.findSeconds = std::min(best.findSeconds, find);
+    }
+    best.coreSeconds = bestCore.seconds;
+    std::printf("%s: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s; best of %d\n",
+                label.c_str(), bestCore.seconds, bestCore.scanSeconds,
+                bestCore.seconds - bestCore.scanSeconds, best.findSeconds, kTimedRuns);
+    return best;
+}
+
 struct TreeResult {
+    std::string root;
     std::size_t files = 0;
-    double coreSeconds = 0;
-    double findSeconds = 0;
+    BestTimes times;
     kobrana::bench::PeakMemory memory;
 };
 
@@ -173,37 +198,35 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
              std::to_string(tree.files));
     }
     TreeResult result;
+    result.root = tree.root;
     result.files = found;
     if (files == kLargeTree) {
         result.memory = kobrana::bench::MeasurePeak([&] { RunCore(tree.root, found); });
     } else {
         RunCore(tree.root, found);
     }
-
-    // Alternating the two spreads passing noise over both; the best run of each is compared.
-    CoreRun bestCore{.seconds = std::numeric_limits<double>::infinity()};
-    result.findSeconds = std::numeric_limits<double>::infinity();
-    for (int run = 1; run <= kTimedRuns; ++run) {
-        const CoreRun core = RunCore(tree.root, found);
-        const double find = TimeFind(tree.root);
-        std::printf("  files=%zu run %d: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s\n",
-                    found, run, core.seconds, core.scanSeconds, core.seconds - core.scanSeconds,
-                    find);
-        if (core.seconds < bestCore.seconds) bestCore = core;
-        result.findSeconds = std::min(result.findSeconds, find);
-    }
-    result.coreSeconds = bestCore.seconds;
-    std::printf("files=%zu: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s; best of %d\n",
-                found, bestCore.seconds, bestCore.scanSeconds,
-                bestCore.seconds - bestCore.scanSeconds, result.findSeconds, kTimedRuns);
+    result.times = TimeCoreAndFind(tree.root, found, "files=" + std::to_string(found));
     return result;
+}
+
+// The same comparison on a machine of `cpus` processors: a child pinned to that many runs both
+// the core and find, which inherits the pinning.
+double RatioOnCpus(const TreeResult& tree, std::size_t cpus) {
+    const std::string ratio = kobrana::bench::RunOnCpus(cpus, [&] {
+        RunCore(tree.root, tree.files);
+        const BestTimes times = TimeCoreAndFind(
+            tree.root, tree.files,
+            "files=" + std::to_string(tree.files) + " cpus=" + std::to_string(cpus));
+        return std::to_string(times.coreSeconds / times.findSeconds);
+    });
+    return std::stod(ratio);
 }
 
 void PrintMemory(const TreeResult& result) {
     const double mebibyte = 1024.0 * 1024.0;
-    std::printf(
-        "files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run\n",
-        result.files, result.memory.peakBytes / mebibyte, result.memory.beforeBytes / mebibyte);
+    std::printf("files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run\n",
+                result.files, result.memory.peakBytes / mebibyte,
+                result.memory.beforeBytes / mebibyte);
 }
 
 }  // namespace
@@ -214,13 +237,17 @@ int main(int argc, char** argv) {
     try {
         const TreeResult small = MeasureTree(benchRoot, kSmallTree);
         const TreeResult large = MeasureTree(benchRoot, kLargeTree);
+        constexpr std::size_t kFewCpus = 2;
+        const double fewCpusRatio = RatioOnCpus(large, kFewCpus);
         PrintMemory(large);
         for (const TreeResult* result : {&small, &large}) {
             std::printf("ratio core/find files=%zu: %.3f\n", result->files,
-                        result->coreSeconds / result->findSeconds);
+                        result->times.coreSeconds / result->times.findSeconds);
         }
+        std::printf("ratio core/find files=%zu cpus=%zu: %.3f\n", large.files, kFewCpus,
+                    fewCpusRatio);
         std::printf("core files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
-                    large.coreSeconds, large.memory.peakBytes / large.files);
+                    large.times.coreSeconds, large.memory.peakBytes / large.files);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "listing_bench: %s\n", error.what());
         return 1;

@@ -10,9 +10,8 @@ ScanOutcome ScanDirectory(const std::string& directory, FileList& list, const st
                          stop);
 }
 
-ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list,
-                              const std::string& mask, const ScanProgress& progress,
-                              std::stop_token stop) {
+ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list, const std::string& mask,
+                              const ScanProgress& progress, std::stop_token stop) {
     return WalkDirectory(directory, list, FileMask(mask), WalkDepth::WholeTree, progress, stop);
 }
 

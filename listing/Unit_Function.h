@@ -9,9 +9,9 @@
 
 namespace kobrana {
 
-/// Called now and then during a scan (after each directory and every few thousand entries read,
-/// never per entry) with the number of files found so far; lets a window show a running count.
-/// Always called on the thread that started the scan.
+/// Called once when a scan starts, then at least every 50 ms, never per entry, with the number of
+/// files found so far, and at the end of a complete scan with the size of the whole list; lets a window show a
+/// running count. Always called on the thread that started the scan.
 using ScanProgress = std::function<void(std::size_t filesFound)>;
 
 /// How a scan ended.
@@ -28,11 +28,14 @@ ScanOutcome ScanDirectory(const std::string& directory, FileList& list, const st
                           const ScanProgress& progress = {}, std::stop_token stop = {});
 
 /// Appends the matching files of `directory` and of every directory below it, depth first in
-/// pre-order: a subdirectory's files stand where its entry sorts among its siblings. Every
+/// pre-order: a subdirectory's files stand where its entry sorts among its siblings. Every real
 /// subdirectory is entered whatever the mask; the mask filters files at every level. A directory
-/// already on the current descent (a link loop) is not entered again.
-ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list,
-                              const std::string& mask, const ScanProgress& progress = {},
-                              std::stop_token stop = {});
+/// reached through a link is entered only at the first place in that order where a link leads to
+/// it, and one already on the current descent never, so every tree ends. Pseudo file systems
+/// (proc, sysfs and the like) met on the way are listed as nothing. Directories are read on
+/// several threads; `progress` is still called only on the calling thread, at least every 50 ms,
+/// and `stop` ends the scan promptly, leaving the listing's complete beginning in `list`.
+ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list, const std::string& mask,
+                              const ScanProgress& progress = {}, std::stop_token stop = {});
 
 }  // namespace kobrana

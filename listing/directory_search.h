@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,28 @@ struct DirectoryIdentity {
     bool operator==(const DirectoryIdentity&) const = default;
 };
 
-/// An open directory of the platform's directory search. Children are opened relative to their
-/// parent, so the length of the full path never matters. Closes itself when destroyed.
+struct DirectoryIdentityHash {
+    std::size_t operator()(const DirectoryIdentity& identity) const {
+        return std::hash<std::uint64_t>()(identity.inode * 0x9e3779b97f4a7c15ULL ^ identity.device);
+    }
+};
+
+/// What an entry of a directory is, as far as a scan cares.
+enum class EntryKind : std::uint8_t {
+    File,             ///< anything that does not lead to a directory, links to files included
+    Directory,        ///< a subdirectory
+    LinkToDirectory,  ///< a link that leads to a directory
+};
+
+/// Why the last failed open on this thread failed.
+enum class OpenFailure {
+    NoHandlesLeft,  ///< the process had no descriptors left; closing one may let it succeed
+    TooManyLinks,   ///< the path passed through more links than one lookup may follow
+    Other,          ///< the directory is not there, not a directory or not readable
+};
+
+/// An open directory of the platform's directory search. Directories below it are opened
+/// relative to it, so the length of the full path never matters. Closes itself when destroyed.
 class OpenDirectory {
   public:
     /// Opens the directory at `path`; nothing when it does not exist or cannot be read.
@@ -28,26 +50,27 @@ class OpenDirectory {
     OpenDirectory& operator=(const OpenDirectory&) = delete;
     ~OpenDirectory();
 
-    /// Opens the subdirectory `name` (a name as forEachEntry gave it).
-    std::optional<OpenDirectory> openChild(const std::string& name) const;
-    /// Opens the directory that holds this one, as the file system sees it (links not undone).
-    std::optional<OpenDirectory> openParent() const;
+    /// Opens the directory `relativePath` below this one: one name as forEachEntry gave it, or
+    /// several joined by the separator. Links on the way are followed.
+    std::optional<OpenDirectory> openBelow(const std::string& relativePath) const;
 
-    /// True when the last failed open on this thread failed only because the process had no
-    /// descriptors left; closing another directory and trying again may then succeed.
-    static bool lastOpenRanOutOfHandles();
+    /// Why the last failed open on this thread failed.
+    static OpenFailure lastOpenFailure();
 
     DirectoryIdentity identity() const { return identity_; }
 
-    /// Calls `onEntry(name, isDirectory)` for every entry but "." and "..", in the file system's
-    /// order. `name` is in the file system's own bytes and lasts only for the call; `isDirectory`
-    /// tells whether the entry leads to a directory, links followed. A read error ends the
-    /// entries early.
+    /// True when the directory lies on a file system that only shows the state of the system
+    /// (proc, sysfs, cgroup and the like) or mounts others when looked into (autofs).
+    bool isOnPseudoFileSystem() const;
+
+    /// Calls `onEntry(name, kind)` for every entry but "." and "..", in the file system's order,
+    /// until it returns false. `name` is in the file system's own bytes and lasts only for the
+    /// call. A read error ends the entries early.
     template <typename OnEntry>
     void forEachEntry(OnEntry&& onEntry) const;
 
   private:
-    using EntryCallback = void (*)(void* context, std::string_view name, bool isDirectory);
+    using EntryCallback = bool (*)(void* context, std::string_view name, EntryKind kind);
     void forEachEntry(EntryCallback callback, void* context) const;
 
     OpenDirectory(void* search, DirectoryIdentity identity)
@@ -61,8 +84,8 @@ class OpenDirectory {
 template <typename OnEntry>
 void OpenDirectory::forEachEntry(OnEntry&& onEntry) const {
     forEachEntry(
-        [](void* context, std::string_view name, bool isDirectory) {
-            (*static_cast<std::remove_reference_t<OnEntry>*>(context))(name, isDirectory);
+        [](void* context, std::string_view name, EntryKind kind) -> bool {
+            return (*static_cast<std::remove_reference_t<OnEntry>*>(context))(name, kind);
         },
         &onEntry);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <stop_token>
 #include <string>
 
 #include "Unit_Function.h"
@@ -10,11 +12,17 @@ namespace kobrana {
 
 enum class WalkDepth { ThisDirectoryOnly, WholeTree };
 
+/// The threads a tree walk reads with: one per processor the process may use, at most 16.
+std::size_t DefaultWalkThreads();
+
 /// Appends the files below `directory` that match `mask` to `list`, each directory's entries in
-/// name order, subdirectories (with WholeTree) walked where they sort. The walk keeps its path on
-/// the heap and opens each directory relative to its parent, with a bounded number of open
-/// descriptors, so neither depth nor path length limits it.
+/// name order, subdirectories (with WholeTree) walked where they sort. Directories are read on
+/// `threads` workers (one for ThisDirectoryOnly) while the calling thread reports progress at
+/// least every 50 ms and watches `stop`; each is opened relative to the chosen directory, so
+/// neither depth nor path length limits the walk, and only a few descriptors are open per
+/// worker. When stopped, `list` holds the complete beginning of the listing read until then.
 ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
-                          WalkDepth depth, const ScanProgress& progress, std::stop_token stop);
+                          WalkDepth depth, const ScanProgress& progress, std::stop_token stop,
+                          std::size_t threads = DefaultWalkThreads());
 
 }  // namespace kobrana

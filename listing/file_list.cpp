@@ -1,20 +1,33 @@
 #include "file_list.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace kobrana {
-namespace {
-
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-
-}  // namespace
 
 void FileList::append(std::string_view directory, std::string_view name) {
     if (directories_.empty() || text(directories_.back()) != directory) {
-        directories_.push_back(store(directory));
+        directories_.push_back(texts_.store(directory));
     }
-    entries_.push_back({static_cast<std::uint32_t>(directories_.size() - 1), store(name)});
+    entries_.push_back({static_cast<std::uint32_t>(directories_.size() - 1), texts_.store(name)});
     totalBytes_ += directory.size() + name.size();
+}
+
+std::size_t FileList::appendRun(std::string_view directory, TextSpan names, std::size_t count) {
+    if (count == 0) return 0;
+    directories_.push_back(texts_.store(directory));
+    const auto directoryIndex = static_cast<std::uint32_t>(directories_.size() - 1);
+    const std::string_view all = text(names);
+    std::size_t offset = 0;
+    for (std::size_t file = 0; file < count; ++file) {
+        const void* end = std::memchr(all.data() + offset, '\0', all.size() - offset);
+        const std::size_t length = static_cast<const char*>(end) - all.data() - offset;
+        entries_.push_back({directoryIndex,
+                            {names.block, static_cast<std::uint32_t>(names.offset + offset),
+                             static_cast<std::uint32_t>(length)}});
+        totalBytes_ += directory.size() + length;
+        offset += length + 1;
+    }
+    return offset;
 }
 
 std::string FileList::path(std::size_t index) const {
@@ -22,18 +35,6 @@ std::string FileList::path(std::size_t index) const {
     std::string whole(text(directories_[entry.directory]));
     whole.append(text(entry.name));
     return whole;
-}
-
-FileList::Span FileList::store(std::string_view text) {
-    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
-        blocks_.emplace_back().reserve(std::max(kBlockBytes, text.size()));
-    }
-    std::string& block = blocks_.back();
-    const Span span{static_cast<std::uint32_t>(blocks_.size() - 1),
-                    static_cast<std::uint32_t>(block.size()),
-                    static_cast<std::uint32_t>(text.size())};
-    block.append(text);
-    return span;
 }
 
 }  // namespace kobrana

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "text_store.h"
 
 namespace kobrana {
 
@@ -17,6 +20,14 @@ class FileList {
     /// Appends the path made of `directory` directly followed by `name`.
     void append(std::string_view directory, std::string_view name);
     void append(std::string_view path) { append({}, path); }
+
+    /// Takes over the texts of `names` without copying them, for appendRun. Returns what to add
+    /// to the block of a span of `names` to use it here.
+    std::uint32_t adoptNames(TextStore&& names) { return texts_.takeOver(std::move(names)); }
+    /// Appends one path per name: `directory` directly followed by the name. `names` starts
+    /// with `count` names, each followed by a NUL, in a store handed over by adoptNames. Returns
+    /// the bytes of `names` they took.
+    std::size_t appendRun(std::string_view directory, TextSpan names, std::size_t count);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -35,24 +46,15 @@ class FileList {
     void forEachPath(std::size_t first, std::size_t last, Visit&& visit) const;
 
   private:
-    // Where a text is kept: storage blocks are never moved once filled.
-    struct Span {
-        std::uint32_t block;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
     struct Entry {
         std::uint32_t directory;  // index into directories_
-        Span name;
+        TextSpan name;
     };
 
-    Span store(std::string_view text);
-    std::string_view text(const Span& span) const {
-        return std::string_view(blocks_[span.block]).substr(span.offset, span.length);
-    }
+    std::string_view text(const TextSpan& span) const { return texts_.text(span); }
 
-    std::vector<std::string> blocks_;
-    std::vector<Span> directories_;
+    TextStore texts_;
+    std::vector<TextSpan> directories_;
     std::vector<Entry> entries_;
     std::size_t totalBytes_ = 0;
 };

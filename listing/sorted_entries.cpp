@@ -21,21 +21,27 @@ std::uint64_t BigEndianPrefix(std::string_view text) {
 
 }  // namespace
 
-void SortedEntries::read(const OpenDirectory& directory, const std::function<void()>& onBatch) {
-    directory.forEachEntry([&](std::string_view name, bool isDirectory) {
-        add(name, isDirectory);
-        if (entries_.size() % kEntriesPerBatch == 0 && onBatch) onBatch();
+bool SortedEntries::read(const OpenDirectory& directory, const std::function<bool()>& keepReading) {
+    text_.clear();
+    entries_.clear();
+    bool complete = true;
+    directory.forEachEntry([&](std::string_view name, EntryKind kind) {
+        add(name, kind);
+        complete = entries_.size() % kEntriesPerBatch != 0 || !keepReading || keepReading();
+        return complete;
     });
+    if (!complete) return false;
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
         if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
         const int byKey = view(a.key, a.keyLength).compare(view(b.key, b.keyLength));
         return byKey != 0 ? byKey < 0 : view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
     });
+    return true;
 }
 
-void SortedEntries::add(std::string_view rawName, bool isDirectory) {
+void SortedEntries::add(std::string_view rawName, EntryKind kind) {
     Entry entry{};
-    entry.isDirectory = isDirectory;
+    entry.kind = kind;
     entry.raw = static_cast<std::uint32_t>(text_.size());
     entry.rawLength = static_cast<std::uint32_t>(rawName.size());
     text_.append(rawName);

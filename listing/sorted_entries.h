@@ -15,9 +15,10 @@ namespace kobrana {
 /// bytes, so the order is alphabetical and the same on every run. All names share one buffer.
 class SortedEntries {
   public:
-    /// Reads every entry of `directory` and sorts them; calls `onBatch` every few thousand
-    /// entries so that a long read can keep a window alive.
-    void read(const OpenDirectory& directory, const std::function<void()>& onBatch);
+    /// Reads every entry of `directory` and sorts them, in place of what it held before. Asks
+    /// `keepReading()` every few thousand entries; when that says no, the read ends unsorted and
+    /// returns false.
+    bool read(const OpenDirectory& directory, const std::function<bool()>& keepReading);
 
     std::size_t size() const { return entries_.size(); }
     /// The name in the file system's bytes, to open the entry by.
@@ -28,7 +29,8 @@ class SortedEntries {
     std::string_view shownName(std::size_t index) const {
         return view(entries_[index].shown, entries_[index].shownLength);
     }
-    bool isDirectory(std::size_t index) const { return entries_[index].isDirectory; }
+    EntryKind kind(std::size_t index) const { return entries_[index].kind; }
+    bool isDirectory(std::size_t index) const { return kind(index) != EntryKind::File; }
 
   private:
     struct Entry {
@@ -36,13 +38,13 @@ class SortedEntries {
         std::uint32_t raw, rawLength;
         std::uint32_t shown, shownLength;
         std::uint32_t key, keyLength;
-        bool isDirectory;
+        EntryKind kind;
     };
 
     std::string_view view(std::uint32_t offset, std::uint32_t length) const {
         return std::string_view(text_).substr(offset, length);
     }
-    void add(std::string_view rawName, bool isDirectory);
+    void add(std::string_view rawName, EntryKind kind);
 
     std::string text_;
     std::vector<Entry> entries_;

@@ -17,13 +17,18 @@ namespace {
 
 using testing::FixtureTree;
 
-std::map<std::string, bool> EntriesOf(const OpenDirectory& directory) {
-    std::map<std::string, bool> byName;
-    directory.forEachEntry([&byName](std::string_view name, bool isDirectory) {
-        EXPECT_TRUE(byName.emplace(std::string(name), isDirectory).second) << name;
+std::map<std::string, EntryKind> EntriesOf(const OpenDirectory& directory) {
+    std::map<std::string, EntryKind> byName;
+    directory.forEachEntry([&byName](std::string_view name, EntryKind kind) {
+        EXPECT_TRUE(byName.emplace(std::string(name), kind).second) << name;
+        return true;
     });
     return byName;
 }
+
+constexpr EntryKind kFile = EntryKind::File;
+constexpr EntryKind kDirectory = EntryKind::Directory;
+constexpr EntryKind kLink = EntryKind::LinkToDirectory;
 
 DirectoryIdentity IdentityOf(const std::string& path) {
     struct stat status;
@@ -31,22 +36,34 @@ DirectoryIdentity IdentityOf(const std::string& path) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-TEST(DirectorySearch, EntriesSayWhetherTheyLeadToADirectory) {
+// Links to directories are told apart from directories: a scan enters them by another rule.
+TEST(DirectorySearch, EntriesSayWhetherTheyLeadToADirectoryAndHow) {
     FixtureTree tree;
     tree.build({"dir/", "file", "to-dir -> dir", "to-file -> file", "broken -> missing",
-                "loop -> loop", "pipe |", "\xFF raw"});
+                "loop -> loop", "to-to-dir -> to-dir", "pipe |", "\xFF raw"});
     tree.socket("sock");
     const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
     ASSERT_TRUE(root.has_value());
-    EXPECT_EQ(EntriesOf(*root), (std::map<std::string, bool>{{"dir", true},
-                                                             {"file", false},
-                                                             {"to-dir", true},
-                                                             {"to-file", false},
-                                                             {"broken", false},
-                                                             {"loop", false},
-                                                             {"pipe", false},
-                                                             {"sock", false},
-                                                             {"\xFF raw", false}}));
+    EXPECT_EQ(EntriesOf(*root), (std::map<std::string, EntryKind>{{"dir", kDirectory},
+                                                                  {"file", kFile},
+                                                                  {"to-dir", kLink},
+                                                                  {"to-to-dir", kLink},
+                                                                  {"to-file", kFile},
+                                                                  {"broken", kFile},
+                                                                  {"loop", kFile},
+                                                                  {"pipe", kFile},
+                                                                  {"sock", kFile},
+                                                                  {"\xFF raw", kFile}}));
+}
+
+TEST(DirectorySearch, EntriesEndWhenTheCallerSaysSo) {
+    FixtureTree tree;
+    for (int i = 0; i < 100; ++i) tree.touch(std::to_string(i));
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
+    ASSERT_TRUE(root.has_value());
+    int seen = 0;
+    root->forEachEntry([&seen](std::string_view, EntryKind) { return ++seen < 10; });
+    EXPECT_EQ(seen, 10);
 }
 
 TEST(DirectorySearch, OpensOnlyDirectories) {
@@ -58,7 +75,7 @@ TEST(DirectorySearch, OpensOnlyDirectories) {
             [&] {
                 const bool byPath = OpenDirectory::openPath(tree.path(name)).has_value();
                 const bool asChild =
-                    OpenDirectory::openPath(tree.root())->openChild(name).has_value();
+                    OpenDirectory::openPath(tree.root())->openBelow(name).has_value();
                 return std::string(byPath ? "opened" : "-") + (asChild ? "opened" : "-");
             },
             std::chrono::seconds(10));
@@ -67,15 +84,18 @@ TEST(DirectorySearch, OpensOnlyDirectories) {
     }
     const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
     ASSERT_TRUE(root.has_value());
-    const std::optional<OpenDirectory> viaLink = root->openChild("to-dir");
+    const std::optional<OpenDirectory> viaLink = root->openBelow("to-dir");
     ASSERT_TRUE(viaLink.has_value());
     EXPECT_EQ(viaLink->identity(), IdentityOf(tree.path("dir")));
-    EXPECT_EQ(EntriesOf(*viaLink), (std::map<std::string, bool>{{"inner", true}}));
+    EXPECT_EQ(EntriesOf(*viaLink), (std::map<std::string, EntryKind>{{"inner", kDirectory}}));
+    const std::optional<OpenDirectory> below = root->openBelow("to-dir/inner");
+    ASSERT_TRUE(below.has_value());
+    EXPECT_EQ(below->identity(), IdentityOf(tree.path("dir/inner")));
 }
 
 // The identity is what tells a loop apart, so it must not depend on the way a directory was
-// reached; the parent of a linked directory is the parent of its target.
-TEST(DirectorySearch, IdentityAndParent) {
+// reached.
+TEST(DirectorySearch, IdentityIsTheSameThroughALink) {
     FixtureTree tree;
     tree.build({"a/b/", "c/link -> ../a/b"});
     const std::optional<OpenDirectory> b = OpenDirectory::openPath(tree.path("a/b"));
@@ -84,9 +104,19 @@ TEST(DirectorySearch, IdentityAndParent) {
     EXPECT_EQ(b->identity(), link->identity());
     EXPECT_EQ(b->identity(), IdentityOf(tree.path("a/b")));
     EXPECT_FALSE(b->identity() == IdentityOf(tree.path("a")));
-    const std::optional<OpenDirectory> parent = link->openParent();
-    ASSERT_TRUE(parent.has_value());
-    EXPECT_EQ(parent->identity(), IdentityOf(tree.path("a")));
+}
+
+TEST(DirectorySearch, TellsPseudoFileSystemsApart) {
+    FixtureTree tree;
+    const std::optional<OpenDirectory> fixture = OpenDirectory::openPath(tree.root());
+    ASSERT_TRUE(fixture.has_value());
+    EXPECT_FALSE(fixture->isOnPseudoFileSystem());
+    for (const char* pseudo : {"/proc", "/proc/self", "/sys"}) {
+        SCOPED_TRACE(pseudo);
+        const std::optional<OpenDirectory> directory = OpenDirectory::openPath(pseudo);
+        if (!directory) GTEST_SKIP() << pseudo << " is not mounted here";
+        EXPECT_TRUE(directory->isOnPseudoFileSystem());
+    }
 }
 
 TEST(DirectorySearch, ReadsLargeDirectoriesWhole) {
@@ -94,7 +124,7 @@ TEST(DirectorySearch, ReadsLargeDirectoriesWhole) {
     for (int i = 0; i < 6000; ++i) tree.touch(std::to_string(i) + ".f");
     const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
     ASSERT_TRUE(root.has_value());
-    const std::map<std::string, bool> entries = EntriesOf(*root);
+    const std::map<std::string, EntryKind> entries = EntriesOf(*root);
     EXPECT_EQ(entries.size(), 6000u);
     EXPECT_EQ(entries.count("5999.f"), 1u);
 }
@@ -104,14 +134,19 @@ TEST(DirectorySearch, TellsWhenDescriptorsRanOut) {
     tree.build({"a/"});
     const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
         const std::optional<OpenDirectory> missing = OpenDirectory::openPath(tree.path("missing"));
-        if (missing || OpenDirectory::lastOpenRanOutOfHandles()) return "missing directory";
+        if (missing || OpenDirectory::lastOpenFailure() != OpenFailure::Other) {
+            return "missing directory";
+        }
         const rlimit limit{32, 32};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "cannot lower the limit";
         std::vector<OpenDirectory> open;
         for (int i = 0; i < 64; ++i) {
             std::optional<OpenDirectory> more = OpenDirectory::openPath(tree.path("a"));
-            if (!more)
-                return OpenDirectory::lastOpenRanOutOfHandles() ? "ran out" : "other failure";
+            if (!more) {
+                return OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft
+                           ? "ran out"
+                           : "other failure";
+            }
             open.push_back(std::move(*more));
         }
         return "never ran out";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,40 @@ TEST(FileList, HoldsManyAndLongPaths) {
             ASSERT_EQ(list.path(index), longPath);
         }
     }
+}
+
+// A scan keeps each directory's names in a store of its own and hands the store over whole; a
+// directory's names may be split into runs by the subdirectories listed between them.
+TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
+    FileList list;
+    list.append("/first");
+    TextStore names;
+    const std::string many = std::string("a.txt") + '\0' + "bb" + '\0' + "名字" + '\0';
+    TextSpan inD = names.store(many);
+    TextSpan inE = names.store(std::string("e1") + '\0');
+    const std::uint32_t shift = list.adoptNames(std::move(names));
+    inD.block += shift;
+    inE.block += shift;
+
+    const std::size_t taken = list.appendRun("/d/", inD, 1);
+    EXPECT_EQ(taken, 6u);
+    list.append("/d/sub/", "s");
+    EXPECT_EQ(list.appendRun("/e/", inE, 0), 0u);
+    inD.offset += static_cast<std::uint32_t>(taken);
+    inD.length -= static_cast<std::uint32_t>(taken);
+    EXPECT_EQ(list.appendRun("/d/", inD, 2), many.size() - taken);
+    EXPECT_EQ(list.appendRun("/e/", inE, 1), 3u);
+    list.append("/last");
+
+    const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/s", "/d/bb",
+                                               "/d/名字", "/e/e1",    "/last"};
+    EXPECT_EQ(Visited(list), expected);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(list.path(index), expected[index]);
+    }
+    std::size_t bytes = 0;
+    for (const std::string& path : expected) bytes += path.size();
+    EXPECT_EQ(list.totalBytes(), bytes);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -161,6 +163,33 @@ void FixtureTree::nest(std::string_view relative, std::size_t levels,
         fillLevel(current, depth);
     }
     close(current);
+}
+
+void FixtureTree::bindMount(const std::string& source, std::string_view relative) const {
+    mkdirs(relative);
+    const std::string full = path(relative);
+    if (mount(source.c_str(), full.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        Fail("cannot mount " + source + " on", full);
+    }
+}
+
+void FixtureTree::mountMemoryFileSystem(std::string_view relative) const {
+    mkdirs(relative);
+    const std::string full = path(relative);
+    if (mount("kobrana-test", full.c_str(), "tmpfs", 0, nullptr) != 0) {
+        Fail("cannot mount a memory file system on", full);
+    }
+}
+
+std::string EnterPrivateMounts() {
+    if (unshare(CLONE_NEWNS) != 0) {
+        return std::string("no mount namespace of its own: ") + std::strerror(errno);
+    }
+    // Without this, mounts made here could still propagate to the namespace we came from.
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("cannot make the mounts private: ") + std::strerror(errno);
+    }
+    return {};
 }
 
 void TouchAt(int directory, const std::string& name) {

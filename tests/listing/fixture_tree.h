@@ -40,6 +40,11 @@ class FixtureTree {
     void socket(std::string_view relative) const;
     void chmod(std::string_view relative, mode_t mode) const;
     void remove(std::string_view relative) const;
+    /// Mounts the directory `source` on `relative` (made as needed). Only in a process that has
+    /// called EnterPrivateMounts, so that the mount vanishes with it.
+    void bindMount(const std::string& source, std::string_view relative) const;
+    /// Mounts an empty in-memory file system on `relative` (made as needed), likewise.
+    void mountMemoryFileSystem(std::string_view relative) const;
 
     /// Makes `levels` directories named `directoryName`, each inside the previous, starting below
     /// `relative`, and calls `fillLevel` with each one's descriptor and depth (1 for the first).
@@ -55,6 +60,10 @@ class FixtureTree {
 void TouchAt(int directory, const std::string& name);
 /// Creates the directory `name` in the open directory `directory`.
 void MkdirAt(int directory, const std::string& name);
+
+/// Gives the calling process, a forked child, mounts of its own that never reach the rest of the
+/// system. Returns why it cannot (not root, no mount namespaces), or "" once done.
+std::string EnterPrivateMounts();
 
 /// Removes `path` and everything below it without following links, one level at a time, so that
 /// neither path length nor depth matters; directories without permissions are opened up first.

@@ -201,5 +201,38 @@ TEST(ScanLimits, DirectoryVanishingDuringTheScan) {
                               fromVanished.end()));
 }
 
+// Each level's "next" leads to the following level through six links in a row, so a path of a
+// few such levels passes more links than one lookup may follow; every level must be reached all
+// the same. The empty "a" sorts first, so "next" is opened by its path rather than from its
+// parent.
+TEST(ScanLimits, RoutesThroughMoreLinksThanOneLookupFollows) {
+    constexpr int kLevels = 12;
+    FixtureTree tree;
+    auto level = [](int number) { return "scan/d" + std::to_string(100 + number); };
+    auto hop = [](int number, int step) {
+        return "hops/h" + std::to_string(100 + number) + "-" + std::to_string(step);
+    };
+    for (int number = 0; number < kLevels; ++number) {
+        tree.touch(level(number) + "/f.txt");
+        tree.mkdirs(level(number) + "/a");
+        if (number + 1 == kLevels) continue;
+        tree.symlink(tree.path(level(number + 1)), hop(number, 0));
+        for (int step = 1; step < 6; ++step) {
+            tree.symlink(tree.path(hop(number, step - 1)), hop(number, step));
+        }
+        tree.symlink(tree.path(hop(number, 5)), level(number) + "/next");
+    }
+    std::vector<std::string> expected;
+    std::string chain = level(0);
+    for (int number = 0; number < kLevels; ++number) {
+        expected.push_back(tree.path(chain + "/f.txt"));
+        chain += "/next";
+    }
+    for (int number = 1; number < kLevels; ++number) {
+        expected.push_back(tree.path(level(number) + "/f.txt"));
+    }
+    EXPECT_EQ(ScanWithDescriptorLimit(tree.path("scan"), expected, 0), "");
+}
+
 }  // namespace
 }  // namespace kobrana

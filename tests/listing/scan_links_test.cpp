@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,87 @@ std::vector<std::string> ScanInChild(const std::string& directory, bool wholeTre
     return DecodePaths(outcome.output);
 }
 
-TEST(ScanLinks, LinkToDirectoryIsEnteredByTheTreeScanOnly) {
+// A directory reached through a link is entered at the first place in listing order where a link
+// leads to it: "abs" takes real/sub, so "ln/sub" (below a link) is not entered again, and "ln2" is
+// a second link to "real". The real directories are listed all the same.
+TEST(ScanLinks, LinkToDirectoryIsEnteredOnceAndByTheTreeScanOnly) {
     FixtureTree tree;
     tree.build({"real/f.txt", "real/sub/g.txt", "ln -> real", "ln2 -> real", "file.txt",
                 "lf -> file.txt", "broken -> nowhere"});
     tree.symlink(tree.path("real/sub"), "abs");
-    EXPECT_EQ(ScanTreePaths(tree.root()),
-              tree.paths({"abs/g.txt", "broken", "file.txt", "lf", "ln/f.txt", "ln/sub/g.txt",
-                          "ln2/f.txt", "ln2/sub/g.txt", "real/f.txt", "real/sub/g.txt"}));
+    EXPECT_EQ(ScanTreePaths(tree.root()), tree.paths({"abs/g.txt", "broken", "file.txt", "lf",
+                                                      "ln/f.txt", "real/f.txt", "real/sub/g.txt"}));
     EXPECT_EQ(ScanFlatPaths(tree.root()), tree.paths({"broken", "file.txt", "lf"}));
+}
+
+// One link to a sibling lists the sibling's files under both names, whichever sorts first.
+TEST(ScanLinks, LinkToASiblingListsBothPaths) {
+    FixtureTree tree;
+    tree.build({"a/x.txt", "a/sub/y.txt", "b -> a", "0 -> a"});
+    EXPECT_EQ(ScanInChild(tree.root(), true),
+              tree.paths({"0/sub/y.txt", "0/x.txt", "a/sub/y.txt", "a/x.txt"}));
+    tree.remove("0");
+    EXPECT_EQ(ScanInChild(tree.root(), true),
+              tree.paths({"a/sub/y.txt", "a/x.txt", "b/sub/y.txt", "b/x.txt"}));
+}
+
+std::string TwoDigits(const char* prefix, int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%02d", prefix, number);
+    return name;
+}
+
+// Each of `levels` sibling directories dNN holds "f.txt" and two links to the next one. Walking
+// every route would list 2^levels files; each directory is listed at most twice: where it is, and
+// at the first place a link leads to it, all along the chain from d00.
+TEST(ScanLinks, LadderOfTwoLinksPerLevelListsEachDirectoryAtMostTwice) {
+    constexpr int kLevels = 26;
+    FixtureTree tree;
+    auto name = [](int level) { return TwoDigits("d", level); };
+    for (int level = 0; level < kLevels; ++level) {
+        tree.touch(name(level) + "/f.txt");
+        if (level + 1 < kLevels) {
+            for (const char* link : {"/a", "/b"})
+                tree.symlink("../" + name(level + 1), name(level) + link);
+        }
+    }
+    std::vector<std::string> expected;
+    std::string chain = name(0);
+    for (int level = 1; level < kLevels; ++level) chain += "/a";
+    for (int level = kLevels - 1; level >= 0; --level) {
+        expected.push_back(tree.path(chain + "/f.txt"));
+        if (level > 0) chain.erase(chain.rfind('/'));
+    }
+    for (int level = 1; level < kLevels; ++level)
+        expected.push_back(tree.path(name(level) + "/f.txt"));
+    EXPECT_EQ(ScanInChild(tree.root(), true), expected);
+}
+
+// Twelve directories that all link to each other: about 10^9 routes, each directory listed at
+// most twice.
+TEST(ScanLinks, MeshOfDirectoriesLinkingToEachOther) {
+    constexpr int kDirectories = 12;
+    FixtureTree tree;
+    auto name = [](int directory) { return TwoDigits("m", directory); };
+    for (int from = 0; from < kDirectories; ++from) {
+        tree.touch(name(from) + "/f" + std::to_string(from) + ".txt");
+        for (int to = 0; to < kDirectories; ++to) {
+            if (to != from) tree.symlink("../" + name(to), name(from) + "/to-" + name(to));
+        }
+    }
+    // From m00 the first link to each directory not yet entered leads on: m00/to-m01/to-m02/...
+    // m00 itself was only on the descent then, so its first link place is m01/to-m00.
+    std::vector<std::string> expected;
+    std::string chain = name(0);
+    for (int directory = 0; directory < kDirectories; ++directory) {
+        if (directory > 0) chain += "/to-" + name(directory);
+        expected.push_back(tree.path(chain + "/f" + std::to_string(directory) + ".txt"));
+    }
+    for (int directory = 1; directory < kDirectories; ++directory) {
+        expected.push_back(tree.path(name(directory) + "/f" + std::to_string(directory) + ".txt"));
+        if (directory == 1) expected.push_back(tree.path(name(1) + "/to-" + name(0) + "/f0.txt"));
+    }
+    EXPECT_EQ(ScanInChild(tree.root(), true), expected);
 }
 
 TEST(ScanLinks, LinkedTopDirectoryIsScanned) {
@@ -52,10 +125,9 @@ TEST(ScanLinks, LinkedTopDirectoryIsScanned) {
     EXPECT_EQ(ScanFlatPaths(tree.path("ln/")), tree.paths({"ln/f.txt"}));
 }
 
-// Links back up the tree are not followed again, so each file appears once per path that
-// does not pass through the same directory twice. Only the current descent counts: a directory
-// left behind may be entered again through another link.
-TEST(ScanLinks, LoopsEndAndListEachLegitimatePathOnce) {
+// Links back up the tree are not followed, and a directory is entered through links only once:
+// below "abs", "y" was already entered as "x/toy", and "top" leads where "abs" did.
+TEST(ScanLinks, LoopsEnd) {
     FixtureTree tree;
     tree.build({"a/fa.txt", "a/b/fb.txt", "a/b/up -> ..", "a/b/top -> ../..", "self -> .", "x/fx",
                 "x/toy -> ../y", "y/fy", "y/tox -> ../x"});
@@ -63,9 +135,7 @@ TEST(ScanLinks, LoopsEndAndListEachLegitimatePathOnce) {
     EXPECT_EQ(ScanInChild(tree.root(), true),
               tree.paths({"a/b/fb.txt", "a/fa.txt", "x/fx", "x/toy/fy", "y/fy", "y/tox/fx"}));
     EXPECT_EQ(ScanInChild(tree.path("a/b/up"), true),
-              tree.paths({"a/b/up/b/abs/x/fx", "a/b/up/b/abs/x/toy/fy", "a/b/up/b/abs/y/fy",
-                          "a/b/up/b/abs/y/tox/fx", "a/b/up/b/fb.txt", "a/b/up/b/top/x/fx",
-                          "a/b/up/b/top/x/toy/fy", "a/b/up/b/top/y/fy", "a/b/up/b/top/y/tox/fx",
+              tree.paths({"a/b/up/b/abs/x/fx", "a/b/up/b/abs/x/toy/fy", "a/b/up/b/fb.txt",
                           "a/b/up/fa.txt"}));
 }
 
