@@ -9,6 +9,7 @@
 #include "path_syntax.h"
 #include "processor_count.h"
 #include "tree_reading.h"
+#include "utf8.h"
 
 namespace kobrana {
 namespace {
@@ -48,7 +49,10 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
                           std::size_t threads) {
     const std::optional<OpenDirectory> chosen = OpenDirectory::openPath(directory);
     if (!chosen) return ScanOutcome::NotOpened;
-    std::string base = directory;
+    // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its bad
+    // bytes, as every name below it does. It is opened by its own bytes all the same.
+    std::string base;
+    AppendAsValidUtf8(base, directory);
     if (base.empty() || base.back() != kPathSeparator) base.push_back(kPathSeparator);
 
     const std::size_t listedBefore = list.size();

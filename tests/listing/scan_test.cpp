@@ -271,6 +271,17 @@ TEST(Scan, NamesThatAreNotUtf8AreListedWithReplacements) {
     }
 }
 
+// The chosen directory is opened by its own bytes, yet its paths are shown text like the names.
+TEST(Scan, AChosenDirectoryThatIsNotUtf8IsOpenedByItsBytesAndShownWithReplacements) {
+    FixtureTree tree;
+    tree.build({"caf\xE9/a.txt", "caf\xE9/sub/b.txt"});
+    const std::string shown = tree.path("caf" + kReplacement);
+    EXPECT_EQ(ScanTreePaths(tree.path("caf\xE9"), "*.*"),
+              (std::vector<std::string>{shown + "/a.txt", shown + "/sub/b.txt"}));
+    EXPECT_EQ(ScanFlatPaths(tree.path("caf\xE9"), "*.*"),
+              (std::vector<std::string>{shown + "/a.txt"}));
+}
+
 TEST(Scan, ProgressCountsNeverDecreaseAndEndAtTheListSize) {
     FixtureTree tree;
     for (int directory = 0; directory < 30; ++directory) {
