@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "ui/Unit1.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // The captions are Chinese, so Qt's own dialogs and menus are too, in every locale.
+    kobrana::ui::InstallQtChineseTranslations();
     // The window's taskbar entry finds its name and icon through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("kobrana"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kobrana.png")));

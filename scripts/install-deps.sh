@@ -4,7 +4,7 @@
 set -eu
 
 groups="${*:-build}"
-build_packages="g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei"
+build_packages="g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei qt6-translations-l10n"
 packages=""
 for group in $groups; do
     case "$group" in
