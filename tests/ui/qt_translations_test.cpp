@@ -66,8 +66,11 @@ TEST(QtChineseTranslations, TheFolderDialogNoLongerSpeaksEnglish) {
         }
         dialog->reject();
     });
-    EXPECT_FALSE(kobrana::ui::RunDirectoryDialog(
-        {.title = QStringLiteral("选择存储目录"), .startDirectory = QDir::tempPath()}));
+    const kobrana::ui::DirectoryDialogRequest request{.title = QStringLiteral("选择存储目录"),
+                                                      .startDirectory = QDir::tempPath(),
+                                                      .preselected = {},
+                                                      .owner = nullptr};
+    EXPECT_FALSE(kobrana::ui::RunDirectoryDialog(request));
 
     ASSERT_EQ(rows.size(), 3u) << "the dialog's buttons or its look-in label were not found";
     for (const Row& row : rows) {
