@@ -242,7 +242,7 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() { close(); }
 
 void TForm1::Button2Click() {
-    kobrana::ui::OpenAddress(kobrana::ui::UpdatePageAddress(SoftName, Edit_SoftVer->text()));
+    kobrana::ui::OpenAddress(kobrana::ui::UpdatePageAddress(SoftName, Edit_SoftVer->text()), this);
 }
 
 void TForm1::Button3Click() {
@@ -264,5 +264,5 @@ void TForm1::Button4Click() {
 void TForm1::Label1Click() { Button2->click(); }
 
 void TForm1::Label2Click() {
-    kobrana::ui::OpenAddress(kobrana::ui::SloganLinkAddress(SoftName, Edit_SoftVer->text()));
+    kobrana::ui::OpenAddress(kobrana::ui::SloganLinkAddress(SoftName, Edit_SoftVer->text()), this);
 }
