@@ -18,6 +18,7 @@
 #include "ui/browse_for_directory.h"
 #include "ui/clickable_label.h"
 #include "ui/form_listing_window.h"
+#include "ui/mask_box.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
@@ -31,6 +32,7 @@ QString SelectedDir;
 namespace {
 
 using kobrana::ui::ClickableLabel;
+using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
 using kobrana::ui::TextColumn;
 using kobrana::ui::TSkinData;
@@ -137,9 +139,7 @@ void TForm1::createOptionsGroup() {
     Button3 = CreateControl<QPushButton>(GroupBox1, "Button3", {16, 32, 75, 25});
     Button3->setText(QStringLiteral("浏览目录"));
 
-    ComboBox_F = CreateControl<QComboBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
-    ComboBox_F->setEditable(true);
-    ComboBox_F->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
     ComboBox_F->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.jpg"),
                           QStringLiteral("*.gif"), QStringLiteral("*.png"),
                           QStringLiteral("*.rar")});
@@ -151,6 +151,9 @@ void TForm1::createOptionsGroup() {
 
     Button4 = CreateControl<QPushButton>(GroupBox1, "Button4", {712, 32, 75, 25});
     Button4->setText(QStringLiteral("生成"));
+    // 生成 is what Return in the mask box does, and looks it.
+    Button4->setDefault(true);
+    connect(ComboBox_F->lineEdit(), &QLineEdit::returnPressed, Button4, &QPushButton::click);
 
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu", {208, 37, 66, 17});
     CheckBox_ZiMuLu->setText(QStringLiteral("子目录"));
