@@ -17,6 +17,7 @@
 #include "listing/generate_command.h"
 #include "ui/browse_for_directory.h"
 #include "ui/clickable_label.h"
+#include "ui/elided_title_group_box.h"
 #include "ui/form_listing_window.h"
 #include "ui/mask_box.h"
 #include "ui/skin_data.h"
@@ -32,6 +33,7 @@ QString SelectedDir;
 namespace {
 
 using kobrana::ui::ClickableLabel;
+using kobrana::ui::ElidedTitleGroupBox;
 using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
 using kobrana::ui::TextColumn;
@@ -160,7 +162,7 @@ void TForm1::createOptionsGroup() {
 }
 
 void TForm1::createColumnsGroup() {
-    GroupBox2 = CreateControl<QGroupBox>(TabSheet1, "GroupBox2");
+    GroupBox2 = CreateControl<ElidedTitleGroupBox>(TabSheet1, "GroupBox2");
     GroupBox2->setTitle(ColumnHeadings());
 
     // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the rest,
@@ -252,6 +254,7 @@ void TForm1::Button3Click() {
     if (kobrana::ui::BrowseForDirectory(QStringLiteral("选择存储目录"), QString(), SelectedDir,
                                         this)) {
         GroupBox2->setTitle(LiteralCaption(SelectedDir));
+        GroupBox2->setToolTip(SelectedDir);
     }
 }
 
