@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     // The captions are Chinese, so Qt's own dialogs and menus are too, in every locale.
     kobrana::ui::InstallQtChineseTranslations();
     // The window's taskbar entry finds its name and icon through the desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kobrana"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KOBRANA_APP_ID));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kobrana.png")));
     // The application's name rather than its display name: Qt would append a display name to
     // every window caption.
