@@ -19,6 +19,7 @@
 #include "ui/clickable_label.h"
 #include "ui/elided_title_group_box.h"
 #include "ui/form_listing_window.h"
+#include "ui/group_default_button.h"
 #include "ui/mask_box.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
@@ -153,12 +154,12 @@ void TForm1::createOptionsGroup() {
 
     Button4 = CreateControl<QPushButton>(GroupBox1, "Button4", {712, 32, 75, 25});
     Button4->setText(QStringLiteral("生成"));
-    // 生成 is what Return in the mask box does, and looks it.
-    Button4->setDefault(true);
-    connect(ComboBox_F->lineEdit(), &QLineEdit::returnPressed, Button4, &QPushButton::click);
 
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu", {208, 37, 66, 17});
     CheckBox_ZiMuLu->setText(QStringLiteral("子目录"));
+
+    // Return in the mask box, or on a check box, starts 生成.
+    kobrana::ui::MakeGroupDefault(Button4, GroupBox1);
 }
 
 void TForm1::createColumnsGroup() {

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -90,7 +91,39 @@ TEST_F(MaskBox, ReturnStartsGenerateButChoosingAPresetDoesNot) {
     EXPECT_EQ(generate.count(), 0);
     QTest::keyClick(mask, Qt::Key_Return);
     EXPECT_EQ(generate.count(), 1);
+    QTest::keyClick(mask, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(generate.count(), 2);
+    EXPECT_EQ(mask->currentText(), QStringLiteral("*.txt"));
+}
+
+TEST_F(MaskBox, GenerateIsTheDefaultOfTheWholeOptionsGroupButABrowseButtonPressesItself) {
     EXPECT_TRUE(form->Button4->isDefault());
+    ScriptedDirectoryDialog dialog;
+    struct Row {
+        QWidget* control;
+        int generated;
+        size_t browsed;
+    };
+    const std::vector<Row> rows = {
+        {form->CheckBox_ZiMuLu, 1, 0},
+        {form->CheckBox_shuziqianzhui, 1, 0},
+        {form->Button4, 1, 0},
+        {form->Button3, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        QSignalSpy generate(form->Button4, &QPushButton::clicked);
+        const size_t browsedBefore = dialog.requests().size();
+        if (row.browsed != 0) dialog.cancel();
+        row.control->setFocus();
+        QTest::keyClick(row.control, Qt::Key_Return);
+        EXPECT_EQ(generate.count(), row.generated);
+        EXPECT_EQ(dialog.requests().size() - browsedBefore, row.browsed);
+    }
+    // Return with a modifier is not the default action.
+    QSignalSpy generate(form->Button4, &QPushButton::clicked);
+    QTest::keyClick(mask, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(generate.count(), 0);
 }
 
 TEST_F(MaskBox, ReturnListsWithTheMaskAsTyped) {
