@@ -16,6 +16,8 @@ namespace {
 // Wide enough for the publisher's addresses at a glance; longer ones scroll in the field.
 constexpr int kAddressFieldMinimumWidth = 360;
 constexpr int kAddressFieldMaximumWidth = 560;
+// The field's frame and the margins inside it.
+constexpr int kAddressFieldFrame = 16;
 
 QLabel* WarningIcon(QWidget* parent) {
     auto* icon = new QLabel(parent);
@@ -40,10 +42,10 @@ LinkFailureBox::LinkFailureBox(const QString& address, QWidget* owner)
 
     addressField_->setObjectName(QStringLiteral("address"));
     addressField_->setReadOnly(true);
-    const int textWidth = addressField_->fontMetrics().horizontalAdvance(address) + 16;
+    const int textWidth =
+        addressField_->fontMetrics().horizontalAdvance(address) + kAddressFieldFrame;
     addressField_->setMinimumWidth(
         std::clamp(textWidth, kAddressFieldMinimumWidth, kAddressFieldMaximumWidth));
-    addressField_->setCursorPosition(0);
     addressField_->selectAll();
 
     auto* buttons = new QDialogButtonBox(this);
