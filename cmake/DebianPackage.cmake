@@ -15,9 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
 Tolvane turns the contents of a directory into ready-to-copy text: pick a
 directory, a file-name mask and two options, and three columns fill with one
 line per file: the file names, the full paths, and name=path lines.]])
-# The libraries come from the program itself; the rest it loads at run time: Qt's platform
-# plugins to open a window at all, a font with the captions' Chinese characters, and Qt's
-# Chinese texts for its standard dialogs.
+# dpkg-shlibdeps finds the libraries that the program links; the rest it loads at run time:
+# Qt's platform plugins to open a window at all, a font with the captions' Chinese characters,
+# and Qt's Chinese texts for its standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-zenhei, qt6-translations-l10n")
 # Qt opens the web links through xdg-open where it is installed.
