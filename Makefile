@@ -1,29 +1,39 @@
-# The two commands of the README: `make run` and `make test`. Both install missing Debian
-# packages first, then configure and build in $(BUILD_DIR).
+# The commands of the README: `make run`, `make test`, `make bench` and `make package`. Each
+# installs missing Debian packages first, then configures $(BUILD_DIR) and builds only what it
+# needs there.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-CONFIGURE_AND_BUILD = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) && \
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+BUILD_TARGET = cmake --build $(BUILD_DIR) -j $(JOBS) --target
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench package clean
 
 all: build
 
 build:
 	sh scripts/install-deps.sh build
-	$(CONFIGURE_AND_BUILD)
+	$(CONFIGURE)
+	$(BUILD_TARGET) kobrana
 
 run: build
 	sh scripts/run-window.sh $(BUILD_DIR)/app/kobrana
 
 test:
 	sh scripts/install-deps.sh test
-	$(CONFIGURE_AND_BUILD)
+	$(CONFIGURE)
+	$(BUILD_TARGET) all_tests
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	sh scripts/install-deps.sh build
+	$(CONFIGURE)
+	$(BUILD_TARGET) all_benchmarks
 	sh scripts/run-bench.sh $(BUILD_DIR)
+
+package: build
+	sh scripts/install-deps.sh package
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,15 +1,19 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing or taking screenshots needs.
-# Usage: install-deps.sh [build|test|screenshot]...   (default: build)
+# Installs the Debian packages that building, testing, packaging or taking screenshots needs.
+# Usage: install-deps.sh [build|test|package|screenshot]...   (default: build)
 set -eu
 
 groups="${*:-build}"
-build_packages="g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-wqy-zenhei"
+# The build configures the tests too, so it needs GoogleTest's headers even when it builds only
+# the program; the program shows its Chinese captions and Qt's dialogs with the last two.
+build_packages="g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev fonts-wqy-zenhei
+    qt6-translations-l10n"
 packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
-        test) packages="$packages $build_packages libgtest-dev locales" ;;
+        test) packages="$packages $build_packages desktop-file-utils appstream locales" ;;
+        package) packages="$packages $build_packages dpkg-dev file" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac

@@ -18,7 +18,10 @@
 #include "listing/generate_command.h"
 #include "ui/browse_for_directory.h"
 #include "ui/clickable_label.h"
+#include "ui/elided_title_group_box.h"
 #include "ui/form_listing_window.h"
+#include "ui/group_default_button.h"
+#include "ui/mask_box.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
@@ -32,6 +35,8 @@ QString SelectedDir;
 namespace {
 
 using kobrana::ui::ClickableLabel;
+using kobrana::ui::ElidedTitleGroupBox;
+using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
 using kobrana::ui::TextColumn;
 using kobrana::ui::TSkinData;
@@ -138,9 +143,7 @@ void TForm1::createOptionsGroup() {
     Button3 = CreateControl<QPushButton>(GroupBox1, "Button3", {16, 32, 75, 25});
     Button3->setText(QStringLiteral("浏览目录"));
 
-    ComboBox_F = CreateControl<QComboBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
-    ComboBox_F->setEditable(true);
-    ComboBox_F->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
     ComboBox_F->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.jpg"),
                           QStringLiteral("*.gif"), QStringLiteral("*.png"),
                           QStringLiteral("*.rar")});
@@ -155,10 +158,13 @@ void TForm1::createOptionsGroup() {
 
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu", {208, 37, 66, 17});
     CheckBox_ZiMuLu->setText(QStringLiteral("子目录"));
+
+    // Return in the mask box, or on a check box, starts 生成.
+    kobrana::ui::MakeGroupDefault(Button4, GroupBox1);
 }
 
 void TForm1::createColumnsGroup() {
-    GroupBox2 = CreateControl<QGroupBox>(TabSheet1, "GroupBox2");
+    GroupBox2 = CreateControl<ElidedTitleGroupBox>(TabSheet1, "GroupBox2");
     GroupBox2->setTitle(ColumnHeadings());
 
     // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the rest,
@@ -248,13 +254,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Button2Click() {
-    kobrana::ui::OpenAddress(kobrana::ui::UpdatePageAddress(SoftName, Edit_SoftVer->text()));
+    kobrana::ui::OpenAddress(kobrana::ui::UpdatePageAddress(SoftName, Edit_SoftVer->text()), this);
 }
 
 void TForm1::Button3Click() {
     if (kobrana::ui::BrowseForDirectory(QStringLiteral("选择存储目录"), QString(), SelectedDir,
                                         this)) {
         GroupBox2->setTitle(LiteralCaption(SelectedDir));
+        GroupBox2->setToolTip(SelectedDir);
     }
 }
 
@@ -271,5 +278,5 @@ void TForm1::Button4Click() {
 void TForm1::Label1Click() { Button2->click(); }
 
 void TForm1::Label2Click() {
-    kobrana::ui::OpenAddress(kobrana::ui::SloganLinkAddress(SoftName, Edit_SoftVer->text()));
+    kobrana::ui::OpenAddress(kobrana::ui::SloganLinkAddress(SoftName, Edit_SoftVer->text()), this);
 }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "ui/link_failure_box.h"
 #include "ui/site_root.h"
 
 namespace kobrana::ui {
@@ -19,10 +20,10 @@ QString SloganLinkAddress(const QString& softName, const QString& version) {
     return SiteRoot() + QStringLiteral("/Links/Go.asp?ID=Ng&qq=") + softName + version;
 }
 
-void OpenAddress(const QString& address) {
+void OpenAddress(const QString& address, QWidget* owner) {
     // Parsed as already encoded and strictly, so that QUrl neither escapes nor tidies any part.
     const QUrl url = QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+    if (!url.isValid() || !QDesktopServices::openUrl(url)) ShowLinkFailure(address, owner);
 }
 
 }  // namespace kobrana::ui

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace kobrana::ui {
 
 /// The publisher's web site (scheme and host, no trailing slash), and its host alone.
@@ -14,7 +16,8 @@ QString UpdatePageAddress(const QString& softName, const QString& version);
 QString SloganLinkAddress(const QString& softName, const QString& version);
 
 /// Asks the desktop to open `address` in the default browser, without waiting for it. The text
-/// is handed over byte for byte; an address that is not a valid URL opens nothing.
-void OpenAddress(const QString& address);
+/// is handed over byte for byte. When it cannot be opened (no browser, or not a valid URL as it
+/// stands), a box modal to `owner`'s window says so and shows the address to copy.
+void OpenAddress(const QString& address, QWidget* owner);
 
 }  // namespace kobrana::ui

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -17,30 +21,45 @@
 #include "qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/clickable_label.h"
+#include "ui/link_failure_box.h"
 #include "ui/site_root.h"
 
 namespace {
+
+using kobrana::ui::LinkFailureBox;
+
+void HandleWebAddresses(QObject* handler, const char* method) {
+    for (const char* scheme : {"http", "https"}) {
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), handler, method);
+    }
+}
+
+void StopHandlingWebAddresses() {
+    for (const char* scheme : {"http", "https"}) {
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+}
 
 // Stands in for the browser: records every address the program asks the desktop to open.
 class AddressRecorder : public QObject {
     Q_OBJECT
 
   public:
-    AddressRecorder() {
-        for (const char* scheme : {"http", "https"}) {
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-        }
-    }
-    ~AddressRecorder() override {
-        for (const char* scheme : {"http", "https"}) {
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        }
-    }
+    AddressRecorder() { HandleWebAddresses(this, "open"); }
+    ~AddressRecorder() override { StopHandlingWebAddresses(); }
 
     QList<QByteArray> opened;
 
   public slots:
     void open(const QUrl& url) { opened << url.toEncoded(); }
+};
+
+// Stands in for a desktop without a browser: Qt reports an address as not opened when its
+// handler cannot be called, and this one names a method it does not have.
+class NoBrowser : public QObject {
+  public:
+    NoBrowser() { HandleWebAddresses(this, "openNowhere"); }
+    ~NoBrowser() override { StopHandlingWebAddresses(); }
 };
 
 class WebLinks : public kobrana::ui::testing::ShownForm {
@@ -57,6 +76,12 @@ class WebLinks : public kobrana::ui::testing::ShownForm {
         QTest::mouseClick(form->Label1, Qt::LeftButton);
     }
     void clickSlogan() { QTest::mouseClick(form->Label2, Qt::LeftButton); }
+
+    // The box that says a link could not open, if one shows.
+    LinkFailureBox* failureBox() const {
+        auto* box = form->findChild<LinkFailureBox*>();
+        return box != nullptr && box->isVisible() ? box : nullptr;
+    }
 
     AddressRecorder recorder;
 };
@@ -91,11 +116,59 @@ TEST_F(WebLinks, AddressesCarryTheVersionFieldAsItIsAtTheClick) {
     }
 }
 
-TEST_F(WebLinks, AnAddressThatIsNoValidUrlAsItStandsOpensNothing) {
+TEST_F(WebLinks, ALinkThatOpensShowsNoBox) {
+    clickUpdateButton();
+    clickSlogan();
+    EXPECT_EQ(recorder.opened.size(), 2);
+    EXPECT_EQ(failureBox(), nullptr);
+}
+
+TEST_F(WebLinks, ALinkThatCannotOpenShowsItsAddressToCopy) {
+    const NoBrowser noBrowser;
+    struct Row {
+        const char* link;
+        std::function<void()> click;
+        QByteArray address;
+    };
+    const QByteArray update = kSiteRoot + "/?qq=Kobrana1.0.20131114";
+    const std::vector<Row> rows = {
+        {"update button", [&] { clickUpdateButton(); }, update},
+        {"about label", [&] { clickAboutLabel(); }, update},
+        {"slogan", [&] { clickSlogan(); },
+         kSiteRoot + "/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        QGuiApplication::clipboard()->clear();
+        row.click();
+        const QPointer<LinkFailureBox> box = failureBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), form.get());
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(box->findChild<QLabel*>("message")->text().contains("无法打开网页"));
+
+        const QLineEdit* field = box->addressField();
+        EXPECT_EQ(field->text().toUtf8(), row.address);
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_TRUE(field->isEnabled());
+        EXPECT_EQ(field->selectedText().toUtf8(), row.address);
+
+        QTest::mouseClick(box->findChild<QPushButton*>("copyButton"), Qt::LeftButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), row.address);
+
+        QTest::mouseClick(box->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull()) << "the box stays after it was closed";
+    }
+}
+
+TEST_F(WebLinks, AnAddressThatIsNoValidUrlAsItStandsIsNotHandedOverButShown) {
     // Escaping the blank would hand over a different address than the one built.
     form->Edit_SoftVer->setText(QStringLiteral("1.0 beta"));
     clickUpdateButton();
     EXPECT_TRUE(recorder.opened.isEmpty());
+    ASSERT_NE(failureBox(), nullptr);
+    EXPECT_EQ(failureBox()->addressField()->text().toUtf8(), kSiteRoot + "/?qq=Kobrana1.0 beta");
 }
 
 TEST(SiteRoot, IsSchemeAndHostAndTheAboutLabelShowsTheHost) {

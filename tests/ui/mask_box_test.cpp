@@ -1,0 +1,165 @@
+// The mask box: typed masks stay as typed, presets drop down, Return starts 生成, and a mask too
+// wide for the box shows in its tooltip.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <vector>
+
+#include "fixture_files.h"
+#include "form_test_support.h"
+#include "qt_printers.h"
+#include "scripted_directory_dialog.h"
+#include "ui/Unit1.h"
+#include "ui/status_panels.h"
+
+namespace {
+
+using kobrana::ui::testing::FixtureFiles;
+using kobrana::ui::testing::ScriptedDirectoryDialog;
+
+class MaskBox : public kobrana::ui::testing::ShownForm {
+  protected:
+    void SetUp() override {
+        ShownForm::SetUp();
+        mask = form->ComboBox_F;
+        edit = mask->lineEdit();
+        mask->setFocus();
+    }
+    // Keys go to the box, which has the focus and hands them to its text field, as on screen.
+    // Chinese comes from an input method, as one is needed to type it.
+    void typeMask(const QString& typed) {
+        edit->selectAll();
+        bool ascii = true;
+        for (const QChar character : typed) ascii = ascii && character.unicode() < 0x80;
+        if (ascii) {
+            QTest::keyClicks(mask, typed);
+        } else {
+            QInputMethodEvent composed;
+            composed.setCommitString(typed);
+            QCoreApplication::sendEvent(edit, &composed);
+        }
+    }
+    // Picks a preset the way a user does with the keyboard: open the list, walk down, confirm.
+    void choosePresetBelow(int steps) {
+        QTest::keyClick(mask, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = mask->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000))
+            << "the preset list did not drop down";
+        for (int i = 0; i < steps; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000));
+    }
+
+    QComboBox* mask = nullptr;
+    QLineEdit* edit = nullptr;
+};
+
+TEST_F(MaskBox, TypedTextStaysExactlyAsTypedWhileTypingAndAfterLeaving) {
+    // Each a prefix of a preset, a preset in other case, or a preset with more after it.
+    for (const QString typed : {"*.t", "*", "*.", "*.TXT", "*.JPG", "*.txt2", "*.h;*.c"}) {
+        SCOPED_TRACE(typed.toStdString());
+        typeMask(typed);
+        EXPECT_EQ(mask->currentText(), typed);
+        EXPECT_FALSE(edit->hasSelectedText()) << "a completion was offered";
+        QTest::keyClick(mask, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), mask);
+        EXPECT_EQ(mask->currentText(), typed);
+        mask->setFocus();
+    }
+}
+
+TEST_F(MaskBox, PresetsDropDownAndCanBeChosen) {
+    choosePresetBelow(2);
+    EXPECT_EQ(mask->currentText(), QStringLiteral("*.jpg"));
+    typeMask(QStringLiteral("*.t"));
+    choosePresetBelow(1);
+    EXPECT_EQ(mask->currentText(), QStringLiteral("*.gif"));
+}
+
+TEST_F(MaskBox, ReturnStartsGenerateButChoosingAPresetDoesNot) {
+    QSignalSpy generate(form->Button4, &QPushButton::clicked);
+    choosePresetBelow(1);
+    EXPECT_EQ(generate.count(), 0);
+    QTest::keyClick(mask, Qt::Key_Return);
+    EXPECT_EQ(generate.count(), 1);
+    QTest::keyClick(mask, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(generate.count(), 2);
+    EXPECT_EQ(mask->currentText(), QStringLiteral("*.txt"));
+}
+
+TEST_F(MaskBox, GenerateIsTheDefaultOfTheWholeOptionsGroupButABrowseButtonPressesItself) {
+    EXPECT_TRUE(form->Button4->isDefault());
+    ScriptedDirectoryDialog dialog;
+    struct Row {
+        QWidget* control;
+        int generated;
+        size_t browsed;
+    };
+    const std::vector<Row> rows = {
+        {form->CheckBox_ZiMuLu, 1, 0},
+        {form->CheckBox_shuziqianzhui, 1, 0},
+        {form->Button4, 1, 0},
+        {form->Button3, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        QSignalSpy generate(form->Button4, &QPushButton::clicked);
+        const size_t browsedBefore = dialog.requests().size();
+        if (row.browsed != 0) dialog.cancel();
+        row.control->setFocus();
+        QTest::keyClick(row.control, Qt::Key_Return);
+        EXPECT_EQ(generate.count(), row.generated);
+        EXPECT_EQ(dialog.requests().size() - browsedBefore, row.browsed);
+    }
+    // Return with a modifier is not the default action.
+    QSignalSpy generate(form->Button4, &QPushButton::clicked);
+    QTest::keyClick(mask, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(generate.count(), 0);
+}
+
+TEST_F(MaskBox, ReturnListsWithTheMaskAsTyped) {
+    const FixtureFiles tree{"a.txt", "b.t"};
+    ScriptedDirectoryDialog dialog;
+    dialog.choose(tree.root());
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    mask->setFocus();
+    typeMask(QStringLiteral("*.t"));
+    QTest::keyClick(mask, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->StatusBar1->panelText(0) == QStringLiteral("共1个文件名"); }, 5000))
+        << form->StatusBar1->panelText(0).toStdString();
+}
+
+TEST_F(MaskBox, KeepsItsSizeAndShowsAMaskTooWideForItInTheTooltip) {
+    const QRect place = mask->geometry();
+    EXPECT_EQ(place, QRect(128, 34, 57, 20));
+    struct Row {
+        QString typed;
+        bool tooWide;
+    };
+    const std::vector<Row> rows = {
+        {"*.*", false},
+        {"*.jpeg;*.png;*.gif;*.webp", true},
+        {"*.c", false},
+        {"照片*.jpg", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        typeMask(row.typed);
+        EXPECT_EQ(mask->geometry(), place);
+        EXPECT_EQ(mask->toolTip(), row.tooWide ? row.typed : QString());
+    }
+    choosePresetBelow(1);
+    EXPECT_TRUE(mask->toolTip().isEmpty()) << "a preset that fits needs no tooltip";
+}
+
+}  // namespace
