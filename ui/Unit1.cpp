@@ -22,6 +22,7 @@
 #include "ui/form_listing_window.h"
 #include "ui/group_default_button.h"
 #include "ui/mask_box.h"
+#include "ui/plain_tool_tip.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
@@ -261,7 +262,7 @@ void TForm1::Button3Click() {
     if (kobrana::ui::BrowseForDirectory(QStringLiteral("选择存储目录"), QString(), SelectedDir,
                                         this)) {
         GroupBox2->setTitle(LiteralCaption(SelectedDir));
-        GroupBox2->setToolTip(SelectedDir);
+        GroupBox2->setToolTip(kobrana::ui::PlainToolTip(SelectedDir));
     }
 }
 

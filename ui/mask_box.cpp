@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include "ui/plain_tool_tip.h"
+
 namespace kobrana::ui {
 namespace {
 
@@ -29,7 +31,7 @@ void MaskBox::showWholeMaskWhenItDoesNotFit() {
     const QString mask = currentText();
     const int room = lineEdit()->contentsRect().width() - 2 * kLineEditTextMargin;
     const bool fits = lineEdit()->fontMetrics().horizontalAdvance(mask) <= room;
-    setToolTip(fits ? QString() : mask);
+    setToolTip(fits ? QString() : PlainToolTip(mask));
 }
 
 }  // namespace kobrana::ui

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <vector>
 
@@ -116,6 +117,24 @@ TEST_F(ElidedCaption, TheTooltipShowsThePathOverTheCaptionButNotOverTheColumns) 
     hover(column, column->rect().center());
     EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
     QToolTip::hideText();
+}
+
+// Qt shows a tooltip that looks like markup as rich text; a path must show as it is.
+TEST_F(ElidedCaption, ATooltipShowsAPathThatLooksLikeMarkupAsItIs) {
+    const FixtureFiles tree{"<b>粗</b>/", "a<br>b/", "x & y/"};
+    for (const QString& name :
+         {QStringLiteral("<b>粗</b>"), QStringLiteral("a<br>b"), QStringLiteral("x & y")}) {
+        SCOPED_TRACE(name.toStdString());
+        choose(tree.path(name));
+        const QString tip = caption->toolTip();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip)) {
+            shown.setHtml(tip);
+        } else {
+            shown.setPlainText(tip);
+        }
+        EXPECT_EQ(shown.toPlainText(), tree.path(name));
+    }
 }
 
 }  // namespace
