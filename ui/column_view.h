@@ -1,18 +1,31 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QList>
+#include <QMetaMethod>
 #include <QPair>
+#include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTextLayout>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "listing/line_source.h"
+#include "ui/column_history.h"
+#include "ui/column_key_bindings.h"
+#include "ui/column_text.h"
+
+class QMenu;
+class QMimeData;
 
 namespace kobrana::ui {
 
 /// An editable text column of many lines. The lines come from a line source and stay there; the
 /// user's edits are kept beside it, and only the lines on screen are laid out. Lines wrap at the
-/// width, and a wrapped line still counts as one line.
+/// width, and a wrapped line still counts as one line. The vertical scroll bar counts lines.
 ///
 /// Offsets count UTF-16 units over the whole text, with the lines joined by one '\n' each and no
 /// '\n' after the last line.
@@ -31,6 +44,8 @@ class ColumnView : public QAbstractScrollArea {
     qsizetype lineCount() const;
     /// The whole text; for tests and small columns.
     QString text() const;
+    /// Replaces the whole text, as one step of the undo history.
+    void setText(const QString& text);
 
     /// Length of the whole text in UTF-16 units.
     qsizetype characterCount() const;
@@ -58,6 +73,37 @@ class ColumnView : public QAbstractScrollArea {
     /// Replaces the text between two offsets by `text`, as one step of the undo history.
     void replaceRange(qsizetype start, qsizetype end, const QString& text);
 
+    /// The caret and the selection anchor as lines and columns.
+    TextPosition caretPosition() const { return state_.caret; }
+    TextPosition anchorPosition() const { return state_.anchor; }
+    void setSelection(TextPosition anchor, TextPosition caret);
+    /// The selected text.
+    QString selectedText() const;
+
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    /// Puts the whole column on the clipboard and leaves the selection alone.
+    void copyAll();
+    void paste();
+    /// Removes the selected text.
+    void deleteSelection();
+    void selectAll();
+
+    /// The context menu with the editing commands, enabled as they can act; the caller owns it.
+    QMenu* createContextMenu();
+
+    /// The first line on screen, and the row of it that stands at the top.
+    qsizetype firstVisibleLine() const { return top_.line; }
+    int firstVisibleRow() const { return top_.row; }
+    /// Rows the line at `line` takes at the current width.
+    int rowCount(qsizetype line) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   signals:
     /// The text changed at `position`: `removed` went, `inserted` came in its place.
     void textEdited(qsizetype position, const QString& removed, const QString& inserted);
@@ -65,6 +111,116 @@ class ColumnView : public QAbstractScrollArea {
     void caretMoved(qsizetype offset);
     /// The selection changed.
     void selectionChanged();
+    /// The whole text was replaced without an edit: the column was cleared or given lines.
+    void textReset();
+    /// The viewport finished painting.
+    void painted();
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+  private:
+    /// A row on screen: one of the rows a wrapped line takes.
+    struct Row {
+        qsizetype line = 0;
+        int row = 0;
+        auto operator<=>(const Row&) const = default;
+    };
+
+    // Text and edits.
+    void edit(TextPosition from, TextPosition to, const QString& text,
+              ColumnHistory::EditKind kind);
+    void restore(const ColumnState& state);
+    void reset();
+    void moveCaret(TextPosition caret, bool select);
+    void caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret);
+    /// Whether anyone listens to `signal`, so that working out its offsets can be skipped.
+    template <typename Signal>
+    bool announces(Signal signal) const {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
+    bool hasSelection() const { return state_.anchor != state_.caret; }
+    TextPosition selectionStart() const { return std::min(state_.anchor, state_.caret); }
+    TextPosition selectionEnd() const { return std::max(state_.anchor, state_.caret); }
+    void runCommand(ColumnCommand command, bool select);
+    TextPosition movedCaret(ColumnCommand command) const;
+    TextPosition nextPosition(TextPosition position, QTextLayout::CursorMode mode) const;
+    TextPosition previousPosition(TextPosition position, QTextLayout::CursorMode mode) const;
+    TextPosition positionRowsAway(TextPosition position, int rows, qreal x) const;
+    void deleteBy(TextPosition to, ColumnHistory::EditKind kind);
+    void insertTyped(const QString& text);
+    void putOnClipboard(TextPosition from, TextPosition to);
+    void offerPrimarySelection();
+    void pasteFrom(const QMimeData* data);
+    TextPosition clamped(TextPosition position) const;
+
+    // Layout and geometry.
+    QTextLayout& layoutOf(qsizetype line) const;
+    void forgetLayouts() const;
+    qreal lineWidth() const;
+    qreal rowHeight(Row row) const;
+    qreal rowTop(Row row) const;
+    Row rowOf(TextPosition position) const;
+    bool nextRow(Row& row) const;
+    bool previousRow(Row& row) const;
+    Row lastTop() const;
+    int visibleHeight() const;
+    /// Calls `visit(line, layout, y)` for each line on screen, from the top, with y the top of its
+    /// layout in viewport coordinates; stops when `visit` returns false.
+    template <typename Visit>
+    void forEachVisibleLine(Visit visit) const;
+    TextPosition positionAt(QPointF viewportPoint) const;
+    std::optional<qreal> visibleLineTop(qsizetype line) const;
+    QRectF rectAt(TextPosition position, qreal width) const;
+    qreal caretX() const;
+    int pageRows() const;
+    void setTop(Row top);
+    void scrollRows(int rows);
+    void ensureVisible(TextPosition position);
+    void updateScrollBars();
+
+    // Caret, mouse and input method.
+    void restartBlinking();
+    void selectWordAt(TextPosition position);
+    void selectLine(qsizetype line);
+    void dragScroll();
+
+    ColumnState state_;
+    ColumnHistory history_;
+    Row top_;
+    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    mutable std::optional<Row> lastTop_;
+    qreal layoutWidth_ = 0;
+
+    // Where up and down aim, kept over a run of vertical moves.
+    std::optional<qreal> verticalX_;
+    QString preedit_;
+    QList<QTextLayout::FormatRange> preeditFormats_;
+    int preeditCaret_ = 0;
+
+    QBasicTimer blinkTimer_;
+    bool caretShown_ = true;
+    QBasicTimer dragTimer_;
+    QBasicTimer tripleClickTimer_;
+    QPoint tripleClickPoint_;
+    QPoint dragPoint_;
+    bool selecting_ = false;
+    int wheelRemainder_ = 0;
 };
 
 }  // namespace kobrana::ui

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "qt_printers.h"
+#include "ui/column_view.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(TextColumn, LaterSourcesFollowWhatIsShownAndClearingEmptiesIt) {
 TEST(TextColumn, TheWidgetCarriesTheColumnsName) {
     QWidget parent;
     TextColumn column(QStringLiteral("Memo3"), &parent);
-    EXPECT_EQ(parent.findChild<QPlainTextEdit*>(QStringLiteral("Memo3")), column.widget());
+    EXPECT_EQ(parent.findChild<kobrana::ui::ColumnView*>(QStringLiteral("Memo3")), column.widget());
 }
 
 }  // namespace

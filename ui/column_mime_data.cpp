@@ -1,0 +1,27 @@
+#include "ui/column_mime_data.h"
+
+#include <utility>
+
+namespace kobrana::ui {
+
+QString PlainTextFormat() { return QStringLiteral("text/plain"); }
+
+ColumnMimeData::ColumnMimeData(ColumnText text, TextPosition from, TextPosition to)
+    : text_(std::move(text)), from_(from), to_(to) {}
+
+QStringList ColumnMimeData::formats() const { return {PlainTextFormat()}; }
+
+bool ColumnMimeData::hasFormat(const QString& mimeType) const {
+    return mimeType == PlainTextFormat();
+}
+
+QVariant ColumnMimeData::retrieveData(const QString& mimeType, QMetaType) const {
+    if (mimeType != PlainTextFormat()) return {};
+    if (!made_) {
+        utf8_ = text_.utf8(from_, to_);
+        made_ = true;
+    }
+    return utf8_;
+}
+
+}  // namespace kobrana::ui

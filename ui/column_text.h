@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "listing/line_source.h"
+
+namespace kobrana::ui {
+
+/// A place in the text: a line and a UTF-16 column within it.
+struct TextPosition {
+    qsizetype line = 0;
+    qsizetype column = 0;
+    auto operator<=>(const TextPosition&) const = default;
+};
+
+/// The text of a column: untouched line sources with the user's edits laid over them as a list
+/// of pieces, each a run of source lines or of lines the user made. An edit adds only the lines
+/// it makes and rearranges the pieces, so it never copies the column. Copies share the lines
+/// and are cheap, which is what the undo history keeps.
+///
+/// There is always at least one line; an empty text is one empty line.
+class ColumnText {
+  public:
+    ColumnText();
+
+    /// Puts the lines of `source` after the last line; they replace an empty text.
+    void appendSource(std::shared_ptr<const LineSource> source);
+
+    qsizetype lineCount() const { return lineStarts_.back(); }
+    bool isEmpty() const;
+    QString line(qsizetype index) const;
+    /// The position after the last character.
+    TextPosition end() const;
+
+    /// Replaces the text from `from` to `to` (from ≤ to) by `text`; returns the position after the
+    /// inserted text.
+    TextPosition replace(TextPosition from, TextPosition to, QStringView text);
+
+    /// The text from `from` to `to`, lines joined by '\n'.
+    QByteArray utf8(TextPosition from, TextPosition to) const;
+    QString text(TextPosition from, TextPosition to) const;
+
+    /// Offsets over the whole text in UTF-16 units, lines joined by one '\n'. The first call
+    /// measures the source lines once; later ones cost a search.
+    qsizetype characterCount() const;
+    qsizetype offsetOf(TextPosition position) const;
+    TextPosition positionAt(qsizetype offset) const;
+
+    /// Where this text and `other` differ, in whole lines: `from` is where the first differing line
+    /// starts, or the end of the last shared line when one text only adds lines after the other;
+    /// the change ends at `to` here and at `toInOther` there.
+    struct Change {
+        TextPosition from;
+        TextPosition to;
+        TextPosition toInOther;
+    };
+    Change changeTo(const ColumnText& other) const;
+
+  private:
+    struct Storage;
+    /// A run of `count` lines starting at line `first` of a source, or of the user's lines.
+    struct Piece {
+        int source;  // index into the storage's sources, or kUserLines
+        qsizetype first;
+        qsizetype count;
+    };
+    static constexpr int kUserLines = -1;
+
+    std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
+    void replaceLines(qsizetype first, qsizetype last, Piece replacement);
+    void pieceChanged();
+    /// Characters, each line counted with its '\n', before line `index` of a piece.
+    std::uint64_t charactersBefore(const Piece& piece, qsizetype index) const;
+    const std::vector<std::uint64_t>& pieceCharacterStarts() const;
+
+    std::shared_ptr<Storage> storage_;
+    std::vector<Piece> pieces_;
+    /// Line index of each piece's first line, and the line count at the end.
+    std::vector<qsizetype> lineStarts_;
+    /// Character offset of each piece's first line, and the count past the end; built on demand.
+    mutable std::vector<std::uint64_t> characterStarts_;
+};
+
+}  // namespace kobrana::ui
