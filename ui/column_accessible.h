@@ -2,11 +2,9 @@
 
 namespace kobrana::ui {
 
-class ColumnView;
-
-/// Lets screen readers and other assistive tools read and edit `view` as they do a plain text
-/// editor, and tells them of its edits, caret moves and selection changes while any of them
-/// listens. Call once for each view, from its constructor.
-void makeAccessible(ColumnView* view);
+/// Lets screen readers and other assistive tools read and edit column views as they do a plain
+/// text editor, and tells them of a view's edits, caret moves and selection changes once they
+/// have asked about it. Any number of calls install it once; call it before a view is shown.
+void installColumnAccessibility();
 
 }  // namespace kobrana::ui

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/column_accessible.h"
 #include "ui/column_mime_data.h"
 
 #if defined(__GLIBC__)
@@ -44,6 +45,7 @@ void ReturnFreedMemoryToSystem() {
 }  // namespace
 
 ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installColumnAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // Always shown, so that a bar coming or going never changes the width the lines wrap at.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
