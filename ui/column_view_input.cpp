@@ -362,7 +362,6 @@ QMenu* ColumnView::createContextMenu() {
         connect(action, &QAction::triggered, this, command);
     };
     const bool hasText = !state_.text.isEmpty();
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool allSelected =
         selectionStart() == TextPosition{} && selectionEnd() == state_.text.end();
     add(QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z), canUndo(), &ColumnView::undo);
@@ -373,7 +372,7 @@ QMenu* ColumnView::createContextMenu() {
     add(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), hasSelection(),
         &ColumnView::copy);
     add(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        clipboard != nullptr && clipboard->hasText(), &ColumnView::paste);
+        !QGuiApplication::clipboard()->text().isEmpty(), &ColumnView::paste);
     add(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete), hasSelection(),
         &ColumnView::deleteSelection);
     menu->addSeparator();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "line_sources.h"
 #include "qt_printers.h"
 #include "ui/column_view.h"
 
@@ -15,12 +16,7 @@ namespace {
 
 using kobrana::ui::TextColumn;
 
-struct Lines final : kobrana::LineSource {
-    explicit Lines(std::vector<std::string> lines) : lines(std::move(lines)) {}
-    std::size_t lineCount() const override { return lines.size(); }
-    void appendLine(std::size_t index, std::string& out) const override { out += lines[index]; }
-    std::vector<std::string> lines;
-};
+using Lines = kobrana::ui::testing::GivenLines;
 
 TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
     struct Row {
