@@ -21,6 +21,17 @@ namespace {
 // megabytes: beyond 1 MB of text it reads the text by ranges instead.
 constexpr qsizetype kMaxWholeTextLength = 512 * 1024;
 
+void (*divertedTo)(QAccessibleEvent*) = nullptr;
+
+bool toolsListen() { return divertedTo != nullptr || QAccessible::isActive(); }
+
+void tellTools(QAccessibleEvent* event) {
+    if (divertedTo != nullptr)
+        divertedTo(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
 // Accessibility counts in int; a column longer than that is cut off at its end.
 int toInt(qsizetype offset) { return int(std::min<qsizetype>(offset, INT_MAX)); }
 
@@ -184,32 +195,32 @@ class ColumnAccessible final : public QAccessibleWidget,
     ColumnView* view() const { return static_cast<ColumnView*>(widget()); }
 
     void announceEdit(qsizetype position, const QString& removed, const QString& inserted) {
-        if (!QAccessible::isActive() || (removed.isEmpty() && inserted.isEmpty())) return;
-        QAccessible::updateAccessibility(editEvent(toInt(position), removed, inserted).get());
+        if (!toolsListen() || (removed.isEmpty() && inserted.isEmpty())) return;
+        tellTools(editEvent(toInt(position), removed, inserted).get());
     }
 
     // As a plain text editor given a new text: the old text went as blanks of its length, and
     // the new one came. A text too long for one message is left out, as from the value.
     void announceReset() {
         const qsizetype oldLength = std::exchange(shownLength_, view()->characterCount());
-        if (!QAccessible::isActive()) return;
+        if (!toolsListen()) return;
         const QString removed(oldLength <= kMaxWholeTextLength ? oldLength : 0, QLatin1Char(' '));
         QAccessibleTextUpdateEvent event(view(), 0, removed, text(QAccessible::Value));
-        QAccessible::updateAccessibility(&event);
+        tellTools(&event);
     }
 
     void announceCaret(qsizetype offset) {
-        if (!QAccessible::isActive()) return;
+        if (!toolsListen()) return;
         QAccessibleTextCursorEvent event(view(), toInt(offset));
-        QAccessible::updateAccessibility(&event);
+        tellTools(&event);
     }
 
     void announceSelection() {
-        if (!QAccessible::isActive()) return;
+        if (!toolsListen()) return;
         const auto [start, end] = view()->selectionRange();
         QAccessibleTextSelectionEvent event(view(), toInt(start), toInt(end));
         event.setCursorPosition(cursorPosition());
-        QAccessible::updateAccessibility(&event);
+        tellTools(&event);
     }
 
     std::unique_ptr<QAccessibleEvent> editEvent(int position, const QString& removed,
@@ -317,6 +328,10 @@ void installColumnAccessibility() {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void divertColumnAccessibilityEvents(void (*receiver)(QAccessibleEvent* event)) {
+    divertedTo = receiver;
 }
 
 }  // namespace kobrana::ui
