@@ -199,18 +199,27 @@ class ColumnAccessibleTest : public ::testing::Test {
 };
 
 TEST_F(ColumnAccessibleTest, IsAMultiLineEditableTextThatTakesTheFocus) {
+    QAccessibleInterface* referenceAccessible = QAccessible::queryAccessibleInterface(reference);
     EXPECT_EQ(accessible->role(), QAccessible::EditableText);
-    QAccessible::State state = accessible->state();
-    EXPECT_TRUE(state.multiLine);
-    EXPECT_TRUE(state.editable);
-    EXPECT_TRUE(state.selectableText);
-    EXPECT_TRUE(state.focusable);
-    EXPECT_FALSE(state.readOnly);
-
     window.activateWindow();
-    view->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_TRUE(accessible->state().focused);
+
+    view->setFocus();
+    const QAccessible::State focused = accessible->state();
+    const QAccessible::State referenceUnfocused = referenceAccessible->state();
+    EXPECT_TRUE(focused.multiLine);
+    EXPECT_TRUE(focused.editable);
+    EXPECT_TRUE(focused.selectableText);
+    EXPECT_TRUE(focused.focusable);
+    EXPECT_TRUE(focused.focused);
+    EXPECT_FALSE(focused.readOnly);
+
+    reference->setFocus();
+    const QAccessible::State unfocused = accessible->state();
+    EXPECT_FALSE(unfocused.focused);
+    // The same states as the editor's, whichever of the two has the focus.
+    EXPECT_TRUE(unfocused == referenceUnfocused);
+    EXPECT_TRUE(focused == referenceAccessible->state());
 
     view->setAccessibleName(QStringLiteral("文件路径"));
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("文件路径"));
