@@ -21,6 +21,7 @@ namespace {
 // megabytes: beyond 1 MB of text it reads the text by ranges instead.
 constexpr qsizetype kMaxWholeTextLength = 512 * 1024;
 
+// Where the events go instead of Qt, when a test asked for them.
 void (*divertedTo)(QAccessibleEvent*) = nullptr;
 
 bool toolsListen() { return divertedTo != nullptr || QAccessible::isActive(); }
