@@ -12,11 +12,16 @@ namespace {
 // Lines measured per call of a source when counting its characters.
 constexpr std::size_t kMeasuringChunk = 4096;
 
+// Sources hand out well-formed UTF-8, where each character is one UTF-16 unit, or two when it
+// takes four bytes.
 qsizetype Utf16Length(std::string_view utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
-        return static_cast<qsizetype>(utf8.size());
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units +=
+            static_cast<qsizetype>((byte & 0xC0) != 0x80) + static_cast<qsizetype>(byte >= 0xF0);
     }
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).size();
+    return units;
 }
 
 // Lines the two piece lists share at their start, or at their end when `fromEnd`.
