@@ -22,6 +22,9 @@ std::string BenchRoot(int argc, char** argv);
 /// The tree of `files` files under `benchRoot`, built on first use; says when it is ready.
 BenchTree PrepareTree(const std::string& benchRoot, std::size_t files);
 
+/// The process's resident memory now, as the system counts it.
+std::size_t ResidentBytes();
+
 /// Resident memory of one run: what the process held before it, and its peak above that.
 struct PeakMemory {
     std::size_t beforeBytes = 0;
