@@ -119,11 +119,12 @@ void ColumnView::setSelectionRange(qsizetype anchor, qsizetype caret) {
 QPair<qsizetype, qsizetype> ColumnView::lineRangeAt(qsizetype offset) const {
     const TextPosition position = state_.text.positionAt(offset);
     const qsizetype start = state_.text.offsetOf({position.line, 0});
-    return {start, start + layoutOf(position.line).text().size()};
+    return {start, start + lineText(position.line).size()};
 }
 
 QRect ColumnView::characterRect(qsizetype offset) const {
     const TextPosition position = state_.text.positionAt(offset);
+    if (!visibleLineTop(position.line)) return {};
     const QTextLayout& layout = layoutOf(position.line);
     qreal width = fontMetrics().averageCharWidth();
     if (position.column < layout.text().size()) {
@@ -236,6 +237,7 @@ void ColumnView::moveCaret(TextPosition caret, bool select) {
 }
 
 void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret) {
+    trimLayouts();
     ensureVisible(state_.caret);
     restartBlinking();
     viewport()->update();
@@ -253,7 +255,7 @@ void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldC
 
 TextPosition ColumnView::clamped(TextPosition position) const {
     const qsizetype line = std::clamp<qsizetype>(position.line, 0, state_.text.lineCount() - 1);
-    return {line, std::clamp<qsizetype>(position.column, 0, layoutOf(line).text().size())};
+    return {line, std::clamp<qsizetype>(position.column, 0, lineText(line).size())};
 }
 
 void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
@@ -275,6 +277,11 @@ void ColumnView::pasteFrom(const QMimeData* data) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     edit(selectionStart(), selectionEnd(), text, ColumnHistory::EditKind::Other);
+}
+
+QString ColumnView::lineText(qsizetype line) const {
+    const auto found = layouts_.find(line);
+    return found != layouts_.end() ? found->second->text() : state_.text.line(line);
 }
 
 QTextLayout& ColumnView::layoutOf(qsizetype line) const {
@@ -307,6 +314,11 @@ QTextLayout& ColumnView::layoutOf(qsizetype line) const {
 void ColumnView::forgetLayouts() const {
     layouts_.clear();
     lastTop_.reset();
+}
+
+void ColumnView::trimLayouts() const {
+    // Only between steps that hold no layout, so that none is dropped while in use.
+    if (layouts_.size() > kCachedLayouts) forgetLayouts();
 }
 
 qreal ColumnView::lineWidth() const {
@@ -476,7 +488,7 @@ void ColumnView::scrollContentsBy(int, int) {
 }
 
 void ColumnView::paintEvent(QPaintEvent* event) {
-    if (layouts_.size() > kCachedLayouts) forgetLayouts();
+    trimLayouts();
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     QTextCharFormat selected;

@@ -169,9 +169,14 @@ class ColumnView : public QAbstractScrollArea {
     void pasteFrom(const QMimeData* data);
     TextPosition clamped(TextPosition position) const;
 
+    /// A line's text, from its layout when it has one, so that asking about lines off screen
+    /// lays none of them out.
+    QString lineText(qsizetype line) const;
+
     // Layout and geometry.
     QTextLayout& layoutOf(qsizetype line) const;
     void forgetLayouts() const;
+    void trimLayouts() const;
     qreal lineWidth() const;
     qreal rowHeight(Row row) const;
     qreal rowTop(Row row) const;

@@ -167,7 +167,7 @@ TextPosition ColumnView::previousPosition(TextPosition position,
         return {position.line,
                 layout.previousCursorPosition(static_cast<int>(position.column), mode)};
     }
-    if (position.line > 0) return {position.line - 1, layoutOf(position.line - 1).text().size()};
+    if (position.line > 0) return {position.line - 1, lineText(position.line - 1).size()};
     return position;
 }
 
@@ -200,7 +200,7 @@ void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
     TextPosition from = selectionStart();
     TextPosition to = selectionEnd();
     if (!hasSelection() && event->replacementLength() > 0) {
-        const qsizetype length = layoutOf(from.line).text().size();
+        const qsizetype length = lineText(from.line).size();
         from.column = std::clamp<qsizetype>(from.column + event->replacementStart(), 0, length);
         to.column = std::clamp<qsizetype>(from.column + event->replacementLength(), 0, length);
     }
@@ -244,14 +244,14 @@ QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImAnchorPosition: {
             const TextPosition anchor = state_.anchor;
             if (anchor.line == caret.line) return anchor.column;
-            return anchor < caret ? 0 : layoutOf(caret.line).text().size();
+            return anchor < caret ? 0 : lineText(caret.line).size();
         }
         case Qt::ImSurroundingText:
-            return layoutOf(caret.line).text();
+            return lineText(caret.line);
         case Qt::ImTextBeforeCursor:
-            return layoutOf(caret.line).text().left(caret.column);
+            return lineText(caret.line).left(caret.column);
         case Qt::ImTextAfterCursor:
-            return layoutOf(caret.line).text().mid(caret.column);
+            return lineText(caret.line).mid(caret.column);
         case Qt::ImCurrentSelection:
             return state_.anchor.line == caret.line ? selectedText() : QString();
         default:
@@ -316,7 +316,7 @@ void ColumnView::dragScroll() {
 }
 
 void ColumnView::selectWordAt(TextPosition position) {
-    const QString line = layoutOf(position.line).text();
+    const QString line = lineText(position.line);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
     finder.setPosition(position.column);
     qsizetype start = position.column;
@@ -333,7 +333,7 @@ void ColumnView::selectLine(qsizetype line) {
     // The whole line with its line break, so that a copy of it pastes as a line.
     const TextPosition end = line + 1 < state_.text.lineCount()
                                  ? TextPosition{line + 1, 0}
-                                 : TextPosition{line, layoutOf(line).text().size()};
+                                 : TextPosition{line, lineText(line).size()};
     setSelection({line, 0}, end);
 }
 

@@ -218,6 +218,17 @@ TEST_F(FormStartup, ColumnsWrapAtTheirWidthWithBothScrollBarsAndStayEditable) {
     EXPECT_EQ(column->text(), QStringLiteral("typed"));
 }
 
+TEST_F(FormStartup, ColumnsWearTheSkinsColoursAndSelection) {
+    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+        SCOPED_TRACE(name);
+        const auto* column = control<ColumnView>(name);
+        EXPECT_TRUE(column->property("skin").toBool());
+        EXPECT_EQ(column->palette().color(QPalette::Highlight), QColor(0x3e, 0x72, 0xb4));
+        EXPECT_EQ(column->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+        EXPECT_EQ(column->palette().color(QPalette::Text), QColor(0x1f, 0x2d, 0x3d));
+    }
+}
+
 TEST_F(FormStartup, VersionFieldIsHiddenAndStatusBarHasTwoPanels) {
     const auto* version = control<QLineEdit>("Edit_SoftVer");
     EXPECT_TRUE(version->isHidden());
