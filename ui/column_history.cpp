@@ -1,16 +1,21 @@
 #include "ui/column_history.h"
 
+#include <utility>
+
 namespace kobrana::ui {
 
-void ColumnHistory::record(const ColumnState& before, const ColumnState& after, EditKind kind) {
+void ColumnHistory::record(CaretPlace before, ColumnText::Splice splice, CaretPlace after,
+                           EditKind kind) {
     steps_.resize(steps_.size() - undone_);
     undone_ = 0;
     if (open_ && kind != EditKind::Other && !steps_.empty() && steps_.back().kind == kind &&
-        steps_.back().after.caret == before.caret) {
+        before.anchor == before.caret && steps_.back().after.caret == before.caret) {
         steps_.back().after = after;
+        steps_.back().splices.push_back(std::move(splice));
         return;
     }
-    steps_.push_back({before, after, kind});
+    steps_.push_back({before, after, {}, kind});
+    steps_.back().splices.push_back(std::move(splice));
     open_ = kind != EditKind::Other;
 }
 
@@ -20,15 +25,21 @@ void ColumnHistory::clear() {
     open_ = false;
 }
 
-const ColumnState& ColumnHistory::undo() {
+CaretPlace ColumnHistory::undo(ColumnText& text) {
     open_ = false;
     ++undone_;
-    return steps_[steps_.size() - undone_].before;
+    const Step& step = steps_[steps_.size() - undone_];
+    for (auto splice = step.splices.rbegin(); splice != step.splices.rend(); ++splice) {
+        text.revert(*splice);
+    }
+    return step.before;
 }
 
-const ColumnState& ColumnHistory::redo() {
+CaretPlace ColumnHistory::redo(ColumnText& text) {
     open_ = false;
-    return steps_[steps_.size() - undone_--].after;
+    const Step& step = steps_[steps_.size() - undone_--];
+    for (const ColumnText::Splice& splice : step.splices) text.apply(splice);
+    return step.after;
 }
 
 }  // namespace kobrana::ui

@@ -6,38 +6,41 @@
 
 namespace kobrana::ui {
 
-/// The text of a column together with where its caret and selection anchor stand.
-struct ColumnState {
-    ColumnText text;
+/// Where a column's selection anchor and caret stand; both equal when nothing is selected.
+struct CaretPlace {
     TextPosition anchor;
     TextPosition caret;
+    bool operator==(const CaretPlace&) const = default;
 };
 
-/// Undo and redo over a column's states. Each step keeps the whole state before and after it;
-/// that is cheap, since states share their lines.
+/// Undo and redo of a column's edits. A step keeps only what its edits did to the list of
+/// pieces, so the history grows with the edits, never with the size of the column.
 class ColumnHistory {
   public:
     /// How an edit came about: runs of typing, or of deleting, join into one step.
     enum class EditKind { Typing, Deleting, Other };
 
-    /// Records an edit from `before` to `after`. It joins the last step when both are of the same
-    /// joinable kind and the edit starts where the last one left the caret.
-    void record(const ColumnState& before, const ColumnState& after, EditKind kind);
+    /// Records an edit that moved the caret from `before` to `after`. It joins the last step
+    /// when both are of the same joinable kind and the edit starts, with nothing selected,
+    /// where the last one left the caret.
+    void record(CaretPlace before, ColumnText::Splice splice, CaretPlace after, EditKind kind);
     /// The next edit starts a step of its own, as after the caret was moved.
     void closeStep() { open_ = false; }
     void clear();
 
     bool canUndo() const { return undone_ < steps_.size(); }
     bool canRedo() const { return undone_ > 0; }
-    /// The state before the last step; only when canUndo().
-    const ColumnState& undo();
-    /// The state after the step undone last; only when canRedo().
-    const ColumnState& redo();
+    /// Takes the last step back out of `text`, which it was recorded on; returns where the
+    /// caret stood before it. Only when canUndo().
+    CaretPlace undo(ColumnText& text);
+    /// Does the step undone last again; returns where it left the caret. Only when canRedo().
+    CaretPlace redo(ColumnText& text);
 
   private:
     struct Step {
-        ColumnState before;
-        ColumnState after;
+        CaretPlace before;
+        CaretPlace after;
+        std::vector<ColumnText::Splice> splices;
         EditKind kind;
     };
 

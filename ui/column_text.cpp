@@ -123,7 +123,7 @@ TextPosition ColumnText::end() const {
     return {last, line(last).size()};
 }
 
-TextPosition ColumnText::replace(TextPosition from, TextPosition to, QStringView text) {
+ColumnText::Replaced ColumnText::replace(TextPosition from, TextPosition to, QStringView text) {
     const QString firstLine = line(from.line);
     const QString lastLine = to.line == from.line ? firstLine : line(to.line);
     std::vector<QString>& made = storage_->userLines;
@@ -144,8 +144,23 @@ TextPosition ColumnText::replace(TextPosition from, TextPosition to, QStringView
     current += QStringView(lastLine).mid(to.column);
     made.push_back(std::move(current));
     const qsizetype madeCount = static_cast<qsizetype>(made.size()) - firstMade;
-    replaceLines(from.line, to.line + 1, {kUserLines, firstMade, madeCount});
-    return {from.line + madeCount - 1, endColumn};
+    return {{from.line + madeCount - 1, endColumn},
+            replaceLines(from.line, to.line + 1, {kUserLines, firstMade, madeCount})};
+}
+
+void ColumnText::apply(const Splice& splice) {
+    this->splice(splice.at, splice.removed.size(), splice.inserted);
+}
+
+void ColumnText::revert(const Splice& splice) {
+    this->splice(splice.at, splice.inserted.size(), splice.removed);
+}
+
+void ColumnText::splice(std::size_t at, std::size_t removing, const std::vector<Piece>& inserted) {
+    const auto start = pieces_.begin() + static_cast<std::ptrdiff_t>(at);
+    pieces_.insert(pieces_.erase(start, start + static_cast<std::ptrdiff_t>(removing)),
+                   inserted.begin(), inserted.end());
+    pieceChanged();
 }
 
 QByteArray ColumnText::utf8(TextPosition from, TextPosition to) const {
@@ -232,7 +247,7 @@ std::pair<const ColumnText::Piece*, qsizetype> ColumnText::pieceOf(qsizetype lin
     return {&pieces_[index], line - lineStarts_[index]};
 }
 
-void ColumnText::replaceLines(qsizetype first, qsizetype last, Piece replacement) {
+ColumnText::Splice ColumnText::replaceLines(qsizetype first, qsizetype last, Piece replacement) {
     std::vector<Piece> pieces;
     pieces.reserve(pieces_.size() + 2);
     auto add = [&pieces](Piece piece) {
@@ -258,8 +273,22 @@ void ColumnText::replaceLines(qsizetype first, qsizetype last, Piece replacement
         const qsizetype keptFrom = std::max(start, last);
         add({piece.source, piece.first + (keptFrom - start), end - keptFrom});
     }
+    // The splice is what lies between the pieces both lists share at their ends.
+    const auto shared = std::mismatch(pieces_.begin(), pieces_.end(), pieces.begin(), pieces.end());
+    const auto at = static_cast<std::size_t>(shared.first - pieces_.begin());
+    std::size_t sharedEnd = 0;
+    while (sharedEnd < pieces_.size() - at && sharedEnd < pieces.size() - at &&
+           pieces_[pieces_.size() - 1 - sharedEnd] == pieces[pieces.size() - 1 - sharedEnd]) {
+        ++sharedEnd;
+    }
+    Splice splice{at,
+                  {pieces_.begin() + static_cast<std::ptrdiff_t>(at),
+                   pieces_.end() - static_cast<std::ptrdiff_t>(sharedEnd)},
+                  {pieces.begin() + static_cast<std::ptrdiff_t>(at),
+                   pieces.end() - static_cast<std::ptrdiff_t>(sharedEnd)}};
     pieces_ = std::move(pieces);
     pieceChanged();
+    return splice;
 }
 
 void ColumnText::pieceChanged() {

@@ -21,8 +21,7 @@ struct TextPosition {
 
 /// The text of a column: untouched line sources with the user's edits laid over them as a list
 /// of pieces, each a run of source lines or of lines the user made. An edit adds only the lines
-/// it makes and rearranges the pieces, so it never copies the column. Copies share the lines
-/// and are cheap, which is what the undo history keeps.
+/// it makes and rearranges the pieces, so it never copies the column. Copies share the lines.
 ///
 /// There is always at least one line; an empty text is one empty line.
 class ColumnText {
@@ -38,9 +37,33 @@ class ColumnText {
     /// The position after the last character.
     TextPosition end() const;
 
-    /// Replaces the text from `from` to `to` (from ≤ to) by `text`; returns the position after the
-    /// inserted text.
-    TextPosition replace(TextPosition from, TextPosition to, QStringView text);
+    /// A run of `count` lines starting at line `first` of a source, or of the lines users made.
+    struct Piece {
+        int source;  // index into the sources, or kUserLines
+        qsizetype first;
+        qsizetype count;
+        bool operator==(const Piece&) const = default;
+    };
+    static constexpr int kUserLines = -1;
+
+    /// What an edit did to the list of pieces: at index `at`, `removed` gave way to `inserted`.
+    /// Lines once made are never dropped, so a splice can be applied and reverted at any time
+    /// to the text it came from.
+    struct Splice {
+        std::size_t at = 0;
+        std::vector<Piece> removed;
+        std::vector<Piece> inserted;
+    };
+
+    struct Replaced {
+        /// The position after the inserted text.
+        TextPosition end;
+        Splice splice;
+    };
+    /// Replaces the text from `from` to `to` (from ≤ to) by `text`.
+    Replaced replace(TextPosition from, TextPosition to, QStringView text);
+    void apply(const Splice& splice);
+    void revert(const Splice& splice);
 
     /// The text from `from` to `to`, lines joined by '\n'.
     QByteArray utf8(TextPosition from, TextPosition to) const;
@@ -64,16 +87,10 @@ class ColumnText {
 
   private:
     struct Storage;
-    /// A run of `count` lines starting at line `first` of a source, or of the user's lines.
-    struct Piece {
-        int source;  // index into the storage's sources, or kUserLines
-        qsizetype first;
-        qsizetype count;
-    };
-    static constexpr int kUserLines = -1;
 
     std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
-    void replaceLines(qsizetype first, qsizetype last, Piece replacement);
+    Splice replaceLines(qsizetype first, qsizetype last, Piece replacement);
+    void splice(std::size_t at, std::size_t removing, const std::vector<Piece>& inserted);
     void pieceChanged();
     /// Characters, each line counted with its '\n', before line `index` of a piece.
     std::uint64_t charactersBefore(const Piece& piece, qsizetype index) const;

@@ -163,11 +163,11 @@ QString ColumnView::selectedText() const {
 }
 
 void ColumnView::undo() {
-    if (canUndo()) restore(history_.undo());
+    if (canUndo()) takeStep(false);
 }
 
 void ColumnView::redo() {
-    if (canRedo()) restore(history_.redo());
+    if (canRedo()) takeStep(true);
 }
 
 void ColumnView::cut() {
@@ -197,10 +197,12 @@ void ColumnView::edit(TextPosition from, TextPosition to, const QString& text,
     const bool announced = announces(&ColumnView::textEdited);
     const qsizetype position = announced ? state_.text.offsetOf(from) : 0;
     const QString removed = announced ? state_.text.text(from, to) : QString();
-    const ColumnState before = state_;
-    state_.anchor = state_.caret = state_.text.replace(from, to, text);
-    history_.record(before, state_, kind);
-    if (state_.text.lineCount() == before.text.lineCount() && from.line == to.line) {
+    const CaretPlace before{state_.anchor, state_.caret};
+    const qsizetype linesBefore = state_.text.lineCount();
+    ColumnText::Replaced replaced = state_.text.replace(from, to, text);
+    state_.anchor = state_.caret = replaced.end;
+    history_.record(before, std::move(replaced.splice), {state_.anchor, state_.caret}, kind);
+    if (state_.text.lineCount() == linesBefore && from.line == to.line) {
         layouts_.erase(from.line);
     } else {
         forgetLayouts();
@@ -211,19 +213,23 @@ void ColumnView::edit(TextPosition from, TextPosition to, const QString& text,
     caretOrSelectionMoved(before.anchor, before.caret);
 }
 
-void ColumnView::restore(const ColumnState& state) {
+void ColumnView::takeStep(bool redo) {
     const bool announced = announces(&ColumnView::textEdited);
-    const ColumnState before = state_;
-    state_ = state;
+    const std::optional<ColumnText> before =
+        announced ? std::optional<ColumnText>(state_.text) : std::nullopt;
+    const CaretPlace old{state_.anchor, state_.caret};
+    const CaretPlace place = redo ? history_.redo(state_.text) : history_.undo(state_.text);
+    state_.anchor = place.anchor;
+    state_.caret = place.caret;
     forgetLayouts();
     verticalX_.reset();
     updateScrollBars();
-    if (announced) {
-        const ColumnText::Change change = before.text.changeTo(state_.text);
-        emit textEdited(before.text.offsetOf(change.from), before.text.text(change.from, change.to),
+    if (before) {
+        const ColumnText::Change change = before->changeTo(state_.text);
+        emit textEdited(before->offsetOf(change.from), before->text(change.from, change.to),
                         state_.text.text(change.from, change.toInOther));
     }
-    caretOrSelectionMoved(before.anchor, before.caret);
+    caretOrSelectionMoved(old.anchor, old.caret);
 }
 
 void ColumnView::moveCaret(TextPosition caret, bool select) {

@@ -23,6 +23,13 @@ class QMimeData;
 
 namespace kobrana::ui {
 
+/// The text of a column together with where its caret and selection anchor stand.
+struct ColumnState {
+    ColumnText text;
+    TextPosition anchor;
+    TextPosition caret;
+};
+
 /// An editable text column of many lines. The lines come from a line source and stay there; the
 /// user's edits are kept beside it, and only the lines on screen are laid out. Lines wrap at the
 /// width, and a wrapped line still counts as one line. The vertical scroll bar counts lines.
@@ -145,7 +152,8 @@ class ColumnView : public QAbstractScrollArea {
     // Text and edits.
     void edit(TextPosition from, TextPosition to, const QString& text,
               ColumnHistory::EditKind kind);
-    void restore(const ColumnState& state);
+    /// Undoes the last step of the history, or redoes the one undone last.
+    void takeStep(bool redo);
     void reset();
     void moveCaret(TextPosition caret, bool select);
     void caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret);

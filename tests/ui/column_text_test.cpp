@@ -45,7 +45,7 @@ TEST(ColumnText, ReplacingJoinsAndSplitsLinesAroundTheSource) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected.toStdString());
         ColumnText text = TextOf({"one", "two", "three"});
-        const TextPosition end = text.replace(row.from, row.to, row.inserted);
+        const TextPosition end = text.replace(row.from, row.to, row.inserted).end;
         EXPECT_EQ(Whole(text), row.expected);
         EXPECT_EQ(end, row.end);
         EXPECT_EQ(text.lineCount(), row.expected.count(QLatin1Char('\n')) + 1);
@@ -70,6 +70,35 @@ TEST(ColumnText, CopiesKeepTheirTextWhenTheOriginalIsEdited) {
     text.replace({0, 0}, {1, 3}, QStringLiteral("new"));
     EXPECT_EQ(Whole(before), QStringLiteral("one\ntwo"));
     EXPECT_EQ(Whole(text), QStringLiteral("new"));
+}
+
+TEST(ColumnText, SplicesOfEditsRevertAndApplyInTurn) {
+    ColumnText text = TextOf({"one", "two", "three", "four"});
+    struct Edit {
+        TextPosition from;
+        TextPosition to;
+        QString inserted;
+    };
+    const std::vector<Edit> edits = {{{1, 1}, {1, 1}, "x"},
+                                     {{3, 0}, {3, 4}, "4\n5"},
+                                     {{0, 2}, {2, 1}, ""},
+                                     {{0, 0}, {0, 0}, "new\n"},
+                                     {{1, 3}, {1, 3}, "y"}};
+    std::vector<QString> shown{Whole(text)};
+    std::vector<ColumnText::Splice> splices;
+    for (const Edit& edit : edits) {
+        splices.push_back(text.replace(edit.from, edit.to, edit.inserted).splice);
+        shown.push_back(Whole(text));
+    }
+    ASSERT_EQ(shown.back(), QStringLiteral("new\nonhyree\n4\n5"));
+    for (std::size_t i = splices.size(); i-- > 0;) {
+        text.revert(splices[i]);
+        EXPECT_EQ(Whole(text), shown[i]) << i;
+    }
+    for (std::size_t i = 0; i < splices.size(); ++i) {
+        text.apply(splices[i]);
+        EXPECT_EQ(Whole(text), shown[i + 1]) << i;
+    }
 }
 
 TEST(ColumnText, OffsetsAndPositionsAgreeAcrossEditedPieces) {
