@@ -15,13 +15,22 @@ bool ColumnMimeData::hasFormat(const QString& mimeType) const {
     return mimeType == PlainTextFormat();
 }
 
-QVariant ColumnMimeData::retrieveData(const QString& mimeType, QMetaType) const {
-    if (mimeType != PlainTextFormat()) return {};
+void ColumnMimeData::detach() {
+    utf8();
+    text_ = ColumnText();
+}
+
+const QByteArray& ColumnMimeData::utf8() const {
     if (!made_) {
         utf8_ = text_.utf8(from_, to_);
         made_ = true;
     }
     return utf8_;
+}
+
+QVariant ColumnMimeData::retrieveData(const QString& mimeType, QMetaType) const {
+    if (mimeType != PlainTextFormat()) return {};
+    return utf8();
 }
 
 }  // namespace kobrana::ui

@@ -16,6 +16,10 @@ class ColumnMimeData final : public QMimeData {
   public:
     ColumnMimeData(ColumnText text, TextPosition from, TextPosition to);
 
+    /// Makes the text now and lets go of the column's lines, so that a new listing can free
+    /// the old one while its selection is still offered.
+    void detach();
+
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 
@@ -23,6 +27,8 @@ class ColumnMimeData final : public QMimeData {
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
   private:
+    const QByteArray& utf8() const;
+
     ColumnText text_;
     TextPosition from_;
     TextPosition to_;

@@ -63,6 +63,7 @@ ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
 ColumnView::~ColumnView() = default;
 
 void ColumnView::clear() {
+    if (primarySelection_) primarySelection_->detach();
     history_.clear();
     state_ = ColumnState{};
     reset();
@@ -273,8 +274,8 @@ void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
 void ColumnView::offerPrimarySelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection() || !hasSelection()) return;
-    clipboard->setMimeData(new ColumnMimeData(state_.text, selectionStart(), selectionEnd()),
-                           QClipboard::Selection);
+    primarySelection_ = new ColumnMimeData(state_.text, selectionStart(), selectionEnd());
+    clipboard->setMimeData(primarySelection_, QClipboard::Selection);
 }
 
 void ColumnView::pasteFrom(const QMimeData* data) {

@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QPair>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
@@ -22,6 +23,8 @@ class QMenu;
 class QMimeData;
 
 namespace kobrana::ui {
+
+class ColumnMimeData;
 
 /// The text of a column together with where its caret and selection anchor stand.
 struct ColumnState {
@@ -215,6 +218,8 @@ class ColumnView : public QAbstractScrollArea {
 
     ColumnState state_;
     ColumnHistory history_;
+    // What this view offers as the primary selection, while the clipboard keeps it.
+    QPointer<ColumnMimeData> primarySelection_;
     Row top_;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     mutable std::optional<Row> lastTop_;

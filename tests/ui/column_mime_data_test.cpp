@@ -31,4 +31,15 @@ TEST(ColumnMimeData, GivesTheSelectedTextAsItWasWhenSelected) {
     EXPECT_FALSE(data.hasHtml());
 }
 
+TEST(ColumnMimeData, KeepsItsTextWhenItLetsGoOfTheColumn) {
+    auto source = std::make_shared<GivenLines>(std::vector<std::string>{"one", "two"});
+    ColumnText text;
+    text.appendSource(source);
+    ColumnMimeData data(text, {0, 1}, {1, 2});
+    text = ColumnText();
+    data.detach();
+    EXPECT_EQ(source.use_count(), 1);
+    EXPECT_EQ(data.text(), QStringLiteral("ne\ntw"));
+}
+
 }  // namespace
