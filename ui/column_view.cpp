@@ -442,7 +442,10 @@ int ColumnView::pageRows() const {
 }
 
 void ColumnView::setTop(Row top) {
-    top_ = std::min(top, lastTop());
+    top = std::min(top, lastTop());
+    // An edit may have left the line at the top with fewer rows than before.
+    top.row = std::min(top.row, rowCount(top.line) - 1);
+    top_ = top;
     verticalScrollBar()->setValue(static_cast<int>(top_.line));
     viewport()->update();
 }

@@ -388,6 +388,24 @@ TEST_F(ColumnViewTest, ALongLineWrapsOverManyRowsAndTheWheelScrollsThroughIt) {
     EXPECT_FALSE(view.characterRect(0).isEmpty());
 }
 
+TEST_F(ColumnViewTest, ShorteningTheLineAtTheTopKeepsTheViewOnIt) {
+    std::vector<std::string> lines(100, "short");
+    lines.front() = std::string(5000, 'w');
+    view.clear();
+    view.appendLines(std::make_shared<GivenLines>(lines));
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    ASSERT_EQ(view.firstVisibleLine(), 0);
+    ASSERT_GT(view.firstVisibleRow(), 0);
+    view.setSelection({1, 0}, {1, 0});
+    view.replaceRange(0, 4990, {});
+    EXPECT_EQ(view.firstVisibleLine(), 0);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    view.viewport()->repaint();
+    EXPECT_EQ(view.lineRangeAt(0), (QPair<qsizetype, qsizetype>{0, 10}));
+}
+
 TEST_F(ColumnViewTest, OffsetsOfTheAccessibleTextMatchTheShownText) {
     show("alpha\n报告|\n\nomega");
     const QString shown = view.text();
