@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -350,6 +352,36 @@ TEST_F(ColumnViewTest, InputMethodShowsThePreeditAndInsertsTheCommit) {
     const QRect character = view.characterRect(2).translated(view.viewport()->pos());
     EXPECT_NEAR(caret.left(), character.right(), 2);
     EXPECT_EQ(view.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("ab文"));
+}
+
+TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
+    show("a^bc|d");
+    const QColor highlight(10, 200, 30);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Highlight, highlight);
+    view.setPalette(palette);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image(view.viewport()->size() * ratio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        view.viewport()->render(&image);
+        // Highlighted pixels across the selected characters, and none beside them.
+        auto highlightedIn = [&](QRect logical) {
+            int count = 0;
+            const QRect device(logical.topLeft() * ratio, logical.size() * ratio);
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                for (int x = device.left(); x <= device.right(); ++x) {
+                    count += image.pixelColor(x, y) == highlight;
+                }
+            }
+            return count;
+        };
+        const QRect selected = view.characterRect(1).united(view.characterRect(2));
+        EXPECT_GT(highlightedIn(selected.adjusted(1, 1, -1, -1)), selected.width() * ratio);
+        EXPECT_EQ(highlightedIn(view.characterRect(0).adjusted(0, 0, -2, 0)), 0);
+        EXPECT_EQ(highlightedIn(view.characterRect(3).adjusted(2, 0, 0, 0)), 0);
+    }
 }
 
 TEST_F(ColumnViewTest, TabMovesTheFocusOn) {
