@@ -102,11 +102,11 @@ TEST(ColumnText, SplicesOfEditsRevertAndApplyInTurn) {
 }
 
 TEST(ColumnText, OffsetsAndPositionsAgreeAcrossEditedPieces) {
-    ColumnText text = TextOf({"alpha", "报告", "", "gamma"});
+    ColumnText text = TextOf({"alpha", "报告", "", "g\xf0\x9d\x84\x9ea"});
     text.replace({1, 1}, {1, 1}, QStringLiteral("x\ny"));
-    text.replace({4, 5}, {4, 5}, QStringLiteral("!"));
+    text.replace({4, 4}, {4, 4}, QStringLiteral("!"));
     const QString whole = Whole(text);
-    ASSERT_EQ(whole, QStringLiteral("alpha\n报x\ny告\n\ngamma!"));
+    ASSERT_EQ(whole, QStringLiteral("alpha\n报x\ny告\n\ng\U0001D11Ea!"));
     EXPECT_EQ(text.characterCount(), whole.size());
     qsizetype offset = 0;
     for (qsizetype line = 0; line < text.lineCount(); ++line) {

@@ -264,6 +264,19 @@ TEST_F(ColumnViewTest, DoubleClickSelectsAWordAndTripleClickALine) {
     EXPECT_EQ(view.selectedText(), QStringLiteral("alpha beta\n"));
 }
 
+TEST_F(ColumnViewTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) GTEST_SKIP() << "the platform has no primary selection";
+    show("|alpha beta");
+    const QPoint inBeta = pointOf(8);
+    mouse(QEvent::MouseButtonDblClick, inBeta, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inBeta, Qt::LeftButton);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("beta"));
+    mouse(QEvent::MouseButtonPress, pointOf(0) - QPoint(20, 0), Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, pointOf(0) - QPoint(20, 0), Qt::MiddleButton);
+    EXPECT_EQ(marked(), QStringLiteral("beta|alpha beta"));
+}
+
 TEST_F(ColumnViewTest, DraggingPastTheBottomEdgeScrolls) {
     view.appendLines(std::make_shared<NumberedLines>(500));
     const QPoint top = pointOf(0);
