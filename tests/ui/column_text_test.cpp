@@ -102,7 +102,9 @@ TEST(ColumnText, SplicesOfEditsRevertAndApplyInTurn) {
 }
 
 TEST(ColumnText, OffsetsAndPositionsAgreeAcrossEditedPieces) {
-    ColumnText text = TextOf({"alpha", "报告", "", "g\xf0\x9d\x84\x9ea"});
+    ColumnText text = TextOf({"alpha", "报告", "",
+                              "g\xf0\x9d\x84\x9e"
+                              "a"});
     text.replace({1, 1}, {1, 1}, QStringLiteral("x\ny"));
     text.replace({4, 4}, {4, 4}, QStringLiteral("!"));
     const QString whole = Whole(text);
