@@ -244,6 +244,11 @@ void ColumnView::moveCaret(TextPosition caret, bool select) {
 }
 
 void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret) {
+    // Text being composed stands at the caret: the line it left is laid out again without it.
+    if (!preedit_.isEmpty() && oldCaret.line != state_.caret.line) {
+        layouts_.erase(oldCaret.line);
+        layouts_.erase(state_.caret.line);
+    }
     trimLayouts();
     ensureVisible(state_.caret);
     restartBlinking();

@@ -260,6 +260,8 @@ QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void ColumnView::mousePressEvent(QMouseEvent* event) {
+    // A click ends a composition, as in Qt's own editors.
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
     const TextPosition at = positionAt(event->position());
     if (event->button() == Qt::LeftButton) {
         if (tripleClickTimer_.isActive() &&

@@ -251,6 +251,9 @@ ColumnFigures MeasurePathColumn(const TForm1& form, std::size_t files) {
         static_cast<qsizetype>(files)) {
         Fail("the clipboard does not hold the whole column");
     }
+    // Whoever follows the caret by offsets has the column's characters counted on the first move.
+    std::printf("  files=%zu: first Ctrl+End after the listing: %.1f ms\n", files,
+                MillisecondsOf(column, Qt::Key_End, Qt::ControlModifier));
     std::vector<double> end, keystroke, undo;
     const kobrana::ui::TextPosition middle{static_cast<qsizetype>(files / 2), 0};
     for (int run = 0; run < kEditRuns; ++run) {
