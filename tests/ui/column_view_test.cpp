@@ -196,29 +196,48 @@ TEST_F(ColumnViewTest, ClipboardKeysCopyCutAndPaste) {
     }
 }
 
-TEST_F(ColumnViewTest, TypingIsUndoneAWordAtATimeAndAPasteAtOnce) {
-    show("|");
-    press({Type("one two"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace)});
-    EXPECT_EQ(view.text(), QStringLiteral("one t"));
-    const std::vector<QString> undone = {"one two", "one ", ""};
-    for (const QString& expected : undone) {
-        press({Press(Qt::CTRL | Qt::Key_Z)});
-        EXPECT_EQ(view.text(), expected);
-    }
-    EXPECT_FALSE(view.canUndo());
-
-    show("a|b");
+TEST_F(ColumnViewTest, UndoTakesBackTypingAWordAtATimeAndAPasteAtOnce) {
+    struct Row {
+        const char* start;
+        std::vector<Key> keys;
+        // The text after each Ctrl+Z, until there is nothing left to undo.
+        std::vector<const char*> undone;
+    };
     QApplication::clipboard()->setText(QStringLiteral("1\n2\n3\n4"));
-    press({Press(Qt::CTRL | Qt::Key_V)});
-    EXPECT_EQ(view.lineCount(), 4);
-    press({Press(Qt::CTRL | Qt::Key_Z)});
-    EXPECT_EQ(marked(), QStringLiteral("a|b"));
+    const std::vector<Row> rows = {
+        {"|",
+         {Type("one two"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace)},
+         {"one two|", "one |", "|"}},
+        {"ab|", {Type("x"), Press(Qt::Key_Left), Type("y")}, {"ab|x", "ab|"}},
+        {"abc|", {Press(Qt::Key_Backspace), Press(Qt::Key_Backspace)}, {"abc|"}},
+        {"a|b", {Press(Qt::CTRL | Qt::Key_V)}, {"a|b"}},
+        {"a|b", {Press(Qt::Key_Return), Type("c")}, {"a\n|b", "a|b"}},
+        {"a^b|c", {Type("xy")}, {"a^b|c"}},
+        {"ab|", {Type("x"), Press(Qt::CTRL | Qt::Key_Z), Type("y")}, {"ab|"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        show(QString::fromUtf8(row.start));
+        press(row.keys);
+        EXPECT_FALSE(view.canRedo());
+        for (const char* expected : row.undone) {
+            ASSERT_TRUE(view.canUndo()) << expected;
+            press({Press(Qt::CTRL | Qt::Key_Z)});
+            EXPECT_EQ(marked(), QString::fromUtf8(expected));
+        }
+        EXPECT_FALSE(view.canUndo());
+    }
+}
 
-    // A new listing starts a new history.
-    press({Type("x")});
+TEST_F(ColumnViewTest, ANewListingStartsANewHistory) {
+    show("a|");
+    press({Type("x"), Press(Qt::CTRL | Qt::Key_Z)});
+    EXPECT_TRUE(view.canRedo());
     view.clear();
     EXPECT_FALSE(view.canUndo());
     EXPECT_FALSE(view.canRedo());
+    view.appendLines(std::make_shared<GivenLines>(std::vector<std::string>{"new"}));
+    EXPECT_FALSE(view.canUndo());
 }
 
 TEST_F(ColumnViewTest, CountsLinesAfterEdits) {
@@ -425,6 +444,22 @@ TEST_F(ColumnViewTest, ALongLineWrapsOverManyRowsAndTheWheelScrollsThroughIt) {
     QApplication::sendEvent(view.viewport(), &down);
     EXPECT_EQ(view.firstVisibleLine(), 0);
     EXPECT_EQ(view.firstVisibleRow(), QApplication::wheelScrollLines());
+
+    // Home, End, Up and Down go by the rows the line wraps into.
+    view.setCaretOffset(view.lineRangeAt(0).first + 200);
+    view.ensureOffsetVisible(200);
+    const int rowTop = view.characterRect(200).top();
+    press({Press(Qt::Key_Home)});
+    const qsizetype rowStart = view.caretOffset();
+    EXPECT_GT(rowStart, 0);
+    EXPECT_LE(rowStart, 200);
+    EXPECT_EQ(view.characterRect(rowStart).top(), rowTop);
+    press({Press(Qt::Key_End)});
+    EXPECT_GT(view.caretOffset(), 200);
+    EXPECT_EQ(view.characterRect(view.caretOffset() - 1).top(), rowTop);
+    press({Press(Qt::Key_Home), Press(Qt::Key_Down)});
+    EXPECT_EQ(view.caretPosition().line, 0);
+    EXPECT_GT(view.characterRect(view.caretOffset()).top(), rowTop);
 
     press({Press(Qt::CTRL | Qt::Key_End)});
     EXPECT_FALSE(view.characterRect(view.characterCount() - 1).isEmpty());
