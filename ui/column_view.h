@@ -115,7 +115,8 @@ class ColumnView : public QAbstractScrollArea {
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   signals:
-    /// The text changed at `position`: `removed` went, `inserted` came in its place.
+    /// The text changed at `position`: `removed` went, `inserted` came in its place. After an
+    /// undo or redo the two cover the whole lines that differ.
     void textEdited(qsizetype position, const QString& removed, const QString& inserted);
     /// The caret moved to `offset`.
     void caretMoved(qsizetype offset);
