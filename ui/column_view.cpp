@@ -499,7 +499,9 @@ void ColumnView::updateScrollBars() {
 void ColumnView::scrollContentsBy(int, int) {
     // The bar counts lines: moving it shows its line at the top.
     const int line = verticalScrollBar()->value();
-    if (line != top_.line) setTop({line, 0});
+    if (line == top_.line) return;
+    // At the bar's end the last screen shows, even when it starts within a wrapped line.
+    setTop(line == verticalScrollBar()->maximum() ? lastTop() : Row{line, 0});
 }
 
 void ColumnView::paintEvent(QPaintEvent* event) {

@@ -468,6 +468,21 @@ TEST_F(ColumnViewTest, ALongLineWrapsOverManyRowsAndTheWheelScrollsThroughIt) {
     EXPECT_FALSE(view.characterRect(0).isEmpty());
 }
 
+TEST_F(ColumnViewTest, TheScrollBarCountsLinesAndItsEndShowsTheLastLine) {
+    std::vector<std::string> lines(300, "short");
+    lines[298] = std::string(3000, 'w');
+    view.clear();
+    view.appendLines(std::make_shared<GivenLines>(lines));
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(120);
+    EXPECT_EQ(view.firstVisibleLine(), 120);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(view.firstVisibleLine(), 298);
+    EXPECT_GT(view.firstVisibleRow(), 0);
+    EXPECT_FALSE(view.characterRect(view.characterCount() - 1).isEmpty());
+}
+
 TEST_F(ColumnViewTest, ShorteningTheLineAtTheTopKeepsTheViewOnIt) {
     std::vector<std::string> lines(100, "short");
     lines.front() = std::string(5000, 'w');
