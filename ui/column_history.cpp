@@ -8,8 +8,12 @@ void ColumnHistory::record(CaretPlace before, ColumnText::Splice splice, CaretPl
                            EditKind kind) {
     steps_.resize(steps_.size() - undone_);
     undone_ = 0;
-    if (open_ && kind != EditKind::Other && !steps_.empty() && steps_.back().kind == kind &&
-        before.anchor == before.caret && steps_.back().after.caret == before.caret) {
+    // A step is open only while it is the last one.
+    const bool continues =
+        open_ && kind != EditKind::Other && steps_.back().kind == kind &&
+        (kind == EditKind::Moving ||
+         (before.anchor == before.caret && steps_.back().after.caret == before.caret));
+    if (continues) {
         steps_.back().after = after;
         steps_.back().splices.push_back(std::move(splice));
         return;

@@ -17,12 +17,13 @@ struct CaretPlace {
 /// pieces, so the history grows with the edits, never with the size of the column.
 class ColumnHistory {
   public:
-    /// How an edit came about: runs of typing, or of deleting, join into one step.
-    enum class EditKind { Typing, Deleting, Other };
+    /// How an edit came about: runs of typing, or of deleting, join into one step, and so do
+    /// the two halves of moving text until the step is closed.
+    enum class EditKind { Typing, Deleting, Moving, Other };
 
-    /// Records an edit that moved the caret from `before` to `after`. It joins the last step
-    /// when both are of the same joinable kind and the edit starts, with nothing selected,
-    /// where the last one left the caret.
+    /// Records an edit that moved the caret from `before` to `after`. It joins the open last step
+    /// when both are moving, or when both are typing or deleting and the edit starts, with
+    /// nothing selected, where the last one left the caret.
     void record(CaretPlace before, ColumnText::Splice splice, CaretPlace after, EditKind kind);
     /// The next edit starts a step of its own, as after the caret was moved.
     void closeStep() { open_ = false; }

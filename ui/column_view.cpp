@@ -55,6 +55,8 @@ ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     updateScrollBars();
@@ -187,6 +189,24 @@ void ColumnView::paste() { pasteFrom(QGuiApplication::clipboard()->mimeData()); 
 
 void ColumnView::deleteSelection() {
     if (hasSelection()) edit(selectionStart(), selectionEnd(), {}, ColumnHistory::EditKind::Other);
+}
+
+void ColumnView::moveSelection(TextPosition to) {
+    to = clamped(to);
+    const TextPosition from = selectionStart();
+    const TextPosition end = selectionEnd();
+    if (from == end || (from <= to && to <= end)) return;
+    const QString moved = selectedText();
+    // Where `to` stands once the text before it has gone.
+    if (to > end) {
+        to = to.line == end.line ? TextPosition{from.line, from.column + to.column - end.column}
+                                 : TextPosition{to.line - (end.line - from.line), to.column};
+    }
+    history_.closeStep();
+    edit(from, end, {}, ColumnHistory::EditKind::Moving);
+    edit(to, to, moved, ColumnHistory::EditKind::Moving);
+    history_.closeStep();
+    setSelection(to, state_.caret);
 }
 
 void ColumnView::selectAll() { setSelection({}, state_.text.end()); }
@@ -532,6 +552,9 @@ void ColumnView::paintEvent(QPaintEvent* event) {
             }
         }
         layout.draw(&painter, origin, selections, event->rect());
+        if (dropCaret_ && line == dropCaret_->line) {
+            layout.drawCursor(&painter, origin, static_cast<int>(dropCaret_->column), caretWidth);
+        }
         if (caretShown && line == state_.caret.line) {
             layout.drawCursor(
                 &painter, origin,

@@ -101,6 +101,9 @@ class ColumnView : public QAbstractScrollArea {
     void paste();
     /// Removes the selected text.
     void deleteSelection();
+    /// Moves the selected text to `to`, as one step of the history, and selects it there; as
+    /// dragging it within the column does. Nothing happens when `to` lies within or at its edges.
+    void moveSelection(TextPosition to);
     void selectAll();
 
     /// The context menu with the editing commands, enabled as they can act; the caller owns it.
@@ -139,6 +142,10 @@ class ColumnView : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -216,6 +223,10 @@ class ColumnView : public QAbstractScrollArea {
     void selectWordAt(TextPosition position);
     void selectLine(qsizetype line);
     void dragScroll();
+    bool inSelection(TextPosition position) const;
+    void dragSelection();
+    /// Where a drop at `point` would put its text, or nothing when it may not land there.
+    std::optional<TextPosition> dropPosition(const QDropEvent& event) const;
 
     ColumnState state_;
     ColumnHistory history_;
@@ -239,6 +250,10 @@ class ColumnView : public QAbstractScrollArea {
     QPoint tripleClickPoint_;
     QPoint dragPoint_;
     bool selecting_ = false;
+    // A press within the selection: a drag of it, or a click once released.
+    bool pressedInSelection_ = false;
+    QPoint pressPoint_;
+    std::optional<TextPosition> dropCaret_;
     int wheelRemainder_ = 0;
 };
 

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui/column_mime_data.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -271,9 +274,15 @@ void ColumnView::mousePressEvent(QMouseEvent* event) {
             selectLine(at.line);
             return;
         }
+        const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
+        if (!extending && inSelection(at)) {
+            pressedInSelection_ = true;
+            pressPoint_ = event->position().toPoint();
+            return;
+        }
         selecting_ = true;
         dragPoint_ = event->position().toPoint();
-        moveCaret(at, event->modifiers().testFlag(Qt::ShiftModifier));
+        moveCaret(at, extending);
     } else if (event->button() == Qt::MiddleButton &&
                QGuiApplication::clipboard()->supportsSelection()) {
         moveCaret(at, false);
@@ -284,6 +293,14 @@ void ColumnView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ColumnView::mouseMoveEvent(QMouseEvent* event) {
+    if (pressedInSelection_ && event->buttons().testFlag(Qt::LeftButton)) {
+        if ((event->position().toPoint() - pressPoint_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            pressedInSelection_ = false;
+            dragSelection();
+        }
+        return;
+    }
     if (!selecting_ || !event->buttons().testFlag(Qt::LeftButton)) return;
     dragPoint_ = event->position().toPoint();
     // Past the top or bottom edge the view scrolls on its own while the button is held.
@@ -297,8 +314,75 @@ void ColumnView::mouseMoveEvent(QMouseEvent* event) {
 
 void ColumnView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    if (pressedInSelection_) {
+        pressedInSelection_ = false;
+        moveCaret(positionAt(event->position()), false);
+    }
     selecting_ = false;
     dragTimer_.stop();
+}
+
+bool ColumnView::inSelection(TextPosition position) const {
+    return hasSelection() && selectionStart() <= position && position < selectionEnd();
+}
+
+void ColumnView::dragSelection() {
+    auto* data = new QMimeData;
+    data->setData(PlainTextFormat(), state_.text.utf8(selectionStart(), selectionEnd()));
+    const QPointer<QDrag> drag = new QDrag(this);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // A move within this view was done by its drop; a move elsewhere takes the text away here.
+    const bool droppedHere = drag && (drag->target() == viewport() || drag->target() == this);
+    if (action == Qt::MoveAction && !droppedHere) deleteSelection();
+}
+
+std::optional<TextPosition> ColumnView::dropPosition(const QDropEvent& event) const {
+    if (!event.mimeData()->hasText()) return std::nullopt;
+    const TextPosition at = positionAt(event.position());
+    // Text dragged from this view cannot land within itself.
+    if (event.source() == this && inSelection(at)) return std::nullopt;
+    return at;
+}
+
+void ColumnView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void ColumnView::dragMoveEvent(QDragMoveEvent* event) {
+    dropCaret_ = dropPosition(*event);
+    viewport()->update();
+    if (dropCaret_) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void ColumnView::dragLeaveEvent(QDragLeaveEvent*) {
+    dropCaret_.reset();
+    viewport()->update();
+}
+
+void ColumnView::dropEvent(QDropEvent* event) {
+    dropCaret_.reset();
+    viewport()->update();
+    const std::optional<TextPosition> at = dropPosition(*event);
+    if (!at) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+        moveSelection(*at);
+    } else {
+        moveCaret(*at, false);
+        pasteFrom(event->mimeData());
+    }
+    event->acceptProposedAction();
 }
 
 void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -294,6 +296,70 @@ TEST_F(ColumnViewTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt
     mouse(QEvent::MouseButtonPress, pointOf(0) - QPoint(20, 0), Qt::MiddleButton);
     mouse(QEvent::MouseButtonRelease, pointOf(0) - QPoint(20, 0), Qt::MiddleButton);
     EXPECT_EQ(marked(), QStringLiteral("beta|alpha beta"));
+}
+
+TEST_F(ColumnViewTest, DroppedTextLandsWhereItIsDropped) {
+    show("|alpha\nbeta");
+    QMimeData data;
+    data.setText(QStringLiteral("X\nY"));
+    const QPointF at = pointOf(8) - QPoint(view.characterRect(8).width() / 2, 0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(marked(), QStringLiteral("alpha\nbeX\nY|ta"));
+    view.undo();
+    EXPECT_EQ(view.text(), QStringLiteral("alpha\nbeta"));
+
+    QMimeData image;
+    image.setImageData(QColor(Qt::red));
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ColumnViewTest, MovingTheSelectionIsOneStepAndSelectsItWhereItLands) {
+    struct Row {
+        const char* start;
+        TextPosition to;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {"^ab|cd", {0, 4}, "cd^ab|"},
+        {"ab^cd|", {0, 0}, "^cd|ab"},
+        {"a^b\nc|d\nef", {2, 1}, "ad\ne^b\nc|f"},
+        {"ab\nc^d|\nef", {0, 1}, "a^d|b\nc\nef"},
+        {"a^bc|d", {0, 4}, "ad^bc|"},
+        {"a^bc|d", {0, 2}, "a^bc|d"},
+        {"a^bc|d", {0, 3}, "a^bc|d"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        show(QString::fromUtf8(row.start));
+        const QString before = view.text();
+        view.moveSelection(row.to);
+        EXPECT_EQ(marked(), QString::fromUtf8(row.expected));
+        if (view.canUndo()) {
+            view.undo();
+            EXPECT_EQ(view.text(), before);
+            EXPECT_FALSE(view.canUndo());
+        }
+    }
+}
+
+TEST_F(ColumnViewTest, AClickWithinTheSelectionPlacesTheCaretWhenReleased) {
+    show("a^bcd|e");
+    mouse(QEvent::MouseButtonPress, pointOf(2), Qt::LeftButton);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("bcd"));
+    mouse(QEvent::MouseButtonRelease, pointOf(2), Qt::LeftButton);
+    EXPECT_TRUE(view.selectedText().isEmpty());
+    const qsizetype caret = view.caretOffset();
+    EXPECT_TRUE(caret == 2 || caret == 3) << caret;
 }
 
 TEST_F(ColumnViewTest, DraggingPastTheBottomEdgeScrolls) {
