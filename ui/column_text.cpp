@@ -9,8 +9,8 @@ namespace kobrana::ui {
 
 namespace {
 
-// Lines measured per call of a source when counting its characters.
-constexpr std::size_t kMeasuringChunk = 4096;
+// Lines asked of a source at a time when copying or measuring many.
+constexpr std::size_t kChunk = 4096;
 
 // Sources hand out well-formed UTF-8, where each character is one UTF-16 unit, or two when it
 // takes four bytes.
@@ -68,9 +68,9 @@ struct ColumnText::Storage {
         starts.reserve(source.lineCount() + 1);
         starts.push_back(0);
         std::string chunk;
-        for (std::size_t first = 0; first < source.lineCount(); first += kMeasuringChunk) {
+        for (std::size_t first = 0; first < source.lineCount(); first += kChunk) {
             chunk.clear();
-            source.appendLines(first, std::min(first + kMeasuringChunk, source.lineCount()), chunk);
+            source.appendLines(first, std::min(first + kChunk, source.lineCount()), chunk);
             std::string_view rest = chunk;
             while (!rest.empty()) {
                 const std::size_t lineEnd = rest.find('\n');
@@ -164,30 +164,46 @@ void ColumnText::splice(std::size_t at, std::size_t removing, const std::vector<
 }
 
 QByteArray ColumnText::utf8(TextPosition from, TextPosition to) const {
-    if (from.line == to.line)
+    if (from.line == to.line) {
         return line(from.line).mid(from.column, to.column - from.column).toUtf8();
-    std::string out = QStringView(line(from.line)).mid(from.column).toUtf8().toStdString();
-    out.push_back('\n');
-    const auto [firstPiece, firstWithin] = pieceOf(from.line + 1);
-    auto piece = pieces_.begin() + (firstPiece - pieces_.data());
-    qsizetype within = firstWithin;
-    for (qsizetype next = from.line + 1; next < to.line; ++piece, within = 0) {
-        const qsizetype count = std::min(piece->count - within, to.line - next);
-        if (piece->source == kUserLines) {
-            for (qsizetype i = 0; i < count; ++i) {
-                out += storage_->userLines[static_cast<std::size_t>(piece->first + within + i)]
-                           .toStdString();
-                out.push_back('\n');
-            }
-        } else {
-            const auto first = static_cast<std::size_t>(piece->first + within);
-            storage_->sources[static_cast<std::size_t>(piece->source)]->appendLines(
-                first, first + static_cast<std::size_t>(count), out);
-        }
-        next += count;
     }
-    out += line(to.line).left(to.column).toStdString();
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    QByteArray out = QStringView(line(from.line)).mid(from.column).toUtf8();
+    out.append('\n');
+    // Whole lines are made a chunk at a time into a small buffer and from there into their place,
+    // whose size the first chunk foretells, so that a whole column is written only once.
+    const qsizetype wholeLines = to.line - from.line - 1;
+    std::string chunk;
+    auto [piece, within] = pieceOf(from.line + 1);
+    for (qsizetype done = 0; done < wholeLines;) {
+        const qsizetype count =
+            std::min({piece->count - within, wholeLines - done, static_cast<qsizetype>(kChunk)});
+        appendLines(*piece, within, count, chunk);
+        out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+        chunk.clear();
+        if (done == 0 && count < wholeLines) {
+            out.reserve(out.size() / (count + 1) * (wholeLines + 2) * 11 / 10);
+        }
+        done += count;
+        within += count;
+        if (within == piece->count) ++piece, within = 0;
+    }
+    out.append(line(to.line).left(to.column).toUtf8());
+    return out;
+}
+
+void ColumnText::appendLines(const Piece& piece, qsizetype within, qsizetype count,
+                             std::string& out) const {
+    if (piece.source == kUserLines) {
+        for (qsizetype i = 0; i < count; ++i) {
+            out += storage_->userLines[static_cast<std::size_t>(piece.first + within + i)]
+                       .toStdString();
+            out.push_back('\n');
+        }
+    } else {
+        const auto first = static_cast<std::size_t>(piece.first + within);
+        storage_->sources[static_cast<std::size_t>(piece.source)]->appendLines(
+            first, first + static_cast<std::size_t>(count), out);
+    }
 }
 
 QString ColumnText::text(TextPosition from, TextPosition to) const {

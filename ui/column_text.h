@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "listing/line_source.h"
@@ -89,6 +90,8 @@ class ColumnText {
     struct Storage;
 
     std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
+    /// Appends `count` lines of `piece` from its line `within` on, each followed by '\n'.
+    void appendLines(const Piece& piece, qsizetype within, qsizetype count, std::string& out) const;
     Splice replaceLines(qsizetype first, qsizetype last, Piece replacement);
     void splice(std::size_t at, std::size_t removing, const std::vector<Piece>& inserted);
     void pieceChanged();
