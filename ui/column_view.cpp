@@ -456,6 +456,10 @@ QRectF ColumnView::rectAt(TextPosition position, qreal width) const {
     return rect;
 }
 
+TextPosition ColumnView::caretInLayout() const {
+    return {state_.caret.line, state_.caret.column + (preedit_.isEmpty() ? 0 : preeditCaret_)};
+}
+
 qreal ColumnView::caretX() const {
     const QTextLayout& layout = layoutOf(state_.caret.line);
     const auto column = static_cast<int>(state_.caret.column);
@@ -556,10 +560,8 @@ void ColumnView::paintEvent(QPaintEvent* event) {
             layout.drawCursor(&painter, origin, static_cast<int>(dropCaret_->column), caretWidth);
         }
         if (caretShown && line == state_.caret.line) {
-            layout.drawCursor(
-                &painter, origin,
-                static_cast<int>(state_.caret.column) + (preedit_.isEmpty() ? 0 : preeditCaret_),
-                caretWidth);
+            layout.drawCursor(&painter, origin, static_cast<int>(caretInLayout().column),
+                              caretWidth);
         }
         return true;
     });
@@ -610,7 +612,7 @@ void ColumnView::focusOutEvent(QFocusEvent* event) {
 void ColumnView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blinkTimer_.timerId()) {
         caretShown_ = !caretShown_;
-        viewport()->update(rectAt(state_.caret, 8).toAlignedRect().adjusted(-2, -2, 2, 2));
+        viewport()->update(rectAt(caretInLayout(), 8).toAlignedRect().adjusted(-2, -2, 2, 2));
     } else if (event->timerId() == dragTimer_.timerId()) {
         dragScroll();
     } else if (event->timerId() == tripleClickTimer_.timerId()) {

@@ -211,6 +211,8 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition positionAt(QPointF viewportPoint) const;
     std::optional<qreal> visibleLineTop(qsizetype line) const;
     QRectF rectAt(TextPosition position, qreal width) const;
+    /// The caret as it stands in its line's layout, after any text being composed.
+    TextPosition caretInLayout() const;
     qreal caretX() const;
     int pageRows() const;
     void setTop(Row top);

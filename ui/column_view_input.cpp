@@ -241,7 +241,7 @@ QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImFont:
             return font();
         case Qt::ImCursorRectangle:
-            return rectAt({caret.line, caret.column}, 1).translated(viewport()->pos());
+            return rectAt(caretInLayout(), 1).translated(viewport()->pos());
         case Qt::ImCursorPosition:
             return caret.column;
         case Qt::ImAnchorPosition: {

@@ -428,9 +428,13 @@ TEST_F(ColumnViewTest, CopyAllFromTheMenuLeavesTheSelectionAlone) {
 
 TEST_F(ColumnViewTest, InputMethodShowsThePreeditAndInsertsTheCommit) {
     show("ab|c");
+    const QRect caretBefore = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QInputMethodEvent composing(QStringLiteral("zhong"), {});
     QApplication::sendEvent(&view, &composing);
     EXPECT_EQ(view.text(), QStringLiteral("abc"));
+    // The caret stands after the text being composed, where the candidates belong.
+    EXPECT_GT(view.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+              caretBefore.left() + 3 * view.fontMetrics().averageCharWidth());
     EXPECT_EQ(view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("abc"));
     EXPECT_EQ(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
 
