@@ -335,6 +335,8 @@ QTextLayout& ColumnView::layoutOf(qsizetype line) const {
     layout->beginLayout();
     qreal y = 0;
     for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+        // Rows are spaced with the font's leading, as in Qt's plain text editor.
+        row.setLeadingIncluded(true);
         row.setLineWidth(width);
         row.setPosition({0, y});
         y += row.height();
