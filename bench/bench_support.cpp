@@ -105,13 +105,15 @@ BenchTree PrepareTree(const std::string& benchRoot, std::size_t files) {
     return tree;
 }
 
+std::size_t ResidentBytes() { return StatusBytes("VmRSS"); }
+
 namespace detail {
 
 std::size_t StartPeakMeasurement() {
     malloc_trim(0);
     std::ofstream clearRefs("/proc/self/clear_refs");
     if (!(clearRefs << "5" << std::flush)) Fail("cannot reset the peak via /proc/self/clear_refs");
-    return StatusBytes("VmRSS");
+    return ResidentBytes();
 }
 
 std::size_t PeakSinceStart(std::size_t beforeBytes) { return StatusBytes("VmHWM") - beforeBytes; }

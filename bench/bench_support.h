@@ -27,6 +27,9 @@ BenchTree PrepareTree(const std::string& benchRoot, std::size_t files);
 /// process may use, and returns the text it returned. The child's output goes to stdout as usual.
 std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body);
 
+/// The process's resident memory now, as the system counts it.
+std::size_t ResidentBytes();
+
 /// Resident memory of one run: what the process held before it, and its peak above that.
 struct PeakMemory {
     std::size_t beforeBytes = 0;

@@ -178,6 +178,10 @@ void TForm1::createColumnsGroup() {
     auto* rightOfSplitter = new QWidget(Splitter1);
     Memo2 = new TextColumn(QStringLiteral("Memo2"), rightOfSplitter);
     Memo3 = new TextColumn(QStringLiteral("Memo3"), rightOfSplitter);
+    // The caption names the columns only until it shows the chosen path.
+    Memo1->widget()->setAccessibleName(QStringLiteral("文件名"));
+    Memo2->widget()->setAccessibleName(QStringLiteral("文件路径"));
+    Memo3->widget()->setAccessibleName(QStringLiteral("文件名=文件路径"));
     Memo1->widget()->setMinimumWidth(30);
     Memo2->widget()->setFixedWidth(309);
     Memo3->widget()->setMinimumWidth(30);

@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/column_view.h"
+
 // The style sheet is compiled into this static library; nothing would keep it linked otherwise.
 static void LoadSkinResource() { Q_INIT_RESOURCE(skin); }
 
@@ -77,7 +79,7 @@ TSkinData::SkinControls TSkinData::kindOf(const QWidget* widget) {
     if (IsOneOf<QProgressBar>(widget)) return xcProgress;
     if (IsOneOf<QScrollBar>(widget)) return xcScrollbar;
     if (IsOneOf<QAbstractSpinBox>(widget)) return xcSpin;
-    if (IsOneOf<QLineEdit, QPlainTextEdit, QTextEdit>(widget)) return xcEdit;
+    if (IsOneOf<QLineEdit, QPlainTextEdit, QTextEdit, ColumnView>(widget)) return xcEdit;
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
         return button->icon().isNull() ? xcButton : xcBitBtn;
     }

@@ -1,48 +1,26 @@
 #include "ui/text_column.h"
 
-#include <QPlainTextEdit>
-#include <QTextDocument>
+#include "ui/column_view.h"
 
 namespace kobrana::ui {
 
 TextColumn::TextColumn(const QString& name, QWidget* parent)
-    : QObject(nullptr), edit_(new QPlainTextEdit(parent)) {
-    setParent(edit_);
+    : QObject(nullptr), view_(new ColumnView(parent)) {
+    setParent(view_);
     setObjectName(name + QStringLiteral("Column"));
-    edit_->setObjectName(name);
-    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
-    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Always shown, so that filling the column never triggers a second layout when a bar appears.
-    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab moves on to the next control, as in the other fields of the window.
-    edit_->setTabChangesFocus(true);
+    view_->setObjectName(name);
 }
 
-QWidget* TextColumn::widget() const { return edit_; }
+QWidget* TextColumn::widget() const { return view_; }
 
-void TextColumn::clear() { edit_->clear(); }
+void TextColumn::clear() { view_->clear(); }
 
 void TextColumn::appendLines(std::shared_ptr<const LineSource> lines) {
-    if (lines->lineCount() == 0) return;
-    std::string utf8;
-    lines->appendLines(0, lines->lineCount(), utf8);
-    utf8.pop_back();
-    QString text = QString::fromStdString(utf8);
-    if (edit_->document()->isEmpty()) {
-        edit_->setPlainText(text);
-    } else {
-        edit_->appendPlainText(text);
-    }
+    view_->appendLines(std::move(lines));
 }
 
-std::size_t TextColumn::lineCount() const {
-    // An empty document still holds one (empty) block.
-    const QTextDocument* document = edit_->document();
-    return document->isEmpty() ? 0 : static_cast<std::size_t>(document->blockCount());
-}
+std::size_t TextColumn::lineCount() const { return static_cast<std::size_t>(view_->lineCount()); }
 
-QString TextColumn::text() const { return edit_->toPlainText(); }
+QString TextColumn::text() const { return view_->text(); }
 
 }  // namespace kobrana::ui

@@ -7,10 +7,11 @@
 
 #include "listing/line_source.h"
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace kobrana::ui {
+
+class ColumnView;
 
 /// One of the window's three text columns, showing the lines of a line source. Only this class
 /// knows which widget shows the text.
@@ -24,15 +25,16 @@ class TextColumn : public QObject {
     /// The widget that shows the column, to place it in the window.
     QWidget* widget() const;
 
+    /// Empties the column; the memory of what it showed goes back to the system.
     void clear();
-    /// Shows the lines of `lines` after what the column already shows.
+    /// Shows the lines of `lines` after what the column already shows, without copying them.
     void appendLines(std::shared_ptr<const LineSource> lines);
-    /// Lines the column shows: 0 when it is empty.
+    /// Lines the column shows after the user's edits: 0 when it is empty.
     std::size_t lineCount() const;
     QString text() const;
 
   private:
-    QPlainTextEdit* edit_;
+    ColumnView* view_;
 };
 
 }  // namespace kobrana::ui

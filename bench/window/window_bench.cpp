@@ -1,17 +1,22 @@
-// Times the Generate command through the real window on the offscreen platform: choose the
-// 100,000-file tree, press "生成", and wait until the three columns and both panels are filled and
-// the window has handled its events. In the same run it times handing the same three texts to
-// three fresh QPlainTextEdits, and lists the 1,000,000-file tree through the window for its time
-// and peak memory per listed file.
+// Times the Generate command through the real window on the offscreen platform: choose a tree,
+// press "生成", and wait until all three columns have painted once. In the same run the core
+// lists the same tree without a window, at 100,000 and 1,000,000 files. At 1,000,000 files it
+// also takes the window's peak memory per file, and times the path column's copy into the
+// clipboard, Ctrl+End, one typed character at line 500,000 and its undo, each with a repaint.
+// Beside that it measures the alternative of building each column's UTF-8 text once with a
+// line-start index, and the memory left after a smaller listing replaced the large one.
 // Usage: window_bench [TREE_ROOT]; without an argument the trees go under $KOBRANA_BENCH_DIR,
 // or /tmp/kobrana-bench. Trees left there by an earlier run are reused.
 #include <QApplication>
 #include <QCheckBox>
-#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,8 +24,11 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "listing/generate_command.h"
+#include "listing/listing_window.h"
 #include "listing/text_rules.h"
 #include "ui/Unit1.h"
+#include "ui/column_view.h"
 #include "ui/directory_dialog.h"
 #include "ui/status_panels.h"
 
@@ -29,12 +37,16 @@ namespace {
 constexpr std::size_t kSmallTree = 100'000;
 constexpr std::size_t kLargeTree = 1'000'000;
 constexpr int kRuns = 5;
+constexpr int kEditRuns = 9;
 constexpr std::array<const char*, 3> kColumnNames = {"Memo1", "Memo2", "Memo3"};
 
+using kobrana::Column;
+using kobrana::LineSource;
 using kobrana::bench::Clock;
 using kobrana::bench::Fail;
 using kobrana::bench::PrepareTree;
 using kobrana::bench::SecondsSince;
+using kobrana::ui::ColumnView;
 
 // One pass over everything pending: layouts, repaints, deferred deletes.
 void HandleEvents() {
@@ -42,10 +54,45 @@ void HandleEvents() {
     QCoreApplication::processEvents();
 }
 
-QPlainTextEdit* Column(const TForm1& form, const char* name) {
-    auto* column = form.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+ColumnView* ColumnOf(const TForm1& form, const char* name) {
+    auto* column = form.findChild<ColumnView*>(QString::fromLatin1(name));
     if (column == nullptr) Fail(std::string("the window has no column ") + name);
     return column;
+}
+
+// The core's side: the Generate command over a window that only keeps what it is handed.
+class SourceKeepingWindow final : public kobrana::ListingWindow {
+  public:
+    explicit SourceKeepingWindow(std::string directory) : directory_(std::move(directory)) {}
+
+    std::string selectedDir() const override { return directory_; }
+    std::string maskText() const override { return "*.*"; }
+    bool includeSubdirectories() const override { return true; }
+    bool numberLines() const override { return false; }
+    void clearColumn(Column column) override { sources[static_cast<std::size_t>(column)].reset(); }
+    void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
+        sources[static_cast<std::size_t>(column)] = std::move(lines);
+    }
+    std::size_t countLines(Column column) override {
+        const auto& lines = sources[static_cast<std::size_t>(column)];
+        return lines ? lines->lineCount() : 0;
+    }
+    void setStatusText(kobrana::StatusPanel, std::string_view) override {}
+    void processPendingMessages() override {}
+
+    std::array<std::shared_ptr<const LineSource>, 3> sources;
+
+  private:
+    std::string directory_;
+};
+
+double TimeCore(const std::string& directory, std::size_t expected) {
+    SourceKeepingWindow window(directory);
+    const Clock::time_point start = Clock::now();
+    kobrana::GenerateListing(window);
+    const double seconds = SecondsSince(start);
+    if (window.countLines(Column::PathColumn) != expected) Fail("the core listed a wrong count");
+    return seconds;
 }
 
 // "浏览目录" answered by the dialog seam, as a person would answer it.
@@ -61,7 +108,7 @@ void ChooseDirectory(TForm1& form, const std::string& directory) {
 // A wrong count would make every figure meaningless, so it stops the benchmark.
 void CheckWindow(const TForm1& form, std::size_t expected) {
     for (const char* name : kColumnNames) {
-        const int lines = Column(form, name)->document()->blockCount();
+        const qsizetype lines = ColumnOf(form, name)->lineCount();
         if (static_cast<std::size_t>(lines) != expected) {
             Fail(std::string(name) + " shows " + std::to_string(lines) + " lines, the tree holds " +
                  std::to_string(expected) + " files");
@@ -73,77 +120,173 @@ void CheckWindow(const TForm1& form, std::size_t expected) {
     }
 }
 
+// From the press of "生成" until each column has painted its new lines once.
 double TimeWindowRun(TForm1& form, std::size_t expected) {
+    std::array<bool, 3> painted{};
+    std::vector<QMetaObject::Connection> connections;
+    for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+        ColumnView* column = ColumnOf(form, kColumnNames[i]);
+        // The command repaints the window on its way; a paint counts once it shows lines.
+        connections.push_back(QObject::connect(column, &ColumnView::painted, [&painted, i, column] {
+            if (column->lineCount() > 0) painted[i] = true;
+        }));
+    }
     const Clock::time_point start = Clock::now();
     form.Button4->click();
-    HandleEvents();
+    while (!std::all_of(painted.begin(), painted.end(), [](bool done) { return done; })) {
+        HandleEvents();
+        if (SecondsSince(start) > 120) Fail("the columns never painted");
+    }
     const double seconds = SecondsSince(start);
+    for (const QMetaObject::Connection& connection : connections) QObject::disconnect(connection);
     CheckWindow(form, expected);
     return seconds;
-}
-
-// Three fresh text widgets of the columns' sizes, shown, and each given its text in one call.
-double TimeBareWidgets(const TForm1& form, const std::array<QString, 3>& texts) {
-    QWidget window;
-    window.resize(form.size());
-    std::array<QPlainTextEdit*, 3> edits{};
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const QPlainTextEdit* column = Column(form, kColumnNames[i]);
-        edits[i] = new QPlainTextEdit(&window);
-        edits[i]->setGeometry(QRect(column->mapTo(&form, QPoint(0, 0)), column->size()));
-    }
-    window.show();
-    HandleEvents();
-    const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->setPlainText(texts[i]);
-    HandleEvents();
-    return SecondsSince(start);
 }
 
 double Best(const std::vector<double>& seconds) {
     return *std::min_element(seconds.begin(), seconds.end());
 }
 
-double WindowOverBareWidgets(TForm1& form, const std::string& benchRoot) {
-    const kobrana::bench::BenchTree tree = PrepareTree(benchRoot, kSmallTree);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double WindowOverCore(TForm1& form, const kobrana::bench::BenchTree& tree) {
     ChooseDirectory(form, tree.root);
-    TimeWindowRun(form, tree.files);  // warms the caches
-    std::array<QString, 3> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = Column(form, kColumnNames[i])->toPlainText();
-    }
-    std::vector<double> window, bare;
+    TimeCore(tree.root, tree.files);  // warms the caches
+    TimeWindowRun(form, tree.files);
+    std::vector<double> window, core;
     for (int run = 0; run < kRuns; ++run) {
+        core.push_back(TimeCore(tree.root, tree.files));
         window.push_back(TimeWindowRun(form, tree.files));
-        bare.push_back(TimeBareWidgets(form, texts));
-        std::printf("  run %d: window %.3f s, bare widgets %.3f s\n", run + 1, window.back(),
-                    bare.back());
+        std::printf("  files=%zu run %d: window %.3f s, core %.3f s\n", tree.files, run + 1,
+                    window.back(), core.back());
     }
-    std::printf("files=%zu: window %.3f s, bare widgets %.3f s (best of %d runs each)\n",
-                tree.files, Best(window), Best(bare), kRuns);
-    return Best(window) / Best(bare);
+    return Best(window) / Best(core);
 }
 
 struct LargeRun {
-    std::size_t files = 0;
     double seconds = 0;
     std::size_t peakBytes = 0;
+    std::size_t beforeBytes = 0;
 };
 
-LargeRun ListLargeTree(TForm1& form, const std::string& benchRoot) {
-    const kobrana::bench::BenchTree tree = PrepareTree(benchRoot, kLargeTree);
+LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
     ChooseDirectory(form, tree.root);
-    // The small run's texts go first, so that the peak counts only this run.
-    for (const char* name : kColumnNames) Column(form, name)->clear();
+    // The earlier listing goes first, so that the peak counts only this run.
+    for (const char* name : kColumnNames) ColumnOf(form, name)->clear();
     HandleEvents();
     LargeRun run;
-    run.files = tree.files;
     const kobrana::bench::PeakMemory memory =
         kobrana::bench::MeasurePeak([&] { run.seconds = TimeWindowRun(form, tree.files); });
     run.peakBytes = memory.peakBytes;
-    std::printf("files=%zu: window %.3f s, peak %.1f MiB above the %.1f MiB held before\n",
-                run.files, run.seconds, run.peakBytes / 1048576.0, memory.beforeBytes / 1048576.0);
+    run.beforeBytes = memory.beforeBytes;
+    std::printf("  files=%zu: window %.3f s, peak %.1f MiB above the %.1f MiB held before\n",
+                tree.files, run.seconds, run.peakBytes / 1048576.0, run.beforeBytes / 1048576.0);
     return run;
+}
+
+// The alternative to lines made on request: each column's UTF-8 text built once, with the
+// offset where each line starts.
+void MeasureTextWithLineIndex(const kobrana::bench::BenchTree& tree) {
+    SourceKeepingWindow window(tree.root);
+    kobrana::GenerateListing(window);
+    struct Flat {
+        std::string text;
+        std::vector<std::uint64_t> lineStarts;
+    };
+    std::array<Flat, 3> flat;
+    double seconds = 0;
+    const kobrana::bench::PeakMemory memory = kobrana::bench::MeasurePeak([&] {
+        const Clock::time_point start = Clock::now();
+        for (std::size_t i = 0; i < flat.size(); ++i) {
+            const LineSource& source = *window.sources[i];
+            source.appendLines(0, source.lineCount(), flat[i].text);
+            flat[i].lineStarts.reserve(source.lineCount());
+            for (std::size_t at = 0; at < flat[i].text.size();
+                 at = flat[i].text.find('\n', at) + 1) {
+                flat[i].lineStarts.push_back(at);
+            }
+        }
+        seconds = SecondsSince(start);
+    });
+    std::printf(
+        "  files=%zu: UTF-8 text with a line index per column: %.3f s to build, %zu bytes per "
+        "file at its peak; lines made on request: none of either\n",
+        tree.files, seconds, memory.peakBytes / tree.files);
+}
+
+void SendKey(ColumnView* column, Qt::Key key, Qt::KeyboardModifiers modifiers,
+             const QString& text = {}) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(column, &event);
+    }
+}
+
+double MillisecondsOf(ColumnView* column, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                      const QString& text = {}) {
+    const Clock::time_point start = Clock::now();
+    SendKey(column, key, modifiers, text);
+    column->viewport()->repaint();
+    return SecondsSince(start) * 1000;
+}
+
+struct ColumnFigures {
+    double copyAllSeconds = 0;
+    double endMs = 0;
+    double keystrokeMs = 0;
+    double undoMs = 0;
+};
+
+ColumnFigures MeasurePathColumn(const TForm1& form, std::size_t files) {
+    ColumnView* column = ColumnOf(form, "Memo2");
+    column->setFocus();
+    ColumnFigures figures;
+    const Clock::time_point start = Clock::now();
+    column->copyAll();
+    figures.copyAllSeconds = SecondsSince(start);
+    if (QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).count('\n') + 1 !=
+        static_cast<qsizetype>(files)) {
+        Fail("the clipboard does not hold the whole column");
+    }
+    // Whoever follows the caret by offsets has the column's characters counted on the first move.
+    std::printf("  files=%zu: first Ctrl+End after the listing: %.1f ms\n", files,
+                MillisecondsOf(column, Qt::Key_End, Qt::ControlModifier));
+    std::vector<double> end, keystroke, undo;
+    const kobrana::ui::TextPosition middle{static_cast<qsizetype>(files / 2), 0};
+    for (int run = 0; run < kEditRuns; ++run) {
+        SendKey(column, Qt::Key_Home, Qt::ControlModifier);
+        column->viewport()->repaint();
+        end.push_back(MillisecondsOf(column, Qt::Key_End, Qt::ControlModifier));
+        column->setSelection(middle, middle);
+        column->viewport()->repaint();
+        keystroke.push_back(MillisecondsOf(column, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        undo.push_back(MillisecondsOf(column, Qt::Key_Z, Qt::ControlModifier));
+    }
+    if (column->canUndo() || column->lineCount() != static_cast<qsizetype>(files)) {
+        Fail("typing and undoing left the column changed");
+    }
+    figures.endMs = Median(end);
+    figures.keystrokeMs = Median(keystroke);
+    figures.undoMs = Median(undo);
+    return figures;
+}
+
+// A smaller listing after the large one: what the process still holds.
+void MeasureMemoryAfterSmallerListing(TForm1& form, const kobrana::bench::BenchTree& small,
+                                      std::size_t heldBeforeLarge) {
+    const std::size_t afterLarge = kobrana::bench::ResidentBytes();
+    // The copied column would otherwise stay on the clipboard, as it should.
+    QApplication::clipboard()->clear();
+    ChooseDirectory(form, small.root);
+    TimeWindowRun(form, small.files);
+    std::printf(
+        "  resident: %.1f MiB after files=%zu, %.1f MiB after files=%zu listed next "
+        "(%.1f MiB before the large listing)\n",
+        afterLarge / 1048576.0, kLargeTree, kobrana::bench::ResidentBytes() / 1048576.0,
+        small.files, heldBeforeLarge / 1048576.0);
 }
 
 }  // namespace
@@ -158,11 +301,22 @@ int main(int argc, char** argv) {
         form.show();
         HandleEvents();
         form.CheckBox_ZiMuLu->setChecked(true);
-        const double ratio = WindowOverBareWidgets(form, benchRoot);
-        const LargeRun large = ListLargeTree(form, benchRoot);
-        std::printf("ratio window/bare-widget files=%zu: %.3f\n", kSmallTree, ratio);
+        const kobrana::bench::BenchTree small = PrepareTree(benchRoot, kSmallTree);
+        const kobrana::bench::BenchTree large = PrepareTree(benchRoot, kLargeTree);
+        const double smallRatio = WindowOverCore(form, small);
+        const LargeRun largeRun = ListLargeTree(form, large);
+        const double largeRatio = WindowOverCore(form, large);
+        const ColumnFigures column = MeasurePathColumn(form, large.files);
+        MeasureTextWithLineIndex(large);
+        MeasureMemoryAfterSmallerListing(form, small, largeRun.beforeBytes);
+        std::printf("ratio window/core files=%zu: %.3f\n", small.files, smallRatio);
+        std::printf("ratio window/core files=%zu: %.3f\n", large.files, largeRatio);
         std::printf("window files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
-                    large.seconds, large.peakBytes / large.files);
+                    largeRun.seconds, largeRun.peakBytes / large.files);
+        std::printf(
+            "column files=%zu: copy_all_seconds=%.3f end_ms=%.2f keystroke_ms=%.2f "
+            "undo_ms=%.2f\n",
+            large.files, column.copyAllSeconds, column.endMs, column.keystrokeMs, column.undoMs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
         return 1;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -17,6 +16,7 @@
 #include "qt_printers.h"
 #include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
+#include "ui/column_view.h"
 #include "ui/elided_title_group_box.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -24,12 +24,14 @@
 #include "form_test_support.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
+#include "ui/column_view.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
 #include "ui/web_links.h"
 
 namespace {
 
+using kobrana::ui::ColumnView;
 using kobrana::ui::StatusPanels;
 
 class FormStartup : public kobrana::ui::testing::ShownForm {
@@ -64,7 +66,7 @@ TEST_F(FormStartup, ShowsTheFirstPageWithDefaultOptionsAndEmptyResults) {
     EXPECT_FALSE(control<QCheckBox>("CheckBox_ZiMuLu")->isChecked());
     EXPECT_FALSE(control<QCheckBox>("CheckBox_shuziqianzhui")->isChecked());
     for (const char* column : {"Memo1", "Memo2", "Memo3"}) {
-        EXPECT_TRUE(control<QPlainTextEdit>(column)->toPlainText().isEmpty()) << column;
+        EXPECT_TRUE(control<ColumnView>(column)->text().isEmpty()) << column;
     }
     const auto* status = control<StatusPanels>("StatusBar1");
     EXPECT_TRUE(status->panelText(0).isEmpty());
@@ -198,16 +200,33 @@ TEST_F(FormStartup, DraggingTheSplitterWidensOnlyTheFirstColumnAtTheCostOfTheLas
 TEST_F(FormStartup, ColumnsWrapAtTheirWidthWithBothScrollBarsAndStayEditable) {
     for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
         SCOPED_TRACE(name);
-        const auto* column = control<QPlainTextEdit>(name);
-        EXPECT_EQ(column->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        auto* column = control<ColumnView>(name);
         EXPECT_EQ(column->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(column->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_FALSE(column->isReadOnly());
+        // Wrapping leaves nothing beside the text to scroll to.
+        EXPECT_FALSE(column->horizontalScrollBar()->isEnabled());
+        const QString longLine(40 * column->width() / column->fontMetrics().averageCharWidth(),
+                               QLatin1Char('x'));
+        column->setText(longLine);
+        EXPECT_GT(column->rowCount(0), 1);
+        EXPECT_EQ(column->lineCount(), 1);
+        column->clear();
     }
-    auto* column = control<QPlainTextEdit>("Memo1");
+    auto* column = control<ColumnView>("Memo1");
     column->setFocus();
     QTest::keyClicks(column, QStringLiteral("typed"));
-    EXPECT_EQ(column->toPlainText(), QStringLiteral("typed"));
+    EXPECT_EQ(column->text(), QStringLiteral("typed"));
+}
+
+TEST_F(FormStartup, ColumnsWearTheSkinsColoursAndSelection) {
+    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+        SCOPED_TRACE(name);
+        const auto* column = control<ColumnView>(name);
+        EXPECT_TRUE(column->property("skin").toBool());
+        EXPECT_EQ(column->palette().color(QPalette::Highlight), QColor(0x3e, 0x72, 0xb4));
+        EXPECT_EQ(column->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+        EXPECT_EQ(column->palette().color(QPalette::Text), QColor(0x1f, 0x2d, 0x3d));
+    }
 }
 
 TEST_F(FormStartup, VersionFieldIsHiddenAndStatusBarHasTwoPanels) {

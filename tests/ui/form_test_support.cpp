@@ -1,21 +1,21 @@
 #include "form_test_support.h"
 
 #include <QAccessible>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "ui/Unit1.h"
+#include "ui/column_view.h"
 
 namespace kobrana::ui::testing {
 
-QPlainTextEdit* ColumnWidget(const TForm1& form, const char* memoName) {
-    return form.findChild<QPlainTextEdit*>(QString::fromLatin1(memoName));
+ColumnView* ColumnWidget(const TForm1& form, const char* memoName) {
+    return form.findChild<ColumnView*>(QString::fromLatin1(memoName));
 }
 
 QStringList ColumnLines(const TForm1& form, const char* memoName) {
-    const QPlainTextEdit* column = ColumnWidget(form, memoName);
-    if (column == nullptr || column->document()->isEmpty()) return {};
-    return column->toPlainText().split(QLatin1Char('\n'));
+    const ColumnView* column = ColumnWidget(form, memoName);
+    if (column == nullptr || column->lineCount() == 0) return {};
+    return column->text().split(QLatin1Char('\n'));
 }
 
 QString ShownCaption(const QWidget* groupBox) {

@@ -6,14 +6,17 @@
 #include <QStringList>
 #include <memory>
 
-class QPlainTextEdit;
 class QWidget;
 class TForm1;
+
+namespace kobrana::ui {
+class ColumnView;
+}
 
 namespace kobrana::ui::testing {
 
 /// The widget of a column of the window, found by its name.
-QPlainTextEdit* ColumnWidget(const TForm1& form, const char* memoName);
+ColumnView* ColumnWidget(const TForm1& form, const char* memoName);
 
 /// The lines a column of the window shows.
 QStringList ColumnLines(const TForm1& form, const char* memoName);

@@ -7,11 +7,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "qt_printers.h"
 #include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
+#include "ui/column_view.h"
 #include "ui/status_panels.h"
 
 namespace {
@@ -106,7 +104,7 @@ TEST_F(ListingRoad, GeneratesTheThreeColumnsAndCountsForEachOption) {
 }
 
 TEST_F(ListingRoad, GeneratingBeforeAnyDirectoryWasChosenOnlyClearsTheColumns) {
-    ColumnWidget(*form, "Memo1")->setPlainText(QStringLiteral("edited by the user"));
+    ColumnWidget(*form, "Memo1")->setText(QStringLiteral("edited by the user"));
     generate();
     EXPECT_TRUE(ColumnLines(*form, "Memo1").isEmpty());
     EXPECT_TRUE(panel(0).isEmpty());
@@ -177,10 +175,8 @@ TEST_F(ListingRoad, LongNameThatWrapsStillCountsAsOneFile) {
 
     EXPECT_EQ(ColumnLines(*form, "Memo1"), QStringList{longName});
     EXPECT_EQ(panel(0), QStringLiteral("共1个文件名"));
-    // Shown wrapped over several lines at the column's width, once the window has painted it.
-    const QTextBlock shown = ColumnWidget(*form, "Memo1")->document()->firstBlock();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return shown.layout() != nullptr && shown.layout()->lineCount() > 1; }, 2000));
+    // Shown wrapped over several rows at the column's width.
+    EXPECT_GT(ColumnWidget(*form, "Memo1")->rowCount(0), 1);
 }
 
 TEST_F(ListingRoad, PressingGenerateDuringARunDoesNotStartASecondRun) {

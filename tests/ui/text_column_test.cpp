@@ -3,24 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "line_sources.h"
 #include "qt_printers.h"
+#include "ui/column_view.h"
 
 namespace {
 
 using kobrana::ui::TextColumn;
 
-struct Lines final : kobrana::LineSource {
-    explicit Lines(std::vector<std::string> lines) : lines(std::move(lines)) {}
-    std::size_t lineCount() const override { return lines.size(); }
-    void appendLine(std::size_t index, std::string& out) const override { out += lines[index]; }
-    std::vector<std::string> lines;
-};
+using Lines = kobrana::ui::testing::GivenLines;
 
 TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
     struct Row {
@@ -61,7 +57,7 @@ TEST(TextColumn, LaterSourcesFollowWhatIsShownAndClearingEmptiesIt) {
 TEST(TextColumn, TheWidgetCarriesTheColumnsName) {
     QWidget parent;
     TextColumn column(QStringLiteral("Memo3"), &parent);
-    EXPECT_EQ(parent.findChild<QPlainTextEdit*>(QStringLiteral("Memo3")), column.widget());
+    EXPECT_EQ(parent.findChild<kobrana::ui::ColumnView*>(QStringLiteral("Memo3")), column.widget());
 }
 
 }  // namespace

@@ -1,0 +1,636 @@
+// The column view as an editor: keys, mouse, undo, the context menu, input methods, the
+// clipboard, wrapping, and a column of a million lines.
+#include "ui/column_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPalette>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCharFormat>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "line_sources.h"
+#include "qt_printers.h"
+
+namespace {
+
+using kobrana::ui::ColumnView;
+using kobrana::ui::TextPosition;
+using kobrana::ui::testing::GivenLines;
+using kobrana::ui::testing::NumberedLines;
+
+constexpr QChar kCaret = u'|';
+constexpr QChar kAnchor = u'^';
+
+/// One key press, or text typed key by key.
+struct Key {
+    QKeyCombination keys;
+    QString typed;
+};
+Key Press(QKeyCombination keys) { return {keys, {}}; }
+Key Type(const char* text) { return {{}, QString::fromUtf8(text)}; }
+
+class ColumnViewTest : public ::testing::Test {
+  protected:
+    ColumnViewTest() {
+        view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        view.resize(400, 200);
+        view.show();
+        view.activateWindow();
+        view.setFocus();
+        QApplication::clipboard()->clear();
+    }
+
+    /// Fills the view from a source with `marked` text: '|' is the caret, '^' the anchor of a
+    /// selection.
+    void show(const QString& marked) {
+        QString text = marked;
+        const qsizetype anchorMark = text.indexOf(kAnchor);
+        qsizetype caret = text.indexOf(kCaret);
+        qsizetype anchor = anchorMark < 0 ? caret : anchorMark;
+        if (anchorMark >= 0 && anchorMark < caret) --caret;
+        if (anchorMark > caret) --anchor;
+        text.remove(kAnchor).remove(kCaret);
+        std::vector<std::string> lines;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            lines.push_back(line.toStdString());
+        view.clear();
+        view.appendLines(std::make_shared<GivenLines>(lines));
+        view.setSelectionRange(anchor, caret);
+    }
+
+    /// The view's text with its caret and anchor marked as show() reads them.
+    QString marked() const {
+        QString text = view.text();
+        const qsizetype caret = view.caretOffset();
+        const auto [start, end] = view.selectionRange();
+        const qsizetype anchor = caret == start ? end : start;
+        if (anchor == caret) return text.insert(caret, kCaret);
+        if (anchor > caret) return text.insert(anchor, kAnchor).insert(caret, kCaret);
+        return text.insert(caret, kCaret).insert(anchor, kAnchor);
+    }
+
+    void press(const std::vector<Key>& keys) {
+        auto send = [this](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, modifiers, text);
+                QApplication::sendEvent(&view, &event);
+            }
+        };
+        for (const Key& key : keys) {
+            if (key.typed.isEmpty()) send(key.keys.key(), key.keys.keyboardModifiers(), {});
+            for (const QChar character : key.typed) send(Qt::Key_unknown, {}, character);
+        }
+    }
+
+    QPoint pointOf(qsizetype offset) const { return view.characterRect(offset).center(); }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    ColumnView view;
+};
+
+TEST_F(ColumnViewTest, KeysMoveSelectAndEdit) {
+    struct Row {
+        const char* start;
+        std::vector<Key> keys;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {"ab|c", {Press(Qt::Key_Left)}, "a|bc"},
+        {"ab|c", {Press(Qt::Key_Right), Press(Qt::Key_Right)}, "abc|"},
+        {"abc|\ndef", {Press(Qt::Key_Right)}, "abc\n|def"},
+        {"abc\n|def", {Press(Qt::Key_Left)}, "abc|\ndef"},
+        {"abc\nd|ef", {Press(Qt::Key_Up)}, "a|bc\ndef"},
+        {"abc|\nd\nefg", {Press(Qt::Key_Down), Press(Qt::Key_Down)}, "abc\nd\nefg|"},
+        {"a|bc\ndef", {Press(Qt::Key_Up)}, "|abc\ndef"},
+        {"abc\nd|ef", {Press(Qt::Key_Down)}, "abc\ndef|"},
+        {"ab|c\ndef", {Press(Qt::Key_Home)}, "|abc\ndef"},
+        {"ab|c\ndef", {Press(Qt::Key_End)}, "abc|\ndef"},
+        {"ab|c\ndef", {Press(Qt::CTRL | Qt::Key_End)}, "abc\ndef|"},
+        {"abc\nde|f", {Press(Qt::CTRL | Qt::Key_Home)}, "|abc\ndef"},
+        {"a|bc\ndef", {Press(Qt::Key_PageDown)}, "abc\ndef|"},
+        {"abc\nde|f", {Press(Qt::Key_PageUp)}, "|abc\ndef"},
+        {"one two| six", {Press(Qt::CTRL | Qt::Key_Left)}, "one |two six"},
+        {"one |two six", {Press(Qt::CTRL | Qt::Key_Right)}, "one two |six"},
+        {"one\n|two", {Press(Qt::CTRL | Qt::Key_Left)}, "one|\ntwo"},
+        {"a|bc", {Press(Qt::SHIFT | Qt::Key_Right)}, "a^b|c"},
+        {"abc\nd|ef", {Press(Qt::SHIFT | Qt::Key_Up)}, "a|bc\nd^ef"},
+        {"ab|c\ndef", {Press(Qt::SHIFT | Qt::Key_Home)}, "|ab^c\ndef"},
+        {"a|bc\ndef", {Press(Qt::CTRL | Qt::SHIFT | Qt::Key_End)}, "a^bc\ndef|"},
+        {"one |two", {Press(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)}, "one ^two|"},
+        {"a^bc|", {Press(Qt::Key_Left)}, "a|bc"},
+        {"a|bc^", {Press(Qt::Key_Right)}, "abc|"},
+        {"ab|c\nd", {Press(Qt::CTRL | Qt::Key_A)}, "^abc\nd|"},
+        {"ab|c", {Press(Qt::Key_Backspace)}, "a|c"},
+        {"abc\n|def", {Press(Qt::Key_Backspace)}, "abc|def"},
+        {"|abc", {Press(Qt::Key_Backspace)}, "|abc"},
+        {"ab|c", {Press(Qt::Key_Delete)}, "ab|"},
+        {"abc|\ndef", {Press(Qt::Key_Delete)}, "abc|def"},
+        {"a^bc|d", {Press(Qt::Key_Delete)}, "a|d"},
+        {"one two|", {Press(Qt::CTRL | Qt::Key_Backspace)}, "one |"},
+        {"|one two", {Press(Qt::CTRL | Qt::Key_Delete)}, "|two"},
+        {"ab|c", {Press(Qt::Key_Return)}, "ab\n|c"},
+        {"ab|c", {Press(Qt::Key_Enter)}, "ab\n|c"},
+        {"a^bc|", {Type("x")}, "ax|"},
+        {"|", {Type("报告 ok")}, "报告 ok|"},
+        {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z)}, "ab|"},
+        {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z), Press(Qt::CTRL | Qt::Key_Y)}, "abcd|"},
+        {"ab|",
+         {Type("cd"), Press(Qt::CTRL | Qt::Key_Z), Press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         "abcd|"},
+        {"a|b", {Press(Qt::Key_Return), Press(Qt::CTRL | Qt::Key_Z)}, "a|b"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.start) + " -> " + row.expected);
+        show(QString::fromUtf8(row.start));
+        press(row.keys);
+        EXPECT_EQ(marked(), QString::fromUtf8(row.expected));
+    }
+}
+
+TEST_F(ColumnViewTest, ClipboardKeysCopyCutAndPaste) {
+    struct Row {
+        const char* start;
+        Key key;
+        const char* clipboardBefore;
+        const char* expected;
+        const char* clipboardAfter;
+    };
+    const std::vector<Row> rows = {
+        {"a^bc|", Press(Qt::CTRL | Qt::Key_C), "", "a^bc|", "bc"},
+        {"a^b\nc|", Press(Qt::CTRL | Qt::Key_Insert), "", "a^b\nc|", "b\nc"},
+        {"a^bc|d", Press(Qt::CTRL | Qt::Key_X), "", "a|d", "bc"},
+        {"a^bc|d", Press(Qt::SHIFT | Qt::Key_Delete), "", "a|d", "bc"},
+        {"ab|c", Press(Qt::CTRL | Qt::Key_C), "kept", "ab|c", "kept"},
+        {"a|d", Press(Qt::CTRL | Qt::Key_V), "x\ny", "ax\ny|d", "x\ny"},
+        {"a^b|", Press(Qt::SHIFT | Qt::Key_Insert), "z", "az|", "z"},
+        {"a|", Press(Qt::CTRL | Qt::Key_V), "1\r\n2", "a1\n2|", "1\r\n2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        QApplication::clipboard()->setText(QString::fromUtf8(row.clipboardBefore));
+        show(QString::fromUtf8(row.start));
+        press({row.key});
+        EXPECT_EQ(marked(), QString::fromUtf8(row.expected));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(row.clipboardAfter));
+    }
+}
+
+TEST_F(ColumnViewTest, UndoTakesBackTypingAWordAtATimeAndAPasteAtOnce) {
+    struct Row {
+        const char* start;
+        std::vector<Key> keys;
+        // The text after each Ctrl+Z, until there is nothing left to undo.
+        std::vector<const char*> undone;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("1\n2\n3\n4"));
+    const std::vector<Row> rows = {
+        {"|",
+         {Type("one two"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace)},
+         {"one two|", "one |", "|"}},
+        {"ab|", {Type("x"), Press(Qt::Key_Left), Type("y")}, {"ab|x", "ab|"}},
+        {"abc|", {Press(Qt::Key_Backspace), Press(Qt::Key_Backspace)}, {"abc|"}},
+        {"a|b", {Press(Qt::CTRL | Qt::Key_V)}, {"a|b"}},
+        {"a|b", {Press(Qt::Key_Return), Type("c")}, {"a\n|b", "a|b"}},
+        {"a^b|c", {Type("xy")}, {"a^b|c"}},
+        {"ab|", {Type("x"), Press(Qt::CTRL | Qt::Key_Z), Type("y")}, {"ab|"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        show(QString::fromUtf8(row.start));
+        press(row.keys);
+        EXPECT_FALSE(view.canRedo());
+        for (const char* expected : row.undone) {
+            ASSERT_TRUE(view.canUndo()) << expected;
+            press({Press(Qt::CTRL | Qt::Key_Z)});
+            EXPECT_EQ(marked(), QString::fromUtf8(expected));
+        }
+        EXPECT_FALSE(view.canUndo());
+    }
+}
+
+TEST_F(ColumnViewTest, ANewListingStartsANewHistory) {
+    show("a|");
+    press({Type("x"), Press(Qt::CTRL | Qt::Key_Z)});
+    EXPECT_TRUE(view.canRedo());
+    view.clear();
+    EXPECT_FALSE(view.canUndo());
+    EXPECT_FALSE(view.canRedo());
+    view.appendLines(std::make_shared<GivenLines>(std::vector<std::string>{"new"}));
+    EXPECT_FALSE(view.canUndo());
+}
+
+TEST_F(ColumnViewTest, CountsLinesAfterEdits) {
+    show("one\ntwo|");
+    EXPECT_EQ(view.lineCount(), 2);
+    press({Press(Qt::Key_Return)});
+    EXPECT_EQ(view.lineCount(), 3);
+    press({Press(Qt::CTRL | Qt::Key_A), Press(Qt::Key_Delete)});
+    EXPECT_EQ(view.lineCount(), 0);
+    press({Type("x")});
+    EXPECT_EQ(view.lineCount(), 1);
+    press({Press(Qt::Key_Return)});
+    EXPECT_EQ(view.lineCount(), 2);
+}
+
+TEST_F(ColumnViewTest, MouseClicksPlaceTheCaretAndDragsSelect) {
+    show("|alpha beta\ngamma");
+    mouse(QEvent::MouseButtonPress, pointOf(2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, pointOf(2), Qt::LeftButton);
+    const qsizetype clicked = view.caretOffset();
+    EXPECT_TRUE(clicked == 2 || clicked == 3) << clicked;
+
+    mouse(QEvent::MouseButtonPress, pointOf(13), Qt::LeftButton, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, pointOf(13), Qt::LeftButton);
+    EXPECT_EQ(view.selectionRange().first, clicked);
+
+    mouse(QEvent::MouseButtonPress, pointOf(0) - QPoint(20, 0), Qt::LeftButton);
+    mouse(QEvent::MouseMove, pointOf(14) + QPoint(200, 0), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, pointOf(14) + QPoint(200, 0), Qt::LeftButton);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("alpha beta\ngamma"));
+}
+
+TEST_F(ColumnViewTest, DoubleClickSelectsAWordAndTripleClickALine) {
+    show("|alpha beta\ngamma");
+    const QPoint inBeta = pointOf(8);
+    mouse(QEvent::MouseButtonPress, inBeta, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inBeta, Qt::LeftButton);
+    mouse(QEvent::MouseButtonDblClick, inBeta, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inBeta, Qt::LeftButton);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("beta"));
+    mouse(QEvent::MouseButtonPress, inBeta, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inBeta, Qt::LeftButton);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("alpha beta\n"));
+}
+
+TEST_F(ColumnViewTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) GTEST_SKIP() << "the platform has no primary selection";
+    show("|alpha beta");
+    const QPoint inBeta = pointOf(8);
+    mouse(QEvent::MouseButtonDblClick, inBeta, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inBeta, Qt::LeftButton);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("beta"));
+    mouse(QEvent::MouseButtonPress, pointOf(0) - QPoint(20, 0), Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, pointOf(0) - QPoint(20, 0), Qt::MiddleButton);
+    EXPECT_EQ(marked(), QStringLiteral("beta|alpha beta"));
+}
+
+TEST_F(ColumnViewTest, DroppedTextLandsWhereItIsDropped) {
+    show("|alpha\nbeta");
+    QMimeData data;
+    data.setText(QStringLiteral("X\nY"));
+    const QPointF at = pointOf(8) - QPoint(view.characterRect(8).width() / 2, 0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(marked(), QStringLiteral("alpha\nbeX\nY|ta"));
+    view.undo();
+    EXPECT_EQ(view.text(), QStringLiteral("alpha\nbeta"));
+
+    QMimeData image;
+    image.setImageData(QColor(Qt::red));
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ColumnViewTest, MovingTheSelectionIsOneStepAndSelectsItWhereItLands) {
+    struct Row {
+        const char* start;
+        TextPosition to;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {"^ab|cd", {0, 4}, "cd^ab|"},
+        {"ab^cd|", {0, 0}, "^cd|ab"},
+        {"a^b\nc|d\nef", {2, 1}, "ad\ne^b\nc|f"},
+        {"ab\nc^d|\nef", {0, 1}, "a^d|b\nc\nef"},
+        {"a^bc|d", {0, 4}, "ad^bc|"},
+        {"a^bc|d", {0, 2}, "a^bc|d"},
+        {"a^bc|d", {0, 3}, "a^bc|d"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        show(QString::fromUtf8(row.start));
+        const QString before = view.text();
+        view.moveSelection(row.to);
+        EXPECT_EQ(marked(), QString::fromUtf8(row.expected));
+        if (view.canUndo()) {
+            view.undo();
+            EXPECT_EQ(view.text(), before);
+            EXPECT_FALSE(view.canUndo());
+        }
+    }
+}
+
+TEST_F(ColumnViewTest, AClickWithinTheSelectionPlacesTheCaretWhenReleased) {
+    show("a^bcd|e");
+    mouse(QEvent::MouseButtonPress, pointOf(2), Qt::LeftButton);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("bcd"));
+    mouse(QEvent::MouseButtonRelease, pointOf(2), Qt::LeftButton);
+    EXPECT_TRUE(view.selectedText().isEmpty());
+    const qsizetype caret = view.caretOffset();
+    EXPECT_TRUE(caret == 2 || caret == 3) << caret;
+}
+
+TEST_F(ColumnViewTest, DraggingPastTheBottomEdgeScrolls) {
+    view.appendLines(std::make_shared<NumberedLines>(500));
+    const QPoint top = pointOf(0);
+    mouse(QEvent::MouseButtonPress, top, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(top.x(), view.viewport()->height() + 40), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.firstVisibleLine() > 5; }, 3000));
+    mouse(QEvent::MouseButtonRelease, QPoint(top.x(), view.viewport()->height() + 40),
+          Qt::LeftButton);
+    EXPECT_GT(view.caretPosition().line, view.firstVisibleLine());
+    EXPECT_EQ(view.anchorPosition(), (TextPosition{0, 0}));
+}
+
+TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
+    struct Row {
+        const char* start;
+        bool edited;
+        const char* clipboard;
+        std::vector<QString> enabled;
+    };
+    const std::vector<Row> rows = {
+        {"|", false, "", {}},
+        {"|", false, "x", {"粘贴"}},
+        {"ab|c", false, "", {"全选", "复制全部"}},
+        {"a^bc|", false, "", {"剪切", "复制", "删除", "全选", "复制全部"}},
+        {"^abc|", false, "", {"剪切", "复制", "删除", "复制全部"}},
+        {"ab|c", true, "", {"撤销", "全选", "复制全部"}},
+    };
+    const std::vector<std::pair<QString, QString>> shortcuts = {
+        {"撤销", "Ctrl+Z"}, {"重做", "Ctrl+Y"}, {"剪切", "Ctrl+X"}, {"复制", "Ctrl+C"},
+        {"粘贴", "Ctrl+V"}, {"删除", "Del"},    {"全选", "Ctrl+A"}, {"复制全部", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
+        show(QString::fromUtf8(row.start));
+        if (row.edited) {
+            press({Type("d"), Press(Qt::Key_Backspace)});
+            view.setCaretOffset(2);
+        }
+        const std::unique_ptr<QMenu> menu(view.createContextMenu());
+        std::vector<QString> enabled;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+            const QString shortcut = action->text().section(QLatin1Char('\t'), 1);
+            const auto known =
+                std::find_if(shortcuts.begin(), shortcuts.end(),
+                             [&](const auto& entry) { return entry.first == caption; });
+            ASSERT_NE(known, shortcuts.end()) << caption.toStdString();
+            EXPECT_EQ(shortcut, known->second);
+            if (action->isEnabled()) enabled.push_back(caption);
+        }
+        EXPECT_EQ(enabled, row.enabled);
+    }
+}
+
+TEST_F(ColumnViewTest, CopyAllFromTheMenuLeavesTheSelectionAlone) {
+    show("on^e\ntw|o");
+    const std::unique_ptr<QMenu> menu(view.createContextMenu());
+    menu->actions().back()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(marked(), QStringLiteral("on^e\ntw|o"));
+}
+
+TEST_F(ColumnViewTest, InputMethodShowsThePreeditAndInsertsTheCommit) {
+    show("ab|c");
+    const QRect caretBefore = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QInputMethodEvent composing(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(&view, &composing);
+    EXPECT_EQ(view.text(), QStringLiteral("abc"));
+    // The caret stands after the text being composed, where the candidates belong.
+    EXPECT_GT(view.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+              caretBefore.left() + 3 * view.fontMetrics().averageCharWidth());
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("abc"));
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(&view, &committed);
+    EXPECT_EQ(marked(), QStringLiteral("ab中|c"));
+
+    // An input method may also replace text before the caret.
+    QInputMethodEvent replacing;
+    replacing.setCommitString(QStringLiteral("文"), -1, 1);
+    QApplication::sendEvent(&view, &replacing);
+    EXPECT_EQ(marked(), QStringLiteral("ab文|c"));
+
+    const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(view.rect().contains(caret.center()));
+    const QRect character = view.characterRect(2).translated(view.viewport()->pos());
+    EXPECT_NEAR(caret.left(), character.right(), 2);
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("ab文"));
+}
+
+TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
+    show("a^bc|d");
+    const QColor highlight(10, 200, 30);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Highlight, highlight);
+    view.setPalette(palette);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image(view.viewport()->size() * ratio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        view.viewport()->render(&image);
+        // Highlighted pixels across the selected characters, and none beside them.
+        auto highlightedIn = [&](QRect logical) {
+            int count = 0;
+            const QRect device(logical.topLeft() * ratio, logical.size() * ratio);
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                for (int x = device.left(); x <= device.right(); ++x) {
+                    count += image.pixelColor(x, y) == highlight;
+                }
+            }
+            return count;
+        };
+        const QRect selected = view.characterRect(1).united(view.characterRect(2));
+        EXPECT_GT(highlightedIn(selected.adjusted(1, 1, -1, -1)), selected.width() * ratio);
+        EXPECT_EQ(highlightedIn(view.characterRect(0).adjusted(0, 0, -2, 0)), 0);
+        EXPECT_EQ(highlightedIn(view.characterRect(3).adjusted(2, 0, 0, 0)), 0);
+    }
+}
+
+TEST_F(ColumnViewTest, TabMovesTheFocusOn) {
+    QWidget window;
+    auto* column = new ColumnView(&window);
+    auto* next = new ColumnView(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    column->setFocus();
+    QTest::keyClick(column, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_TRUE(column->text().isEmpty());
+}
+
+TEST_F(ColumnViewTest, ALongLineWrapsOverManyRowsAndTheWheelScrollsThroughIt) {
+    view.clear();
+    view.appendLines(
+        std::make_shared<GivenLines>(std::vector<std::string>{std::string(5000, 'w'), "after"}));
+    EXPECT_EQ(view.lineCount(), 2);
+    EXPECT_GT(view.rowCount(0), 20);
+    EXPECT_FALSE(view.horizontalScrollBar()->isEnabled());
+    // The bar counts lines, and the last screen starts within the long one.
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    EXPECT_EQ(view.firstVisibleLine(), 0);
+    EXPECT_EQ(view.firstVisibleRow(), QApplication::wheelScrollLines());
+
+    // Home, End, Up and Down go by the rows the line wraps into.
+    view.setCaretOffset(view.lineRangeAt(0).first + 200);
+    view.ensureOffsetVisible(200);
+    const int rowTop = view.characterRect(200).top();
+    press({Press(Qt::Key_Home)});
+    const qsizetype rowStart = view.caretOffset();
+    EXPECT_GT(rowStart, 0);
+    EXPECT_LE(rowStart, 200);
+    EXPECT_EQ(view.characterRect(rowStart).top(), rowTop);
+    press({Press(Qt::Key_End)});
+    EXPECT_GT(view.caretOffset(), 200);
+    EXPECT_EQ(view.characterRect(view.caretOffset() - 1).top(), rowTop);
+    press({Press(Qt::Key_Home), Press(Qt::Key_Down)});
+    EXPECT_EQ(view.caretPosition().line, 0);
+    EXPECT_GT(view.characterRect(view.caretOffset()).top(), rowTop);
+
+    press({Press(Qt::CTRL | Qt::Key_End)});
+    EXPECT_FALSE(view.characterRect(view.characterCount() - 1).isEmpty());
+    EXPECT_TRUE(view.characterRect(0).isEmpty());
+    press({Press(Qt::CTRL | Qt::Key_Home)});
+    EXPECT_FALSE(view.characterRect(0).isEmpty());
+}
+
+TEST_F(ColumnViewTest, TheScrollBarCountsLinesAndItsEndShowsTheLastLine) {
+    std::vector<std::string> lines(300, "short");
+    lines[298] = std::string(3000, 'w');
+    view.clear();
+    view.appendLines(std::make_shared<GivenLines>(lines));
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(120);
+    EXPECT_EQ(view.firstVisibleLine(), 120);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(view.firstVisibleLine(), 298);
+    EXPECT_GT(view.firstVisibleRow(), 0);
+    EXPECT_FALSE(view.characterRect(view.characterCount() - 1).isEmpty());
+}
+
+TEST_F(ColumnViewTest, ShorteningTheLineAtTheTopKeepsTheViewOnIt) {
+    std::vector<std::string> lines(100, "short");
+    lines.front() = std::string(5000, 'w');
+    view.clear();
+    view.appendLines(std::make_shared<GivenLines>(lines));
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    ASSERT_EQ(view.firstVisibleLine(), 0);
+    ASSERT_GT(view.firstVisibleRow(), 0);
+    view.setSelection({1, 0}, {1, 0});
+    view.replaceRange(0, 4990, {});
+    EXPECT_EQ(view.firstVisibleLine(), 0);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    view.viewport()->repaint();
+    EXPECT_EQ(view.lineRangeAt(0), (QPair<qsizetype, qsizetype>{0, 10}));
+}
+
+TEST_F(ColumnViewTest, OffsetsOfTheAccessibleTextMatchTheShownText) {
+    show("alpha\n报告|\n\nomega");
+    const QString shown = view.text();
+    EXPECT_EQ(view.characterCount(), shown.size());
+    EXPECT_EQ(view.caretOffset(), 8);
+    EXPECT_EQ(view.textRange(3, 10), shown.mid(3, 7));
+    struct Row {
+        qsizetype offset;
+        QPair<qsizetype, qsizetype> line;
+    };
+    for (const Row& row :
+         std::vector<Row>{{0, {0, 5}}, {5, {0, 5}}, {7, {6, 8}}, {9, {9, 9}}, {12, {10, 15}}}) {
+        EXPECT_EQ(view.lineRangeAt(row.offset), row.line) << row.offset;
+    }
+    view.setSelectionRange(10, 2);
+    EXPECT_EQ(view.selectionRange(), (QPair<qsizetype, qsizetype>{2, 10}));
+    EXPECT_EQ(view.caretOffset(), 2);
+    EXPECT_EQ(view.offsetAt(view.characterRect(7).center()), 7);
+
+    QSignalSpy edited(&view, &ColumnView::textEdited);
+    view.replaceRange(1, 4, QStringLiteral("L\nP"));
+    EXPECT_EQ(view.text(), QStringLiteral("aL\nPa\n报告\n\nomega"));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited[0][0].value<qsizetype>(), 1);
+    EXPECT_EQ(edited[0][1].toString(), QStringLiteral("lph"));
+    EXPECT_EQ(edited[0][2].toString(), QStringLiteral("L\nP"));
+    view.undo();
+    EXPECT_EQ(view.text(), shown);
+    ASSERT_EQ(edited.count(), 2);
+    const QString removed = edited[1][1].toString();
+    const QString inserted = edited[1][2].toString();
+    const qsizetype at = edited[1][0].value<qsizetype>();
+    EXPECT_EQ(QString(view.text()).replace(at, inserted.size(), removed),
+              QStringLiteral("aL\nPa\n报告\n\nomega"));
+}
+
+TEST_F(ColumnViewTest, AMillionLineColumnListsEditsAndCopiesWhole) {
+    constexpr std::size_t kLines = 1'000'000;
+    view.clear();
+    view.appendLines(std::make_shared<NumberedLines>(kLines));
+    EXPECT_EQ(view.lineCount(), static_cast<qsizetype>(kLines));
+    const auto first = view.lineRangeAt(0);
+    EXPECT_EQ(view.textRange(first.first, first.second), QStringLiteral("/data/folder/line 1"));
+
+    press({Press(Qt::CTRL | Qt::Key_End)});
+    const auto last = view.lineRangeAt(view.caretOffset());
+    EXPECT_EQ(view.textRange(last.first, last.second), QStringLiteral("/data/folder/line 1000000"));
+    EXPECT_FALSE(view.characterRect(view.caretOffset() - 1).isEmpty());
+
+    view.setSelection({500'000, 0}, {500'000, 0});
+    press({Type("x")});
+    EXPECT_EQ(view.textRange(view.lineRangeAt(view.caretOffset()).first, view.caretOffset() + 3),
+              QStringLiteral("x/da"));
+    press({Press(Qt::CTRL | Qt::Key_Z)});
+    EXPECT_EQ(view.lineCount(), static_cast<qsizetype>(kLines));
+
+    view.copyAll();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied.size(), view.characterCount());
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("\n/data/folder/line 1000000")));
+}
+
+}  // namespace

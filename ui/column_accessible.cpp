@@ -1,0 +1,346 @@
+#include "ui/column_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "ui/column_view.h"
+
+namespace kobrana::ui {
+namespace {
+
+// A tool asking for the value of a column of a million lines must not make us build a hundred
+// megabytes: beyond 1 MB of text it reads the text by ranges instead.
+constexpr qsizetype kMaxWholeTextLength = 512 * 1024;
+
+// Where the events go instead of Qt, when a test asked for them.
+void (*divertedTo)(QAccessibleEvent*) = nullptr;
+
+bool toolsListen() { return divertedTo != nullptr || QAccessible::isActive(); }
+
+void tellTools(QAccessibleEvent* event) {
+    if (divertedTo != nullptr)
+        divertedTo(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
+// Accessibility counts in int; a column longer than that is cut off at its end.
+int toInt(qsizetype offset) { return int(std::min<qsizetype>(offset, INT_MAX)); }
+
+// A piece of the text: a character, word, sentence or line.
+struct Span {
+    int start = 0;
+    int end = 0;
+    bool operator==(const Span&) const = default;
+    bool isEmpty() const { return start == end; }
+};
+
+// What assistive tools see of a column view. Characters, words and sentences are found within
+// the line that holds the offset, so no question costs more than reading one line.
+class ColumnAccessible final : public QAccessibleWidget,
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface {
+  public:
+    // Listens to the view only while the interface lives: a view nobody asked about pays
+    // nothing for working out what its edits removed.
+    explicit ColumnAccessible(ColumnView* view)
+        : QAccessibleWidget(view, QAccessible::EditableText),
+          shownLength_(lengthIfToolsListen(view)),
+          connections_{
+              QObject::connect(
+                  view, &ColumnView::textEdited, view,
+                  [this](qsizetype position, const QString& removed, const QString& inserted) {
+                      if (shownLength_) *shownLength_ += inserted.size() - removed.size();
+                      announceEdit(position, removed, inserted);
+                  }),
+              QObject::connect(view, &ColumnView::textReset, view, [this] { announceReset(); }),
+              QObject::connect(view, &ColumnView::caretMoved, view,
+                               [this](qsizetype offset) { announceCaret(offset); }),
+              QObject::connect(view, &ColumnView::selectionChanged, view,
+                               [this] { announceSelection(); }),
+          } {}
+
+    ~ColumnAccessible() override {
+        for (const QMetaObject::Connection& connection : connections_)
+            QObject::disconnect(connection);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.multiLine = true;
+        state.editable = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type != QAccessible::Value) return QAccessibleWidget::text(type);
+        return view()->characterCount() <= kMaxWholeTextLength ? view()->text() : QString();
+    }
+
+    void setText(QAccessible::Text type, const QString& text) override {
+        if (type == QAccessible::Value)
+            view()->setText(text);
+        else
+            QAccessibleWidget::setText(type, text);
+    }
+
+    // A column has one selection at most.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        const auto [start, end] = view()->selectionRange();
+        if (selectionIndex != 0 || start == end) return;
+        *startOffset = toInt(start);
+        *endOffset = toInt(end);
+    }
+
+    int selectionCount() const override {
+        const auto [start, end] = view()->selectionRange();
+        return start == end ? 0 : 1;
+    }
+
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) view()->setCaretOffset(view()->caretOffset());
+    }
+
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) view()->setSelectionRange(startOffset, endOffset);
+    }
+
+    int cursorPosition() const override { return toInt(view()->caretOffset()); }
+
+    void setCursorPosition(int position) override { view()->setCaretOffset(position); }
+
+    QString text(int startOffset, int endOffset) const override {
+        const auto [start, end] = std::minmax(startOffset, endOffset);
+        return view()->textRange(start, end);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override {
+        const std::optional<Span> at = spanAt(offset, type);
+        return handOut(at ? spanBefore(*at, type) : std::nullopt, startOffset, endOffset);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override {
+        const std::optional<Span> at = spanAt(offset, type);
+        return handOut(at ? spanAfter(*at, type) : std::nullopt, startOffset, endOffset);
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override {
+        return handOut(spanAt(offset, type), startOffset, endOffset);
+    }
+
+    int characterCount() const override { return toInt(view()->characterCount()); }
+
+    QRect characterRect(int offset) const override {
+        const QRect box = view()->characterRect(offset);
+        if (box.isNull()) return {};
+        return box.translated(view()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inViewport = view()->viewport()->mapFromGlobal(point);
+        if (!view()->viewport()->rect().contains(inViewport)) return -1;
+        return toInt(view()->offsetAt(inViewport));
+    }
+
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        // The start is brought on screen last, so that it shows when the whole does not fit.
+        view()->ensureOffsetVisible(endIndex);
+        view()->ensureOffsetVisible(startIndex);
+    }
+
+    // The column is in one font and colour throughout: one run without attributes of its own.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        const bool inText = offset >= 0 && offset <= characterCount();
+        *startOffset = inText ? 0 : -1;
+        *endOffset = inText ? characterCount() : -1;
+        return {};
+    }
+
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        const auto [start, end] = std::minmax(startOffset, endOffset);
+        view()->replaceRange(start, end, text);
+    }
+
+  private:
+    ColumnView* view() const { return static_cast<ColumnView*>(widget()); }
+
+    void announceEdit(qsizetype position, const QString& removed, const QString& inserted) {
+        if (!toolsListen() || (removed.isEmpty() && inserted.isEmpty())) return;
+        tellTools(editEvent(toInt(position), removed, inserted).get());
+    }
+
+    // As a plain text editor given a new text: the old text went as blanks of its length, and
+    // the new one came. A text too long for one message is left out, as from the value.
+    // The interface lives as long as the view whether or not a tool reads it, and counting a
+    // million lines would slow every listing, so the length is only kept while tools listen.
+    static std::optional<qsizetype> lengthIfToolsListen(const ColumnView* view) {
+        if (!toolsListen()) return std::nullopt;
+        return view->characterCount();
+    }
+
+    void announceReset() {
+        const qsizetype oldLength =
+            std::exchange(shownLength_, lengthIfToolsListen(view())).value_or(0);
+        if (!toolsListen()) return;
+        const QString removed(oldLength <= kMaxWholeTextLength ? oldLength : 0, QLatin1Char(' '));
+        QAccessibleTextUpdateEvent event(view(), 0, removed, text(QAccessible::Value));
+        tellTools(&event);
+    }
+
+    void announceCaret(qsizetype offset) {
+        if (!toolsListen()) return;
+        QAccessibleTextCursorEvent event(view(), toInt(offset));
+        tellTools(&event);
+    }
+
+    void announceSelection() {
+        if (!toolsListen()) return;
+        const auto [start, end] = view()->selectionRange();
+        QAccessibleTextSelectionEvent event(view(), toInt(start), toInt(end));
+        event.setCursorPosition(cursorPosition());
+        tellTools(&event);
+    }
+
+    std::unique_ptr<QAccessibleEvent> editEvent(int position, const QString& removed,
+                                                const QString& inserted) const {
+        if (removed.isEmpty())
+            return std::make_unique<QAccessibleTextInsertEvent>(view(), position, inserted);
+        if (inserted.isEmpty())
+            return std::make_unique<QAccessibleTextRemoveEvent>(view(), position, removed);
+        return std::make_unique<QAccessibleTextUpdateEvent>(view(), position, removed, inserted);
+    }
+
+    QString handOut(std::optional<Span> span, int* startOffset, int* endOffset) const {
+        *startOffset = span ? span->start : -1;
+        *endOffset = span ? span->end : -1;
+        return span ? view()->textRange(span->start, span->end) : QString();
+    }
+
+    std::optional<Span> spanAt(int offset, QAccessible::TextBoundaryType type) const {
+        if (offset < 0 || offset > characterCount()) return std::nullopt;
+        switch (type) {
+            case QAccessible::CharBoundary:
+                return characterAt(offset);
+            case QAccessible::WordBoundary:
+            case QAccessible::SentenceBoundary:
+                return spanInLine(offset, type);
+            case QAccessible::LineBoundary:
+            case QAccessible::ParagraphBoundary:
+                return lineAt(offset);
+            case QAccessible::NoBoundary:
+                break;
+        }
+        if (characterCount() > kMaxWholeTextLength) return std::nullopt;
+        return Span{0, characterCount()};
+    }
+
+    // The nearest span ending before `at` starts. Empty words and sentences (blank lines) are
+    // stepped over; an empty line is still a line.
+    std::optional<Span> spanBefore(Span at, QAccessible::TextBoundaryType type) const {
+        for (int offset = at.start - 1; offset >= 0; --offset) {
+            const Span span = *spanAt(offset, type);
+            if (span != at && span.end <= at.start && (!span.isEmpty() || countsEmpty(type)))
+                return span;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Span> spanAfter(Span at, QAccessible::TextBoundaryType type) const {
+        for (int offset = at.end; offset <= characterCount(); ++offset) {
+            const Span span = *spanAt(offset, type);
+            if (span != at && span.start >= at.end && (!span.isEmpty() || countsEmpty(type)))
+                return span;
+        }
+        return std::nullopt;
+    }
+
+    static bool countsEmpty(QAccessible::TextBoundaryType type) {
+        return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+    }
+
+    Span lineAt(int offset) const {
+        const auto [start, end] = view()->lineRangeAt(offset);
+        return {toInt(start), toInt(end)};
+    }
+
+    // The character at a line's end is its '\n'; a surrogate pair or a base letter with its
+    // combining marks is one character.
+    Span characterAt(int offset) const {
+        const Span line = lineAt(offset);
+        if (offset == line.end) return {offset, offset == characterCount() ? offset : offset + 1};
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme,
+                                       view()->textRange(line.start, line.end));
+        characters.setPosition(offset - line.start);
+        if (!characters.isAtBoundary()) characters.toPreviousBoundary();
+        const int start = line.start + int(characters.position());
+        characters.toNextBoundary();
+        return {start, line.start + int(characters.position())};
+    }
+
+    // Words and sentences as a plain text editor finds them, so that a tool reads a column as
+    // it reads one: a one-line document holds the line for the text cursor's own rules.
+    Span spanInLine(int offset, QAccessible::TextBoundaryType type) const {
+        const Span line = lineAt(offset);
+        QTextDocument document(view()->textRange(line.start, line.end));
+        QTextCursor cursor(&document);
+        cursor.setPosition(offset - line.start);
+        const QPair<int, int> span = QAccessible::qAccessibleTextBoundaryHelper(cursor, type);
+        return {line.start + span.first, line.start + span.second};
+    }
+
+    // The length of the text as tools were last told of it.
+    std::optional<qsizetype> shownLength_;  // the text's length when tools last heard of it
+    std::array<QMetaObject::Connection, 4> connections_;
+};
+
+QAccessibleInterface* accessibleColumn(const QString&, QObject* object) {
+    auto* view = qobject_cast<ColumnView*>(object);
+    return view ? new ColumnAccessible(view) : nullptr;
+}
+
+}  // namespace
+
+void installColumnAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleColumn);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void divertColumnAccessibilityEvents(void (*receiver)(QAccessibleEvent* event)) {
+    divertedTo = receiver;
+}
+
+}  // namespace kobrana::ui

@@ -1,0 +1,627 @@
+#include "ui/column_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextCharFormat>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/column_accessible.h"
+#include "ui/column_mime_data.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace kobrana::ui {
+
+namespace {
+
+// Space between the frame and the text, as in Qt's own text widgets.
+constexpr qreal kMargin = 4;
+// Laid-out lines kept between paints: a few screens' worth.
+constexpr std::size_t kCachedLayouts = 512;
+
+qreal LayoutHeight(const QTextLayout& layout) {
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.y() + last.height();
+}
+
+// glibc keeps freed heap for reuse, so the memory of a large listing would stay with the process
+// after a smaller one replaced it.
+void ReturnFreedMemoryToSystem() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installColumnAccessibility();
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // Always shown, so that a bar coming or going never changes the width the lines wrap at.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines wrap at the width, so nothing ever lies beside the view.
+    horizontalScrollBar()->setRange(0, 0);
+    horizontalScrollBar()->setEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    updateScrollBars();
+}
+
+ColumnView::~ColumnView() = default;
+
+void ColumnView::clear() {
+    if (primarySelection_) primarySelection_->detach();
+    history_.clear();
+    state_ = ColumnState{};
+    reset();
+    ReturnFreedMemoryToSystem();
+}
+
+void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
+    if (lines->lineCount() == 0) return;
+    history_.clear();
+    state_.text.appendSource(std::move(lines));
+    reset();
+}
+
+void ColumnView::reset() {
+    top_ = {};
+    verticalX_.reset();
+    forgetLayouts();
+    updateScrollBars();
+    viewport()->update();
+    emit textReset();
+}
+
+qsizetype ColumnView::lineCount() const {
+    return state_.text.isEmpty() ? 0 : state_.text.lineCount();
+}
+
+QString ColumnView::text() const { return state_.text.text({}, state_.text.end()); }
+
+void ColumnView::setText(const QString& text) {
+    edit({}, state_.text.end(), text, ColumnHistory::EditKind::Other);
+}
+
+qsizetype ColumnView::characterCount() const { return state_.text.characterCount(); }
+
+QString ColumnView::textRange(qsizetype start, qsizetype end) const {
+    return state_.text.text(state_.text.positionAt(start),
+                            state_.text.positionAt(std::max(start, end)));
+}
+
+qsizetype ColumnView::caretOffset() const { return state_.text.offsetOf(state_.caret); }
+
+void ColumnView::setCaretOffset(qsizetype offset) {
+    moveCaret(state_.text.positionAt(offset), false);
+}
+
+QPair<qsizetype, qsizetype> ColumnView::selectionRange() const {
+    return {state_.text.offsetOf(selectionStart()), state_.text.offsetOf(selectionEnd())};
+}
+
+void ColumnView::setSelectionRange(qsizetype anchor, qsizetype caret) {
+    setSelection(state_.text.positionAt(anchor), state_.text.positionAt(caret));
+}
+
+QPair<qsizetype, qsizetype> ColumnView::lineRangeAt(qsizetype offset) const {
+    const TextPosition position = state_.text.positionAt(offset);
+    const qsizetype start = state_.text.offsetOf({position.line, 0});
+    return {start, start + lineText(position.line).size()};
+}
+
+QRect ColumnView::characterRect(qsizetype offset) const {
+    const TextPosition position = state_.text.positionAt(offset);
+    if (!visibleLineTop(position.line)) return {};
+    const QTextLayout& layout = layoutOf(position.line);
+    qreal width = fontMetrics().averageCharWidth();
+    if (position.column < layout.text().size()) {
+        const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
+        width = std::abs(row.cursorToX(static_cast<int>(position.column + 1)) -
+                         row.cursorToX(static_cast<int>(position.column)));
+    }
+    return rectAt(position, width).toAlignedRect();
+}
+
+qsizetype ColumnView::offsetAt(const QPoint& viewportPoint) const {
+    return state_.text.offsetOf(positionAt(viewportPoint));
+}
+
+void ColumnView::ensureOffsetVisible(qsizetype offset) {
+    ensureVisible(state_.text.positionAt(offset));
+}
+
+void ColumnView::replaceRange(qsizetype start, qsizetype end, const QString& text) {
+    edit(state_.text.positionAt(std::min(start, end)), state_.text.positionAt(std::max(start, end)),
+         text, ColumnHistory::EditKind::Other);
+}
+
+void ColumnView::setSelection(TextPosition anchor, TextPosition caret) {
+    const TextPosition oldAnchor = state_.anchor;
+    const TextPosition oldCaret = state_.caret;
+    state_.anchor = clamped(anchor);
+    state_.caret = clamped(caret);
+    history_.closeStep();
+    verticalX_.reset();
+    caretOrSelectionMoved(oldAnchor, oldCaret);
+}
+
+QString ColumnView::selectedText() const {
+    return state_.text.text(selectionStart(), selectionEnd());
+}
+
+void ColumnView::undo() {
+    if (canUndo()) takeStep(false);
+}
+
+void ColumnView::redo() {
+    if (canRedo()) takeStep(true);
+}
+
+void ColumnView::cut() {
+    if (!hasSelection()) return;
+    copy();
+    deleteSelection();
+}
+
+void ColumnView::copy() {
+    if (hasSelection()) putOnClipboard(selectionStart(), selectionEnd());
+}
+
+void ColumnView::copyAll() { putOnClipboard({}, state_.text.end()); }
+
+void ColumnView::paste() { pasteFrom(QGuiApplication::clipboard()->mimeData()); }
+
+void ColumnView::deleteSelection() {
+    if (hasSelection()) edit(selectionStart(), selectionEnd(), {}, ColumnHistory::EditKind::Other);
+}
+
+void ColumnView::moveSelection(TextPosition to) {
+    to = clamped(to);
+    const TextPosition from = selectionStart();
+    const TextPosition end = selectionEnd();
+    if (from == end || (from <= to && to <= end)) return;
+    const QString moved = selectedText();
+    // Where `to` stands once the text before it has gone.
+    if (to > end) {
+        to = to.line == end.line ? TextPosition{from.line, from.column + to.column - end.column}
+                                 : TextPosition{to.line - (end.line - from.line), to.column};
+    }
+    history_.closeStep();
+    edit(from, end, {}, ColumnHistory::EditKind::Moving);
+    edit(to, to, moved, ColumnHistory::EditKind::Moving);
+    history_.closeStep();
+    setSelection(to, state_.caret);
+}
+
+void ColumnView::selectAll() { setSelection({}, state_.text.end()); }
+
+int ColumnView::rowCount(qsizetype line) const { return layoutOf(line).lineCount(); }
+
+void ColumnView::edit(TextPosition from, TextPosition to, const QString& text,
+                      ColumnHistory::EditKind kind) {
+    const bool announced = announces(&ColumnView::textEdited);
+    const qsizetype position = announced ? state_.text.offsetOf(from) : 0;
+    const QString removed = announced ? state_.text.text(from, to) : QString();
+    const CaretPlace before{state_.anchor, state_.caret};
+    const qsizetype linesBefore = state_.text.lineCount();
+    ColumnText::Replaced replaced = state_.text.replace(from, to, text);
+    state_.anchor = state_.caret = replaced.end;
+    history_.record(before, std::move(replaced.splice), {state_.anchor, state_.caret}, kind);
+    if (state_.text.lineCount() == linesBefore && from.line == to.line) {
+        layouts_.erase(from.line);
+    } else {
+        forgetLayouts();
+    }
+    verticalX_.reset();
+    updateScrollBars();
+    if (announced) emit textEdited(position, removed, text);
+    caretOrSelectionMoved(before.anchor, before.caret);
+}
+
+void ColumnView::takeStep(bool redo) {
+    const bool announced = announces(&ColumnView::textEdited);
+    const std::optional<ColumnText> before =
+        announced ? std::optional<ColumnText>(state_.text) : std::nullopt;
+    const CaretPlace old{state_.anchor, state_.caret};
+    const CaretPlace place = redo ? history_.redo(state_.text) : history_.undo(state_.text);
+    state_.anchor = place.anchor;
+    state_.caret = place.caret;
+    forgetLayouts();
+    verticalX_.reset();
+    updateScrollBars();
+    if (before) {
+        const ColumnText::Change change = before->changeTo(state_.text);
+        emit textEdited(before->offsetOf(change.from), before->text(change.from, change.to),
+                        state_.text.text(change.from, change.toInOther));
+    }
+    caretOrSelectionMoved(old.anchor, old.caret);
+}
+
+void ColumnView::moveCaret(TextPosition caret, bool select) {
+    const TextPosition oldAnchor = state_.anchor;
+    const TextPosition oldCaret = state_.caret;
+    state_.caret = clamped(caret);
+    if (!select) state_.anchor = state_.caret;
+    history_.closeStep();
+    verticalX_.reset();
+    caretOrSelectionMoved(oldAnchor, oldCaret);
+}
+
+void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret) {
+    // Text being composed stands at the caret: the line it left is laid out again without it.
+    if (!preedit_.isEmpty() && oldCaret.line != state_.caret.line) {
+        layouts_.erase(oldCaret.line);
+        layouts_.erase(state_.caret.line);
+    }
+    trimLayouts();
+    ensureVisible(state_.caret);
+    restartBlinking();
+    viewport()->update();
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    if (state_.caret != oldCaret && announces(&ColumnView::caretMoved)) {
+        emit caretMoved(caretOffset());
+    }
+    const bool hadSelection = oldAnchor != oldCaret;
+    if ((hadSelection || hasSelection()) &&
+        (oldAnchor != state_.anchor || oldCaret != state_.caret)) {
+        emit selectionChanged();
+        offerPrimarySelection();
+    }
+}
+
+TextPosition ColumnView::clamped(TextPosition position) const {
+    const qsizetype line = std::clamp<qsizetype>(position.line, 0, state_.text.lineCount() - 1);
+    return {line, std::clamp<qsizetype>(position.column, 0, lineText(line).size())};
+}
+
+void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
+    auto* data = new QMimeData;
+    data->setData(PlainTextFormat(), state_.text.utf8(from, to));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ColumnView::offerPrimarySelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection() || !hasSelection()) return;
+    primarySelection_ = new ColumnMimeData(state_.text, selectionStart(), selectionEnd());
+    clipboard->setMimeData(primarySelection_, QClipboard::Selection);
+}
+
+void ColumnView::pasteFrom(const QMimeData* data) {
+    if (data == nullptr || !data->hasText()) return;
+    QString text = data->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    edit(selectionStart(), selectionEnd(), text, ColumnHistory::EditKind::Other);
+}
+
+QString ColumnView::lineText(qsizetype line) const {
+    const auto found = layouts_.find(line);
+    return found != layouts_.end() ? found->second->text() : state_.text.line(line);
+}
+
+QTextLayout& ColumnView::layoutOf(qsizetype line) const {
+    if (const auto found = layouts_.find(line); found != layouts_.end()) return *found->second;
+    auto layout = std::make_unique<QTextLayout>(state_.text.line(line), font());
+    QTextOption option;
+    // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (!preedit_.isEmpty() && line == state_.caret.line) {
+        const auto at = static_cast<int>(state_.caret.column);
+        layout->setPreeditArea(at, preedit_);
+        QList<QTextLayout::FormatRange> formats = preeditFormats_;
+        for (QTextLayout::FormatRange& format : formats) format.start += at;
+        layout->setFormats(formats);
+    }
+    const qreal width = lineWidth();
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+        // Rows are spaced with the font's leading, as in Qt's plain text editor.
+        row.setLeadingIncluded(true);
+        row.setLineWidth(width);
+        row.setPosition({0, y});
+        y += row.height();
+    }
+    layout->endLayout();
+    return *layouts_.emplace(line, std::move(layout)).first->second;
+}
+
+void ColumnView::forgetLayouts() const {
+    layouts_.clear();
+    lastTop_.reset();
+}
+
+void ColumnView::trimLayouts() const {
+    // Only between steps that hold no layout, so that none is dropped while in use.
+    if (layouts_.size() > kCachedLayouts) forgetLayouts();
+}
+
+qreal ColumnView::lineWidth() const {
+    return std::max<qreal>(1, viewport()->width() - 2 * kMargin);
+}
+
+qreal ColumnView::rowHeight(Row row) const { return layoutOf(row.line).lineAt(row.row).height(); }
+
+qreal ColumnView::rowTop(Row row) const { return layoutOf(row.line).lineAt(row.row).y(); }
+
+ColumnView::Row ColumnView::rowOf(TextPosition position) const {
+    const QTextLayout& layout = layoutOf(position.line);
+    const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
+    return {position.line, row.isValid() ? row.lineNumber() : layout.lineCount() - 1};
+}
+
+bool ColumnView::nextRow(Row& row) const {
+    if (row.row + 1 < layoutOf(row.line).lineCount()) {
+        ++row.row;
+    } else if (row.line + 1 < state_.text.lineCount()) {
+        row = {row.line + 1, 0};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ColumnView::previousRow(Row& row) const {
+    if (row.row > 0) {
+        --row.row;
+    } else if (row.line > 0) {
+        row = {row.line - 1, layoutOf(row.line - 1).lineCount() - 1};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int ColumnView::visibleHeight() const {
+    return std::max(1, viewport()->height() - static_cast<int>(2 * kMargin));
+}
+
+ColumnView::Row ColumnView::lastTop() const {
+    if (lastTop_) return *lastTop_;
+    const qsizetype lastLine = state_.text.lineCount() - 1;
+    Row top{lastLine, layoutOf(lastLine).lineCount() - 1};
+    qreal used = rowHeight(top);
+    for (Row above = top; previousRow(above); top = above) {
+        used += rowHeight(above);
+        if (used > visibleHeight()) break;
+    }
+    lastTop_ = top;
+    return top;
+}
+
+template <typename Visit>
+void ColumnView::forEachVisibleLine(Visit visit) const {
+    qreal y = kMargin - rowTop(top_);
+    const int bottom = viewport()->height();
+    for (qsizetype line = top_.line; line < state_.text.lineCount() && y < bottom; ++line) {
+        const QTextLayout& layout = layoutOf(line);
+        if (!visit(line, layout, y)) return;
+        y += LayoutHeight(layout);
+    }
+}
+
+std::optional<qreal> ColumnView::visibleLineTop(qsizetype line) const {
+    std::optional<qreal> top;
+    forEachVisibleLine([&](qsizetype visible, const QTextLayout&, qreal y) {
+        if (visible == line) top = y;
+        return visible < line;
+    });
+    return top;
+}
+
+TextPosition ColumnView::positionAt(QPointF viewportPoint) const {
+    TextPosition found{top_.line, 0};
+    forEachVisibleLine([&](qsizetype line, const QTextLayout& layout, qreal y) {
+        for (int i = line == top_.line ? top_.row : 0; i < layout.lineCount(); ++i) {
+            const QTextLine row = layout.lineAt(i);
+            found = {line, row.xToCursor(viewportPoint.x() - kMargin)};
+            if (viewportPoint.y() < y + row.y() + row.height()) return false;
+        }
+        return true;
+    });
+    // A point over the text being composed stands for the caret.
+    if (!preedit_.isEmpty() && found.line == state_.caret.line &&
+        found.column > state_.caret.column) {
+        found.column = std::max(state_.caret.column, found.column - preedit_.size());
+    }
+    return clamped(found);
+}
+
+QRectF ColumnView::rectAt(TextPosition position, qreal width) const {
+    const std::optional<qreal> top = visibleLineTop(position.line);
+    if (!top) return {};
+    const QTextLayout& layout = layoutOf(position.line);
+    QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
+    if (!row.isValid()) row = layout.lineAt(layout.lineCount() - 1);
+    const QRectF rect(kMargin + row.cursorToX(static_cast<int>(position.column)), *top + row.y(),
+                      width, row.height());
+    if (rect.bottom() < 0 || rect.top() > viewport()->height()) return {};
+    return rect;
+}
+
+TextPosition ColumnView::caretInLayout() const {
+    return {state_.caret.line, state_.caret.column + (preedit_.isEmpty() ? 0 : preeditCaret_)};
+}
+
+qreal ColumnView::caretX() const {
+    const QTextLayout& layout = layoutOf(state_.caret.line);
+    const auto column = static_cast<int>(state_.caret.column);
+    return layout.lineForTextPosition(column).cursorToX(column);
+}
+
+int ColumnView::pageRows() const {
+    return std::max(1, visibleHeight() / std::max(1, fontMetrics().lineSpacing()) - 1);
+}
+
+void ColumnView::setTop(Row top) {
+    top = std::min(top, lastTop());
+    // An edit may have left the line at the top with fewer rows than before.
+    top.row = std::min(top.row, rowCount(top.line) - 1);
+    top_ = top;
+    verticalScrollBar()->setValue(static_cast<int>(top_.line));
+    viewport()->update();
+}
+
+void ColumnView::scrollRows(int rows) {
+    Row top = top_;
+    for (int i = 0; i < rows && top < lastTop() && nextRow(top); ++i) {
+    }
+    for (int i = 0; i > rows && previousRow(top); --i) {
+    }
+    setTop(top);
+}
+
+void ColumnView::ensureVisible(TextPosition position) {
+    const Row target = rowOf(position);
+    if (target < top_) {
+        setTop(target);
+        return;
+    }
+    const int height = visibleHeight();
+    qreal y = -rowTop(top_);
+    for (qsizetype line = top_.line; line < target.line && y <= height; ++line) {
+        y += LayoutHeight(layoutOf(line));
+    }
+    if (y <= height && y + rowTop(target) + rowHeight(target) <= height) return;
+    // Below the screen: show it on the bottom row.
+    Row top = target;
+    qreal used = rowHeight(target);
+    for (Row above = top; previousRow(above); top = above) {
+        used += rowHeight(above);
+        if (used > height) break;
+    }
+    setTop(top);
+}
+
+void ColumnView::updateScrollBars() {
+    lastTop_.reset();
+    const Row last = lastTop();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, static_cast<int>(last.line));
+    bar->setPageStep(pageRows());
+    bar->setSingleStep(1);
+    setTop(top_);
+}
+
+void ColumnView::scrollContentsBy(int, int) {
+    // The bar counts lines: moving it shows its line at the top.
+    const int line = verticalScrollBar()->value();
+    if (line == top_.line) return;
+    // At the bar's end the last screen shows, even when it starts within a wrapped line.
+    setTop(line == verticalScrollBar()->maximum() ? lastTop() : Row{line, 0});
+}
+
+void ColumnView::paintEvent(QPaintEvent* event) {
+    trimLayouts();
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    const TextPosition start = selectionStart();
+    const TextPosition end = selectionEnd();
+    const bool caretShown = hasFocus() && caretShown_ && isEnabled();
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    forEachVisibleLine([&](qsizetype line, const QTextLayout& layout, qreal y) {
+        const QPointF origin(kMargin, y);
+        QList<QTextLayout::FormatRange> selections;
+        if (hasSelection() && line >= start.line && line <= end.line) {
+            const qsizetype from = line == start.line ? start.column : 0;
+            const qsizetype to = line == end.line ? end.column : layout.text().size();
+            selections.append({static_cast<int>(from), static_cast<int>(to - from), selected});
+            if (line < end.line) {
+                // The line break is selected too: a blank's width of highlight after the text.
+                const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+                painter.fillRect(
+                    QRectF(origin.x() + last.naturalTextRect().right(), y + last.y(),
+                           fontMetrics().horizontalAdvance(QLatin1Char(' ')), last.height()),
+                    palette().brush(QPalette::Highlight));
+            }
+        }
+        layout.draw(&painter, origin, selections, event->rect());
+        if (dropCaret_ && line == dropCaret_->line) {
+            layout.drawCursor(&painter, origin, static_cast<int>(dropCaret_->column), caretWidth);
+        }
+        if (caretShown && line == state_.caret.line) {
+            layout.drawCursor(&painter, origin, static_cast<int>(caretInLayout().column),
+                              caretWidth);
+        }
+        return true;
+    });
+    emit painted();
+}
+
+void ColumnView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (lineWidth() != layoutWidth_) {
+        layoutWidth_ = lineWidth();
+        forgetLayouts();
+        top_.row = std::min(top_.row, rowCount(top_.line) - 1);
+    }
+    updateScrollBars();
+}
+
+void ColumnView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        forgetLayouts();
+        top_.row = 0;
+        updateScrollBars();
+    }
+}
+
+void ColumnView::restartBlinking() {
+    caretShown_ = true;
+    const int interval = QApplication::cursorFlashTime() / 2;
+    if (hasFocus() && interval > 0) {
+        blinkTimer_.start(interval, this);
+    } else {
+        blinkTimer_.stop();
+    }
+}
+
+void ColumnView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlinking();
+    viewport()->update();
+}
+
+void ColumnView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    blinkTimer_.stop();
+    viewport()->update();
+}
+
+void ColumnView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == blinkTimer_.timerId()) {
+        caretShown_ = !caretShown_;
+        viewport()->update(rectAt(caretInLayout(), 8).toAlignedRect().adjusted(-2, -2, 2, 2));
+    } else if (event->timerId() == dragTimer_.timerId()) {
+        dragScroll();
+    } else if (event->timerId() == tripleClickTimer_.timerId()) {
+        tripleClickTimer_.stop();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+}  // namespace kobrana::ui

@@ -1,0 +1,478 @@
+// The column view's answers to the keyboard, the mouse, input methods and the context menu.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+#include <QTextCharFormat>
+#include <QWheelEvent>
+#include <algorithm>
+#include <memory>
+
+#include "ui/column_mime_data.h"
+#include "ui/column_view.h"
+
+namespace kobrana::ui {
+
+namespace {
+
+constexpr int kWheelStep = 120;
+constexpr int kDragScrollMilliseconds = 50;
+
+bool IsTypedText(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    // Control with Alt is AltGr on some keyboards, which types.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return !modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier);
+}
+
+}  // namespace
+
+bool ColumnView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's shortcuts must not take the keys that edit the column.
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (CommandForKey(key).command != ColumnCommand::None || IsTypedText(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void ColumnView::keyPressEvent(QKeyEvent* event) {
+    const KeyCommand command = CommandForKey(*event);
+    if (command.command != ColumnCommand::None) {
+        runCommand(command.command, command.select);
+    } else if (IsTypedText(*event)) {
+        insertTyped(event->text());
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ColumnView::runCommand(ColumnCommand command, bool select) {
+    if (IsMove(command)) {
+        const bool vertical =
+            command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||
+            command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
+        TextPosition to = movedCaret(command);
+        if (!select && hasSelection() && command == ColumnCommand::CharacterLeft) {
+            to = selectionStart();
+        } else if (!select && hasSelection() && command == ColumnCommand::CharacterRight) {
+            to = selectionEnd();
+        }
+        if (command == ColumnCommand::PageUp) scrollRows(-pageRows());
+        if (command == ColumnCommand::PageDown) scrollRows(pageRows());
+        const std::optional<qreal> x =
+            vertical ? std::optional(verticalX_.value_or(caretX())) : std::nullopt;
+        moveCaret(to, select);
+        verticalX_ = x;
+        return;
+    }
+    const TextPosition caret = state_.caret;
+    switch (command) {
+        case ColumnCommand::SelectAll:
+            return selectAll();
+        case ColumnCommand::Copy:
+            return copy();
+        case ColumnCommand::Cut:
+            return cut();
+        case ColumnCommand::Paste:
+            return paste();
+        case ColumnCommand::DeleteBackward:
+            return deleteBy(previousPosition(caret, QTextLayout::SkipCharacters),
+                            ColumnHistory::EditKind::Deleting);
+        case ColumnCommand::DeleteForward:
+            return deleteBy(nextPosition(caret, QTextLayout::SkipCharacters),
+                            ColumnHistory::EditKind::Deleting);
+        case ColumnCommand::DeleteWordBackward:
+            return deleteBy(previousPosition(caret, QTextLayout::SkipWords),
+                            ColumnHistory::EditKind::Other);
+        case ColumnCommand::DeleteWordForward:
+            return deleteBy(nextPosition(caret, QTextLayout::SkipWords),
+                            ColumnHistory::EditKind::Other);
+        case ColumnCommand::SplitLine:
+            return insertTyped(QStringLiteral("\n"));
+        case ColumnCommand::Undo:
+            return undo();
+        case ColumnCommand::Redo:
+            return redo();
+        default:
+            return;
+    }
+}
+
+TextPosition ColumnView::movedCaret(ColumnCommand command) const {
+    const TextPosition caret = state_.caret;
+    const qreal x = verticalX_.value_or(caretX());
+    switch (command) {
+        case ColumnCommand::CharacterLeft:
+            return previousPosition(caret, QTextLayout::SkipCharacters);
+        case ColumnCommand::CharacterRight:
+            return nextPosition(caret, QTextLayout::SkipCharacters);
+        case ColumnCommand::WordLeft:
+            return previousPosition(caret, QTextLayout::SkipWords);
+        case ColumnCommand::WordRight:
+            return nextPosition(caret, QTextLayout::SkipWords);
+        case ColumnCommand::RowUp:
+            return positionRowsAway(caret, -1, x);
+        case ColumnCommand::RowDown:
+            return positionRowsAway(caret, 1, x);
+        case ColumnCommand::PageUp:
+            return positionRowsAway(caret, -pageRows(), x);
+        case ColumnCommand::PageDown:
+            return positionRowsAway(caret, pageRows(), x);
+        case ColumnCommand::RowStart:
+        case ColumnCommand::RowEnd: {
+            const QTextLayout& layout = layoutOf(caret.line);
+            const QTextLine row = layout.lineForTextPosition(static_cast<int>(caret.column));
+            if (command == ColumnCommand::RowStart) return {caret.line, row.textStart()};
+            qsizetype end = row.textStart() + row.textLength();
+            // A row that wrapped at a blank ends before it, or the caret would show on the next.
+            if (row.lineNumber() < layout.lineCount() - 1 && end > 0 &&
+                layout.text().at(end - 1).isSpace()) {
+                --end;
+            }
+            return {caret.line, end};
+        }
+        case ColumnCommand::TextStart:
+            return {};
+        case ColumnCommand::TextEnd:
+            return state_.text.end();
+        default:
+            return caret;
+    }
+}
+
+TextPosition ColumnView::nextPosition(TextPosition position, QTextLayout::CursorMode mode) const {
+    const QTextLayout& layout = layoutOf(position.line);
+    if (position.column < layout.text().size()) {
+        return {position.line, layout.nextCursorPosition(static_cast<int>(position.column), mode)};
+    }
+    if (position.line + 1 < state_.text.lineCount()) return {position.line + 1, 0};
+    return position;
+}
+
+TextPosition ColumnView::previousPosition(TextPosition position,
+                                          QTextLayout::CursorMode mode) const {
+    if (position.column > 0) {
+        const QTextLayout& layout = layoutOf(position.line);
+        return {position.line,
+                layout.previousCursorPosition(static_cast<int>(position.column), mode)};
+    }
+    if (position.line > 0) return {position.line - 1, lineText(position.line - 1).size()};
+    return position;
+}
+
+TextPosition ColumnView::positionRowsAway(TextPosition position, int rows, qreal x) const {
+    Row row = rowOf(position);
+    for (int i = 0; i < std::abs(rows); ++i) {
+        if (!(rows > 0 ? nextRow(row) : previousRow(row))) {
+            return rows > 0 ? state_.text.end() : TextPosition{};
+        }
+    }
+    return {row.line, layoutOf(row.line).lineAt(row.row).xToCursor(x)};
+}
+
+void ColumnView::deleteBy(TextPosition to, ColumnHistory::EditKind kind) {
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    const TextPosition caret = state_.caret;
+    if (to != caret) edit(std::min(to, caret), std::max(to, caret), {}, kind);
+}
+
+void ColumnView::insertTyped(const QString& text) {
+    edit(selectionStart(), selectionEnd(), text, ColumnHistory::EditKind::Typing);
+    // A word and the blank after it make one step, as in other editors.
+    if (text.back().isSpace()) history_.closeStep();
+}
+
+void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
+    TextPosition from = selectionStart();
+    TextPosition to = selectionEnd();
+    if (!hasSelection() && event->replacementLength() > 0) {
+        const qsizetype length = lineText(from.line).size();
+        from.column = std::clamp<qsizetype>(from.column + event->replacementStart(), 0, length);
+        to.column = std::clamp<qsizetype>(from.column + event->replacementLength(), 0, length);
+    }
+    preedit_ = event->preeditString();
+    preeditFormats_.clear();
+    preeditCaret_ = static_cast<int>(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preeditCaret_ = attribute.start;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format =
+                qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                preeditFormats_.append({attribute.start, attribute.length, format});
+        }
+    }
+    layouts_.erase(state_.caret.line);
+    if (!event->commitString().isEmpty() || from != to) {
+        edit(from, to, event->commitString(), ColumnHistory::EditKind::Typing);
+    } else {
+        lastTop_.reset();
+        ensureVisible(state_.caret);
+        viewport()->update();
+    }
+    event->accept();
+}
+
+QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const TextPosition caret = state_.caret;
+    switch (query) {
+        case Qt::ImEnabled:
+            return isEnabled();
+        case Qt::ImHints:
+            return static_cast<int>(Qt::ImhMultiLine);
+        case Qt::ImFont:
+            return font();
+        case Qt::ImCursorRectangle:
+            return rectAt(caretInLayout(), 1).translated(viewport()->pos());
+        case Qt::ImCursorPosition:
+            return caret.column;
+        case Qt::ImAnchorPosition: {
+            const TextPosition anchor = state_.anchor;
+            if (anchor.line == caret.line) return anchor.column;
+            return anchor < caret ? 0 : lineText(caret.line).size();
+        }
+        case Qt::ImSurroundingText:
+            return lineText(caret.line);
+        case Qt::ImTextBeforeCursor:
+            return lineText(caret.line).left(caret.column);
+        case Qt::ImTextAfterCursor:
+            return lineText(caret.line).mid(caret.column);
+        case Qt::ImCurrentSelection:
+            return state_.anchor.line == caret.line ? selectedText() : QString();
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void ColumnView::mousePressEvent(QMouseEvent* event) {
+    // A click ends a composition, as in Qt's own editors.
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
+    const TextPosition at = positionAt(event->position());
+    if (event->button() == Qt::LeftButton) {
+        if (tripleClickTimer_.isActive() &&
+            (event->position().toPoint() - tripleClickPoint_).manhattanLength() <
+                QApplication::startDragDistance()) {
+            tripleClickTimer_.stop();
+            selectLine(at.line);
+            return;
+        }
+        const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
+        if (!extending && inSelection(at)) {
+            pressedInSelection_ = true;
+            pressPoint_ = event->position().toPoint();
+            return;
+        }
+        selecting_ = true;
+        dragPoint_ = event->position().toPoint();
+        moveCaret(at, extending);
+    } else if (event->button() == Qt::MiddleButton &&
+               QGuiApplication::clipboard()->supportsSelection()) {
+        moveCaret(at, false);
+        pasteFrom(QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
+    } else if (event->button() == Qt::RightButton && !hasSelection()) {
+        moveCaret(at, false);
+    }
+}
+
+void ColumnView::mouseMoveEvent(QMouseEvent* event) {
+    if (pressedInSelection_ && event->buttons().testFlag(Qt::LeftButton)) {
+        if ((event->position().toPoint() - pressPoint_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            pressedInSelection_ = false;
+            dragSelection();
+        }
+        return;
+    }
+    if (!selecting_ || !event->buttons().testFlag(Qt::LeftButton)) return;
+    dragPoint_ = event->position().toPoint();
+    // Past the top or bottom edge the view scrolls on its own while the button is held.
+    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height()) {
+        if (!dragTimer_.isActive()) dragTimer_.start(kDragScrollMilliseconds, this);
+    } else {
+        dragTimer_.stop();
+    }
+    moveCaret(positionAt(dragPoint_), true);
+}
+
+void ColumnView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (pressedInSelection_) {
+        pressedInSelection_ = false;
+        moveCaret(positionAt(event->position()), false);
+    }
+    selecting_ = false;
+    dragTimer_.stop();
+}
+
+bool ColumnView::inSelection(TextPosition position) const {
+    return hasSelection() && selectionStart() <= position && position < selectionEnd();
+}
+
+void ColumnView::dragSelection() {
+    auto* data = new QMimeData;
+    data->setData(PlainTextFormat(), state_.text.utf8(selectionStart(), selectionEnd()));
+    const QPointer<QDrag> drag = new QDrag(this);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // A move within this view was done by its drop; a move elsewhere takes the text away here.
+    const bool droppedHere = drag && (drag->target() == viewport() || drag->target() == this);
+    if (action == Qt::MoveAction && !droppedHere) deleteSelection();
+}
+
+std::optional<TextPosition> ColumnView::dropPosition(const QDropEvent& event) const {
+    if (!event.mimeData()->hasText()) return std::nullopt;
+    const TextPosition at = positionAt(event.position());
+    // Text dragged from this view cannot land within itself.
+    if (event.source() == this && inSelection(at)) return std::nullopt;
+    return at;
+}
+
+void ColumnView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void ColumnView::dragMoveEvent(QDragMoveEvent* event) {
+    dropCaret_ = dropPosition(*event);
+    viewport()->update();
+    if (dropCaret_) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void ColumnView::dragLeaveEvent(QDragLeaveEvent*) {
+    dropCaret_.reset();
+    viewport()->update();
+}
+
+void ColumnView::dropEvent(QDropEvent* event) {
+    dropCaret_.reset();
+    viewport()->update();
+    const std::optional<TextPosition> at = dropPosition(*event);
+    if (!at) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+        moveSelection(*at);
+    } else {
+        moveCaret(*at, false);
+        pasteFrom(event->mimeData());
+    }
+    event->acceptProposedAction();
+}
+
+void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    selectWordAt(positionAt(event->position()));
+    tripleClickPoint_ = event->position().toPoint();
+    tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
+}
+
+void ColumnView::dragScroll() {
+    const int rowHeight = std::max(1, fontMetrics().lineSpacing());
+    const int y = dragPoint_.y();
+    const int below = y - viewport()->height();
+    scrollRows(y < 0 ? -1 + y / rowHeight : 1 + below / rowHeight);
+    const QPoint inside(dragPoint_.x(), std::clamp(y, 0, viewport()->height() - 1));
+    moveCaret(positionAt(inside), true);
+}
+
+void ColumnView::selectWordAt(TextPosition position) {
+    const QString line = lineText(position.line);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
+    finder.setPosition(position.column);
+    qsizetype start = position.column;
+    if (!finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)) {
+        start = std::max<qsizetype>(0, finder.toPreviousBoundary());
+    }
+    finder.setPosition(position.column);
+    qsizetype end = finder.toNextBoundary();
+    if (end < 0) end = line.size();
+    setSelection({position.line, start}, {position.line, end});
+}
+
+void ColumnView::selectLine(qsizetype line) {
+    // The whole line with its line break, so that a copy of it pastes as a line.
+    const TextPosition end = line + 1 < state_.text.lineCount()
+                                 ? TextPosition{line + 1, 0}
+                                 : TextPosition{line, lineText(line).size()};
+    setSelection({line, 0}, end);
+}
+
+void ColumnView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers().testFlag(Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    wheelRemainder_ += event->angleDelta().y();
+    const int steps = wheelRemainder_ / kWheelStep;
+    wheelRemainder_ -= steps * kWheelStep;
+    // The wheel moves by rows, so a long wrapped line scrolls through smoothly.
+    scrollRows(-steps * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+QMenu* ColumnView::createContextMenu() {
+    auto* menu = new QMenu(this);
+    auto add = [this, menu](const QString& caption, const QKeySequence& keys, bool enabled,
+                            void (ColumnView::*command)()) {
+        const QString shortcut = keys.isEmpty()
+                                     ? QString()
+                                     : QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(caption + shortcut);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, command);
+    };
+    const bool hasText = !state_.text.isEmpty();
+    const bool allSelected =
+        selectionStart() == TextPosition{} && selectionEnd() == state_.text.end();
+    add(QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z), canUndo(), &ColumnView::undo);
+    add(QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::Key_Y), canRedo(), &ColumnView::redo);
+    menu->addSeparator();
+    add(QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), hasSelection(),
+        &ColumnView::cut);
+    add(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), hasSelection(),
+        &ColumnView::copy);
+    add(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V),
+        !QGuiApplication::clipboard()->text().isEmpty(), &ColumnView::paste);
+    add(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete), hasSelection(),
+        &ColumnView::deleteSelection);
+    menu->addSeparator();
+    add(QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A), hasText && !allSelected,
+        &ColumnView::selectAll);
+    if (lineCount() > 0) {
+        add(QStringLiteral("复制全部"), QKeySequence(), true, &ColumnView::copyAll);
+    }
+    return menu;
+}
+
+void ColumnView::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createContextMenu());
+    menu->exec(event->globalPos());
+}
+
+}  // namespace kobrana::ui
