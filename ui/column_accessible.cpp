@@ -50,28 +50,44 @@ class ColumnAccessible final : public QAccessibleWidget,
                                public QAccessibleTextInterface,
                                public QAccessibleEditableTextInterface {
   public:
-    // Listens to the view only while the interface lives: a view nobody asked about pays
-    // nothing for working out what its edits removed.
+    // Listens to the view only while a tool listens: Qt makes the interface of every shown view
+    // even when no tool runs, and a view nobody listens to pays nothing for working out offsets
+    // and what its edits removed.
     explicit ColumnAccessible(ColumnView* view)
-        : QAccessibleWidget(view, QAccessible::EditableText),
-          shownLength_(lengthIfToolsListen(view)),
-          connections_{
-              QObject::connect(
-                  view, &ColumnView::textEdited, view,
-                  [this](qsizetype position, const QString& removed, const QString& inserted) {
-                      if (shownLength_) *shownLength_ += inserted.size() - removed.size();
-                      announceEdit(position, removed, inserted);
-                  }),
-              QObject::connect(view, &ColumnView::textReset, view, [this] { announceReset(); }),
-              QObject::connect(view, &ColumnView::caretMoved, view,
-                               [this](qsizetype offset) { announceCaret(offset); }),
-              QObject::connect(view, &ColumnView::selectionChanged, view,
-                               [this] { announceSelection(); }),
-          } {}
+        : QAccessibleWidget(view, QAccessible::EditableText) {
+        LiveColumns().push_back(this);
+        followTools();
+    }
 
     ~ColumnAccessible() override {
-        for (const QMetaObject::Connection& connection : connections_)
-            QObject::disconnect(connection);
+        stopListening();
+        std::erase(LiveColumns(), this);
+    }
+
+    static std::vector<ColumnAccessible*>& LiveColumns() {
+        static std::vector<ColumnAccessible*> columns;
+        return columns;
+    }
+
+    // Listens to the view while tools listen, and not otherwise.
+    void followTools() {
+        if (!toolsListen()) return stopListening();
+        if (connections_[0]) return;
+        ColumnView* view = this->view();
+        shownLength_ = view->characterCount();
+        connections_ = {
+            QObject::connect(
+                view, &ColumnView::textEdited, view,
+                [this](qsizetype position, const QString& removed, const QString& inserted) {
+                    *shownLength_ += inserted.size() - removed.size();
+                    announceEdit(position, removed, inserted);
+                }),
+            QObject::connect(view, &ColumnView::textReset, view, [this] { announceReset(); }),
+            QObject::connect(view, &ColumnView::caretMoved, view,
+                             [this](qsizetype offset) { announceCaret(offset); }),
+            QObject::connect(view, &ColumnView::selectionChanged, view,
+                             [this] { announceSelection(); }),
+        };
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -195,37 +211,34 @@ class ColumnAccessible final : public QAccessibleWidget,
   private:
     ColumnView* view() const { return static_cast<ColumnView*>(widget()); }
 
+    void stopListening() {
+        for (QMetaObject::Connection& connection : connections_) {
+            QObject::disconnect(connection);
+            connection = {};
+        }
+        shownLength_.reset();
+    }
+
     void announceEdit(qsizetype position, const QString& removed, const QString& inserted) {
-        if (!toolsListen() || (removed.isEmpty() && inserted.isEmpty())) return;
+        if (removed.isEmpty() && inserted.isEmpty()) return;
         tellTools(editEvent(toInt(position), removed, inserted).get());
     }
 
     // As a plain text editor given a new text: the old text went as blanks of its length, and
     // the new one came. A text too long for one message is left out, as from the value.
-    // The interface lives as long as the view whether or not a tool reads it, and counting a
-    // million lines would slow every listing, so the length is only kept while tools listen.
-    static std::optional<qsizetype> lengthIfToolsListen(const ColumnView* view) {
-        if (!toolsListen()) return std::nullopt;
-        return view->characterCount();
-    }
-
     void announceReset() {
-        const qsizetype oldLength =
-            std::exchange(shownLength_, lengthIfToolsListen(view())).value_or(0);
-        if (!toolsListen()) return;
+        const qsizetype oldLength = std::exchange(*shownLength_, view()->characterCount());
         const QString removed(oldLength <= kMaxWholeTextLength ? oldLength : 0, QLatin1Char(' '));
         QAccessibleTextUpdateEvent event(view(), 0, removed, text(QAccessible::Value));
         tellTools(&event);
     }
 
     void announceCaret(qsizetype offset) {
-        if (!toolsListen()) return;
         QAccessibleTextCursorEvent event(view(), toInt(offset));
         tellTools(&event);
     }
 
     void announceSelection() {
-        if (!toolsListen()) return;
         const auto [start, end] = view()->selectionRange();
         QAccessibleTextSelectionEvent event(view(), toInt(start), toInt(end));
         event.setCursorPosition(cursorPosition());
@@ -319,9 +332,17 @@ class ColumnAccessible final : public QAccessibleWidget,
         return {line.start + span.first, line.start + span.second};
     }
 
-    // The length of the text as tools were last told of it.
-    std::optional<qsizetype> shownLength_;  // the text's length when tools last heard of it
+    // The length of the text as tools were last told of it, while they listen.
+    std::optional<qsizetype> shownLength_;
     std::array<QMetaObject::Connection, 4> connections_;
+};
+
+// Tools may come and go while the program runs.
+struct ToolsFollower final : QAccessible::ActivationObserver {
+    void accessibilityActiveChanged(bool) override { FollowTools(); }
+    static void FollowTools() {
+        for (ColumnAccessible* column : ColumnAccessible::LiveColumns()) column->followTools();
+    }
 };
 
 QAccessibleInterface* accessibleColumn(const QString&, QObject* object) {
@@ -334,6 +355,8 @@ QAccessibleInterface* accessibleColumn(const QString&, QObject* object) {
 void installColumnAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleColumn);
+        static ToolsFollower follower;
+        QAccessible::installActivationObserver(&follower);
         return true;
     }();
     Q_UNUSED(installed);
@@ -341,6 +364,7 @@ void installColumnAccessibility() {
 
 void divertColumnAccessibilityEvents(void (*receiver)(QAccessibleEvent* event)) {
     divertedTo = receiver;
+    ToolsFollower::FollowTools();
 }
 
 }  // namespace kobrana::ui

@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/column_accessible.h"
 #include "ui/column_mime_data.h"
@@ -35,10 +37,17 @@ qreal LayoutHeight(const QTextLayout& layout) {
 }
 
 // glibc keeps freed heap for reuse, so the memory of a large listing would stay with the process
-// after a smaller one replaced it.
-void ReturnFreedMemoryToSystem() {
+// after a smaller one replaced it. Trimming walks the whole heap, so the three columns cleared in
+// a row ask for it once, and it runs when the window next handles its events, which during a
+// listing is while the scan reads on its own threads.
+void ReturnFreedMemoryToSystemSoon() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    static bool pending = false;
+    if (std::exchange(pending, true)) return;
+    QTimer::singleShot(0, [] {
+        pending = false;
+        malloc_trim(0);
+    });
 #endif
 }
 
@@ -69,7 +78,7 @@ void ColumnView::clear() {
     history_.clear();
     state_ = ColumnState{};
     reset();
-    ReturnFreedMemoryToSystem();
+    ReturnFreedMemoryToSystemSoon();
 }
 
 void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
