@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "bench/bench_support.h"
+#include "bench/collecting_window.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
 #include "listing/text_rules.h"
@@ -27,8 +28,8 @@ extern char** environ;
 namespace {
 
 using kobrana::Column;
-using kobrana::LineSource;
 using kobrana::StatusPanel;
+using kobrana::bench::CollectingWindow;
 
 constexpr std::size_t kSmallTree = 100'000;
 constexpr std::size_t kLargeTree = 1'000'000;
@@ -41,47 +42,6 @@ using kobrana::bench::SecondsSince;
 double SecondsBetween(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double>(end - start).count();
 }
-
-// Keeps each column's line source, as the real window does.
-class CollectingWindow final : public kobrana::ListingWindow {
-  public:
-    explicit CollectingWindow(std::string directory) : directory_(std::move(directory)) {}
-
-    std::string selectedDir() const override { return directory_; }
-    std::string maskText() const override { return "*.*"; }
-    bool includeSubdirectories() const override { return true; }
-    bool numberLines() const override { return false; }
-
-    void clearColumn(Column column) override { source(column).reset(); }
-    void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
-        source(column) = std::move(lines);
-    }
-    std::size_t countLines(Column column) override { return lineCount(column); }
-    void setStatusText(StatusPanel panel, std::string_view text) override {
-        status_[static_cast<std::size_t>(panel)] = text;
-    }
-    // The command handles messages once, between the scan and the fill: the time to split them.
-    void processPendingMessages() override { messagesHandledAt_ = Clock::now(); }
-
-    std::size_t lineCount(Column column) const {
-        const auto& lines = columns_[static_cast<std::size_t>(column)];
-        return lines ? lines->lineCount() : 0;
-    }
-    const std::string& status(StatusPanel panel) const {
-        return status_[static_cast<std::size_t>(panel)];
-    }
-    Clock::time_point messagesHandledAt() const { return messagesHandledAt_; }
-
-  private:
-    std::shared_ptr<const LineSource>& source(Column column) {
-        return columns_[static_cast<std::size_t>(column)];
-    }
-
-    std::string directory_;
-    std::array<std::shared_ptr<const LineSource>, 3> columns_;
-    std::array<std::string, 2> status_;
-    Clock::time_point messagesHandledAt_;
-};
 
 // A wrong count would make every figure meaningless, so it stops the benchmark.
 void CheckListing(const CollectingWindow& window, std::size_t expected) {

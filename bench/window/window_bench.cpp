@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/collecting_window.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
 #include "listing/text_rules.h"
@@ -60,38 +61,12 @@ ColumnView* ColumnOf(const TForm1& form, const char* name) {
     return column;
 }
 
-// The core's side: the Generate command over a window that only keeps what it is handed.
-class SourceKeepingWindow final : public kobrana::ListingWindow {
-  public:
-    explicit SourceKeepingWindow(std::string directory) : directory_(std::move(directory)) {}
-
-    std::string selectedDir() const override { return directory_; }
-    std::string maskText() const override { return "*.*"; }
-    bool includeSubdirectories() const override { return true; }
-    bool numberLines() const override { return false; }
-    void clearColumn(Column column) override { sources[static_cast<std::size_t>(column)].reset(); }
-    void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
-        sources[static_cast<std::size_t>(column)] = std::move(lines);
-    }
-    std::size_t countLines(Column column) override {
-        const auto& lines = sources[static_cast<std::size_t>(column)];
-        return lines ? lines->lineCount() : 0;
-    }
-    void setStatusText(kobrana::StatusPanel, std::string_view) override {}
-    void processPendingMessages() override {}
-
-    std::array<std::shared_ptr<const LineSource>, 3> sources;
-
-  private:
-    std::string directory_;
-};
-
 double TimeCore(const std::string& directory, std::size_t expected) {
-    SourceKeepingWindow window(directory);
+    kobrana::bench::CollectingWindow window(directory);
     const Clock::time_point start = Clock::now();
     kobrana::GenerateListing(window);
     const double seconds = SecondsSince(start);
-    if (window.countLines(Column::PathColumn) != expected) Fail("the core listed a wrong count");
+    if (window.lineCount(Column::PathColumn) != expected) Fail("the core listed a wrong count");
     return seconds;
 }
 
@@ -190,7 +165,7 @@ LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
 // The alternative to lines made on request: each column's UTF-8 text built once, with the
 // offset where each line starts.
 void MeasureTextWithLineIndex(const kobrana::bench::BenchTree& tree) {
-    SourceKeepingWindow window(tree.root);
+    kobrana::bench::CollectingWindow window(tree.root);
     kobrana::GenerateListing(window);
     struct Flat {
         std::string text;
@@ -201,7 +176,7 @@ void MeasureTextWithLineIndex(const kobrana::bench::BenchTree& tree) {
     const kobrana::bench::PeakMemory memory = kobrana::bench::MeasurePeak([&] {
         const Clock::time_point start = Clock::now();
         for (std::size_t i = 0; i < flat.size(); ++i) {
-            const LineSource& source = *window.sources[i];
+            const LineSource& source = window.lines(static_cast<Column>(i));
             source.appendLines(0, source.lineCount(), flat[i].text);
             flat[i].lineStarts.reserve(source.lineCount());
             for (std::size_t at = 0; at < flat[i].text.size();
