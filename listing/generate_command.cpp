@@ -1,5 +1,6 @@
 #include "generate_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,11 @@ void GenerateListing(ListingWindow& window) {
     if (directory.empty()) return;
 
     const std::string mask = window.maskText();
-    const ScanProgress progress = [&window](std::size_t filesFound) {
+    // A stopped scan keeps only the complete beginning of the listing, yet the user last saw the
+    // running count: the status says how far it got in the same number.
+    std::size_t lastShownCount = 0;
+    const ScanProgress progress = [&window, &lastShownCount](std::size_t filesFound) {
+        lastShownCount = filesFound;
         window.showScanProgress(filesFound);
     };
     const ScanOutcome outcome =
@@ -40,7 +45,9 @@ void GenerateListing(ListingWindow& window) {
     window.processPendingMessages();
 
     if (outcome == ScanOutcome::NotOpened) return ShowIncompleteRun(window, NotOpenedText());
-    if (outcome == ScanOutcome::Stopped) return ShowIncompleteRun(window, StoppedText(list->size()));
+    if (outcome == ScanOutcome::Stopped) {
+        return ShowIncompleteRun(window, StoppedText(std::max(lastShownCount, list->size())));
+    }
     for (Column column : kColumns) {
         window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, numbered));
     }

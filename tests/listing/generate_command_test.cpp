@@ -203,8 +203,9 @@ TEST(GenerateCommand, AStoppedRunShowsNothingAndSaysItStopped) {
     window.stop.request_stop();
     GenerateListing(window);
     for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
-    ASSERT_TRUE(window.status[0].has_value());
-    EXPECT_EQ(window.status[0]->rfind("已停止，已找到 ", 0), 0u) << *window.status[0];
+    // The count is the running count the user saw last.
+    const std::size_t lastShown = window.progress.empty() ? 0 : window.progress.back();
+    EXPECT_EQ(window.status[0], "已停止，已找到 " + std::to_string(lastShown) + " 个文件");
     EXPECT_EQ(window.status[1], "");
 }
 
