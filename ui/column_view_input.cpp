@@ -27,10 +27,17 @@ constexpr int kDragScrollMilliseconds = 50;
 
 bool IsTypedText(const QKeyEvent& event) {
     const QString text = event.text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    if (text.isEmpty() || !text.isValidUtf16()) return false;
+    // Whole characters, so that one beyond the first 65,536 types as well.
+    const char32_t first = text.toUcs4().front();
+    // Joiners and direction marks type even where a keyboard needs Control for them.
+    if (QChar::category(first) == QChar::Other_Format) return true;
     // Control with Alt is AltGr on some keyboards, which types.
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    return !modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier);
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
+        return false;
+    }
+    return QChar::isPrint(first) || QChar::category(first) == QChar::Other_PrivateUse;
 }
 
 }  // namespace

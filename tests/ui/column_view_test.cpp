@@ -94,7 +94,12 @@ class ColumnViewTest : public ::testing::Test {
         };
         for (const Key& key : keys) {
             if (key.typed.isEmpty()) send(key.keys.key(), key.keys.keyboardModifiers(), {});
-            for (const QChar character : key.typed) send(Qt::Key_unknown, {}, character);
+            // One key per character, a surrogate pair being one character.
+            for (qsizetype at = 0; at < key.typed.size();) {
+                const qsizetype length = key.typed.at(at).isHighSurrogate() ? 2 : 1;
+                send(Qt::Key_unknown, {}, key.typed.mid(at, length));
+                at += length;
+            }
         }
     }
 
@@ -155,6 +160,12 @@ TEST_F(ColumnViewTest, KeysMoveSelectAndEdit) {
         {"ab|c", {Press(Qt::Key_Enter)}, "ab\n|c"},
         {"a^bc|", {Type("x")}, "ax|"},
         {"|", {Type("报告 ok")}, "报告 ok|"},
+        {"a|", {Type("😀")}, "a😀|"},
+        {"a|b", {Type("\u200c")}, "a\u200c|b"},
+        {"a😀|", {Press(Qt::Key_Backspace)}, "a|"},
+        {"|e\u0301x", {Press(Qt::Key_Delete)}, "|x"},
+        {"|", {Press(Qt::Key_Up), Press(Qt::Key_PageDown), Press(Qt::Key_Backspace)}, "|"},
+        {"|", {Press(Qt::CTRL | Qt::Key_Backspace), Press(Qt::CTRL | Qt::Key_Delete)}, "|"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z)}, "ab|"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z), Press(Qt::CTRL | Qt::Key_Y)}, "abcd|"},
         {"ab|",
@@ -187,6 +198,7 @@ TEST_F(ColumnViewTest, ClipboardKeysCopyCutAndPaste) {
         {"a|d", Press(Qt::CTRL | Qt::Key_V), "x\ny", "ax\ny|d", "x\ny"},
         {"a^b|", Press(Qt::SHIFT | Qt::Key_Insert), "z", "az|", "z"},
         {"a|", Press(Qt::CTRL | Qt::Key_V), "1\r\n2", "a1\n2|", "1\r\n2"},
+        {"a|b", Press(Qt::CTRL | Qt::Key_V), "1\r2\r", "a1\n2\n|b", "1\r2\r"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
