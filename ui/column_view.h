@@ -180,6 +180,8 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition movedCaret(ColumnCommand command) const;
     TextPosition nextPosition(TextPosition position, QTextLayout::CursorMode mode) const;
     TextPosition previousPosition(TextPosition position, QTextLayout::CursorMode mode) const;
+    /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
+    TextPosition previousCodePoint(TextPosition position) const;
     TextPosition positionRowsAway(TextPosition position, int rows, qreal x) const;
     void deleteBy(TextPosition to, ColumnHistory::EditKind kind);
     void insertTyped(const QString& text);

@@ -97,8 +97,7 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
         case ColumnCommand::Paste:
             return paste();
         case ColumnCommand::DeleteBackward:
-            return deleteBy(previousPosition(caret, QTextLayout::SkipCharacters),
-                            ColumnHistory::EditKind::Deleting);
+            return deleteBy(previousCodePoint(caret), ColumnHistory::EditKind::Deleting);
         case ColumnCommand::DeleteForward:
             return deleteBy(nextPosition(caret, QTextLayout::SkipCharacters),
                             ColumnHistory::EditKind::Deleting);
@@ -179,6 +178,15 @@ TextPosition ColumnView::previousPosition(TextPosition position,
     }
     if (position.line > 0) return {position.line - 1, lineText(position.line - 1).size()};
     return position;
+}
+
+TextPosition ColumnView::previousCodePoint(TextPosition position) const {
+    if (position.column == 0) return previousPosition(position, QTextLayout::SkipCharacters);
+    const QString line = lineText(position.line);
+    const qsizetype column = position.column;
+    const bool pair = column >= 2 && line.at(column - 1).isLowSurrogate() &&
+                      line.at(column - 2).isHighSurrogate();
+    return {position.line, column - (pair ? 2 : 1)};
 }
 
 TextPosition ColumnView::positionRowsAway(TextPosition position, int rows, qreal x) const {

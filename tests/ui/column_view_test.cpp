@@ -163,6 +163,7 @@ TEST_F(ColumnViewTest, KeysMoveSelectAndEdit) {
         {"a|", {Type("😀")}, "a😀|"},
         {"a|b", {Type("\u200c")}, "a\u200c|b"},
         {"a😀|", {Press(Qt::Key_Backspace)}, "a|"},
+        {"e\u0301|x", {Press(Qt::Key_Backspace)}, "e|x"},
         {"|e\u0301x", {Press(Qt::Key_Delete)}, "|x"},
         {"|", {Press(Qt::Key_Up), Press(Qt::Key_PageDown), Press(Qt::Key_Backspace)}, "|"},
         {"|", {Press(Qt::CTRL | Qt::Key_Backspace), Press(Qt::CTRL | Qt::Key_Delete)}, "|"},
