@@ -178,6 +178,9 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition selectionEnd() const { return std::max(state_.anchor, state_.caret); }
     void runCommand(ColumnCommand command, bool select);
     TextPosition movedCaret(ColumnCommand command) const;
+    /// Whether a move left or right goes on through the text, as right does in a left-to-right
+    /// line and left in a right-to-left one.
+    bool movesForward(ColumnCommand command) const;
     TextPosition nextPosition(TextPosition position, QTextLayout::CursorMode mode) const;
     TextPosition previousPosition(TextPosition position, QTextLayout::CursorMode mode) const;
     /// One code point back, so that Backspace takes a combining mark off and leaves its letter.

@@ -73,10 +73,9 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
             command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||
             command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
         TextPosition to = movedCaret(command);
-        if (!select && hasSelection() && command == ColumnCommand::CharacterLeft) {
-            to = selectionStart();
-        } else if (!select && hasSelection() && command == ColumnCommand::CharacterRight) {
-            to = selectionEnd();
+        if (!select && hasSelection() &&
+            (command == ColumnCommand::CharacterLeft || command == ColumnCommand::CharacterRight)) {
+            to = movesForward(command) ? selectionEnd() : selectionStart();
         }
         if (command == ColumnCommand::PageUp) scrollRows(-pageRows());
         if (command == ColumnCommand::PageDown) scrollRows(pageRows());
@@ -123,13 +122,16 @@ TextPosition ColumnView::movedCaret(ColumnCommand command) const {
     const qreal x = verticalX_.value_or(caretX());
     switch (command) {
         case ColumnCommand::CharacterLeft:
-            return previousPosition(caret, QTextLayout::SkipCharacters);
         case ColumnCommand::CharacterRight:
-            return nextPosition(caret, QTextLayout::SkipCharacters);
         case ColumnCommand::WordLeft:
-            return previousPosition(caret, QTextLayout::SkipWords);
-        case ColumnCommand::WordRight:
-            return nextPosition(caret, QTextLayout::SkipWords);
+        case ColumnCommand::WordRight: {
+            const QTextLayout::CursorMode mode =
+                command == ColumnCommand::WordLeft || command == ColumnCommand::WordRight
+                    ? QTextLayout::SkipWords
+                    : QTextLayout::SkipCharacters;
+            return movesForward(command) ? nextPosition(caret, mode)
+                                         : previousPosition(caret, mode);
+        }
         case ColumnCommand::RowUp:
             return positionRowsAway(caret, -1, x);
         case ColumnCommand::RowDown:
@@ -158,6 +160,13 @@ TextPosition ColumnView::movedCaret(ColumnCommand command) const {
         default:
             return caret;
     }
+}
+
+bool ColumnView::movesForward(ColumnCommand command) const {
+    const bool right =
+        command == ColumnCommand::CharacterRight || command == ColumnCommand::WordRight;
+    // A right-to-left line reads from the right, so there left goes on through the text.
+    return right != lineText(state_.caret.line).isRightToLeft();
 }
 
 TextPosition ColumnView::nextPosition(TextPosition position, QTextLayout::CursorMode mode) const {
