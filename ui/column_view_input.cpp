@@ -481,8 +481,10 @@ QMenu* ColumnView::createContextMenu() {
         &ColumnView::cut);
     add(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), hasSelection(),
         &ColumnView::copy);
+    // The formats alone tell, so that a large clipboard is not fetched for a right click.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     add(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        !QGuiApplication::clipboard()->text().isEmpty(), &ColumnView::paste);
+        clipboard != nullptr && clipboard->hasText(), &ColumnView::paste);
     add(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete), hasSelection(),
         &ColumnView::deleteSelection);
     menu->addSeparator();

@@ -413,7 +413,11 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
-        QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
+        if (*row.clipboard == '\0') {
+            QApplication::clipboard()->clear();
+        } else {
+            QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
+        }
         show(QString::fromUtf8(row.start));
         if (row.edited) {
             press({Type("d"), Press(Qt::Key_Backspace)});
@@ -434,6 +438,29 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         }
         EXPECT_EQ(enabled, row.enabled);
     }
+}
+
+TEST_F(ColumnViewTest, TheMenuOffersPastingWithoutReadingTheClipboard) {
+    // Text another program holds would come over whole, on every right click.
+    struct CountingMimeData : QMimeData {
+        QVariant retrieveData(const QString& format, QMetaType type) const override {
+            ++reads;
+            return QMimeData::retrieveData(format, type);
+        }
+        mutable int reads = 0;
+    };
+    auto* data = new CountingMimeData;
+    data->setText(QStringLiteral("pasted"));
+    QApplication::clipboard()->setMimeData(data);
+    show("|");
+    const std::unique_ptr<QMenu> menu(view.createContextMenu());
+    const QList<QAction*> actions = menu->actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->text().startsWith(QStringLiteral("粘贴"));
+    });
+    ASSERT_NE(paste, actions.end());
+    EXPECT_TRUE((*paste)->isEnabled());
+    EXPECT_EQ(data->reads, 0);
 }
 
 TEST_F(ColumnViewTest, CopyAllFromTheMenuLeavesTheSelectionAlone) {
