@@ -676,6 +676,19 @@ TEST_F(ColumnViewTest, AMillionLineColumnListsEditsAndCopiesWhole) {
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(copied.size(), view.characterCount());
     EXPECT_TRUE(copied.endsWith(QStringLiteral("\n/data/folder/line 1000000")));
+
+    // Typing over all of it leaves one line, and undo brings every line back.
+    press({Press(Qt::CTRL | Qt::Key_A), Type("y")});
+    EXPECT_EQ(view.text(), QStringLiteral("y"));
+    EXPECT_EQ(view.lineCount(), 1);
+    press({Press(Qt::CTRL | Qt::Key_Z)});
+    EXPECT_EQ(view.lineCount(), static_cast<qsizetype>(kLines));
+    EXPECT_EQ(view.characterCount(), copied.size());
+    EXPECT_EQ(view.selectedText().size(), copied.size());
+
+    press({Press(Qt::CTRL | Qt::Key_X)});
+    EXPECT_EQ(view.lineCount(), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), copied);
 }
 
 }  // namespace
