@@ -36,6 +36,13 @@ qreal LayoutHeight(const QTextLayout& layout) {
     return last.y() + last.height();
 }
 
+// Other systems end lines with "\r\n" or '\r'; the column's lines are joined by '\n' alone.
+QString WithLineFeeds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // glibc keeps freed heap for reuse, so the memory of a large listing would stay with the process
 // after a smaller one replaced it. Trimming walks the whole heap, so the three columns cleared in
 // a row ask for it once, and it runs when the window next handles its events, which during a
@@ -222,8 +229,9 @@ void ColumnView::selectAll() { setSelection({}, state_.text.end()); }
 
 int ColumnView::rowCount(qsizetype line) const { return layoutOf(line).lineCount(); }
 
-void ColumnView::edit(TextPosition from, TextPosition to, const QString& text,
+void ColumnView::edit(TextPosition from, TextPosition to, const QString& given,
                       ColumnHistory::EditKind kind) {
+    const QString text = WithLineFeeds(given);
     const bool announced = announces(&ColumnView::textEdited);
     const qsizetype position = announced ? state_.text.offsetOf(from) : 0;
     const QString removed = announced ? state_.text.text(from, to) : QString();
@@ -314,10 +322,7 @@ void ColumnView::offerPrimarySelection() {
 
 void ColumnView::pasteFrom(const QMimeData* data) {
     if (data == nullptr || !data->hasText()) return;
-    QString text = data->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    edit(selectionStart(), selectionEnd(), text, ColumnHistory::EditKind::Other);
+    edit(selectionStart(), selectionEnd(), data->text(), ColumnHistory::EditKind::Other);
 }
 
 QString ColumnView::lineText(qsizetype line) const {

@@ -161,7 +161,8 @@ class ColumnView : public QAbstractScrollArea {
     };
 
     // Text and edits.
-    void edit(TextPosition from, TextPosition to, const QString& text,
+    /// Replaces the text from `from` to `to` by `given`, whose line breaks may be of any system.
+    void edit(TextPosition from, TextPosition to, const QString& given,
               ColumnHistory::EditKind kind);
     /// Undoes the last step of the history, or redoes the one undone last.
     void takeStep(bool redo);
