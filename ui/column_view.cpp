@@ -307,10 +307,14 @@ TextPosition ColumnView::clamped(TextPosition position) const {
     return {line, std::clamp<qsizetype>(position.column, 0, lineText(line).size())};
 }
 
-void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
+QMimeData* ColumnView::mimeDataOf(TextPosition from, TextPosition to) const {
     auto* data = new QMimeData;
     data->setData(PlainTextFormat(), state_.text.utf8(from, to));
-    QGuiApplication::clipboard()->setMimeData(data);
+    return data;
+}
+
+void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
+    QGuiApplication::clipboard()->setMimeData(mimeDataOf(from, to));
 }
 
 void ColumnView::offerPrimarySelection() {

@@ -189,6 +189,8 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition positionRowsAway(TextPosition position, int rows, qreal x) const;
     void deleteBy(TextPosition to, ColumnHistory::EditKind kind);
     void insertTyped(const QString& text);
+    /// The text from `from` to `to` as plain text for the clipboard or a drag; the caller owns it.
+    QMimeData* mimeDataOf(TextPosition from, TextPosition to) const;
     void putOnClipboard(TextPosition from, TextPosition to);
     void offerPrimarySelection();
     void pasteFrom(const QMimeData* data);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "ui/column_mime_data.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -351,10 +350,8 @@ bool ColumnView::inSelection(TextPosition position) const {
 }
 
 void ColumnView::dragSelection() {
-    auto* data = new QMimeData;
-    data->setData(PlainTextFormat(), state_.text.utf8(selectionStart(), selectionEnd()));
     const QPointer<QDrag> drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mimeDataOf(selectionStart(), selectionEnd()));
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // A move within this view was done by its drop; a move elsewhere takes the text away here.
     const bool droppedHere = drag && (drag->target() == viewport() || drag->target() == this);
