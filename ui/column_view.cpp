@@ -552,9 +552,12 @@ void ColumnView::paintEvent(QPaintEvent* event) {
     trimLayouts();
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
+    // The column with the focus shows its selection brighter than the others do theirs.
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QBrush highlight = palette().brush(group, QPalette::Highlight);
     QTextCharFormat selected;
-    selected.setBackground(palette().brush(QPalette::Highlight));
-    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    selected.setBackground(highlight);
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     const TextPosition start = selectionStart();
     const TextPosition end = selectionEnd();
     const bool caretShown = hasFocus() && caretShown_ && isEnabled();
@@ -572,7 +575,7 @@ void ColumnView::paintEvent(QPaintEvent* event) {
                 painter.fillRect(
                     QRectF(origin.x() + last.naturalTextRect().right(), y + last.y(),
                            fontMetrics().horizontalAdvance(QLatin1Char(' ')), last.height()),
-                    palette().brush(QPalette::Highlight));
+                    highlight);
             }
         }
         layout.draw(&painter, origin, selections, event->rect());

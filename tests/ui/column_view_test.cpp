@@ -539,6 +539,42 @@ TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
     }
 }
 
+TEST_F(ColumnViewTest, TheSelectionOfAColumnWithoutTheFocusShowsInTheInactiveColours) {
+    QWidget window;
+    auto* column = new ColumnView(&window);
+    auto* other = new ColumnView(&window);
+    column->setGeometry(0, 0, 200, 100);
+    other->setGeometry(0, 100, 200, 100);
+    const QColor active(10, 200, 30);
+    const QColor inactive(200, 30, 10);
+    QPalette palette = column->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, active);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, inactive);
+    column->setPalette(palette);
+    column->setText(QStringLiteral("selected"));
+    column->selectAll();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto pixelsOf = [column](const QColor& colour) {
+        const QImage image = column->viewport()->grab().toImage();
+        const QRect selected = column->characterRect(0).united(column->characterRect(7));
+        int count = 0;
+        for (int y = selected.top(); y <= selected.bottom(); ++y) {
+            for (int x = selected.left(); x <= selected.right(); ++x) {
+                count += image.pixelColor(x, y) == colour;
+            }
+        }
+        return count;
+    };
+    column->setFocus();
+    EXPECT_GT(pixelsOf(active), 0);
+    EXPECT_EQ(pixelsOf(inactive), 0);
+    other->setFocus();
+    EXPECT_GT(pixelsOf(inactive), 0);
+    EXPECT_EQ(pixelsOf(active), 0);
+}
+
 TEST_F(ColumnViewTest, TabMovesTheFocusOn) {
     QWidget window;
     auto* column = new ColumnView(&window);
