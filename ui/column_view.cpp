@@ -285,6 +285,8 @@ void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldC
     if (!preedit_.isEmpty() && oldCaret.line != state_.caret.line) {
         layouts_.erase(oldCaret.line);
         layouts_.erase(state_.caret.line);
+        // The rows the composition took moved with it, perhaps from under the top of the view.
+        updateScrollBars();
     }
     trimLayouts();
     ensureVisible(state_.caret);

@@ -509,6 +509,24 @@ TEST_F(ColumnViewTest, InputMethodShowsThePreeditAndInsertsTheCommit) {
     EXPECT_EQ(view.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("ab文"));
 }
 
+TEST_F(ColumnViewTest, TheCaretLeavingALongCompositionGivesBackTheRowsItTook) {
+    show("ab|\ncd\nef");
+    QInputMethodEvent composing(QString(2000, u'p'), {});
+    QApplication::sendEvent(&view, &composing);
+    ASSERT_GT(view.rowCount(0), 10);
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    ASSERT_GT(view.firstVisibleRow(), 0);
+    // As an assistive tool may move it while the composition is still open.
+    view.setCaretOffset(4);
+    EXPECT_EQ(view.caretPosition(), (TextPosition{1, 1}));
+    EXPECT_EQ(view.firstVisibleLine(), 0);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    view.viewport()->repaint();
+    EXPECT_FALSE(view.characterRect(0).isEmpty());
+}
+
 TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
     show("a^bc|d");
     const QColor highlight(10, 200, 30);
