@@ -247,7 +247,8 @@ void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty() || from != to) {
         edit(from, to, event->commitString(), ColumnHistory::EditKind::Typing);
     } else {
-        lastTop_.reset();
+        // The composition's rows count in the scroll bar as the line's own do.
+        updateScrollBars();
         ensureVisible(state_.caret);
         viewport()->update();
     }

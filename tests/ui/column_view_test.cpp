@@ -527,6 +527,27 @@ TEST_F(ColumnViewTest, TheCaretLeavingALongCompositionGivesBackTheRowsItTook) {
     EXPECT_FALSE(view.characterRect(0).isEmpty());
 }
 
+TEST_F(ColumnViewTest, TheScrollBarCountsTheRowsOfACompositionOnTheLastLines) {
+    QString lines;
+    for (int i = 0; i < 30; ++i) lines += QStringLiteral("line\n");
+    show(lines + QStringLiteral("last|"));
+    const int endBefore = view.verticalScrollBar()->maximum();
+    QInputMethodEvent composing(QString(2000, u'p'), {});
+    QApplication::sendEvent(&view, &composing);
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -20 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), endBefore);
+    EXPECT_EQ(view.firstVisibleLine(), view.verticalScrollBar()->maximum());
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.firstVisibleLine());
+
+    QInputMethodEvent cancelled;
+    QApplication::sendEvent(&view, &cancelled);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), endBefore);
+    EXPECT_LE(view.firstVisibleLine(), endBefore);
+    EXPECT_LT(view.firstVisibleRow(), view.rowCount(view.firstVisibleLine()));
+}
+
 TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
     show("a^bc|d");
     const QColor highlight(10, 200, 30);
