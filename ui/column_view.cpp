@@ -36,6 +36,13 @@ qreal LayoutHeight(const QTextLayout& layout) {
     return last.y() + last.height();
 }
 
+// Other systems end lines with "\r\n" or '\r'; the column's lines are joined by '\n' alone.
+QString WithLineFeeds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // glibc keeps freed heap for reuse, so the memory of a large listing would stay with the process
 // after a smaller one replaced it. Trimming walks the whole heap, so the three columns cleared in
 // a row ask for it once, and it runs when the window next handles its events, which during a
@@ -222,8 +229,9 @@ void ColumnView::selectAll() { setSelection({}, state_.text.end()); }
 
 int ColumnView::rowCount(qsizetype line) const { return layoutOf(line).lineCount(); }
 
-void ColumnView::edit(TextPosition from, TextPosition to, const QString& text,
+void ColumnView::edit(TextPosition from, TextPosition to, const QString& given,
                       ColumnHistory::EditKind kind) {
+    const QString text = WithLineFeeds(given);
     const bool announced = announces(&ColumnView::textEdited);
     const qsizetype position = announced ? state_.text.offsetOf(from) : 0;
     const QString removed = announced ? state_.text.text(from, to) : QString();
@@ -277,6 +285,8 @@ void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldC
     if (!preedit_.isEmpty() && oldCaret.line != state_.caret.line) {
         layouts_.erase(oldCaret.line);
         layouts_.erase(state_.caret.line);
+        // The rows the composition took moved with it, perhaps from under the top of the view.
+        updateScrollBars();
     }
     trimLayouts();
     ensureVisible(state_.caret);
@@ -299,10 +309,14 @@ TextPosition ColumnView::clamped(TextPosition position) const {
     return {line, std::clamp<qsizetype>(position.column, 0, lineText(line).size())};
 }
 
-void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
+QMimeData* ColumnView::mimeDataOf(TextPosition from, TextPosition to) const {
     auto* data = new QMimeData;
     data->setData(PlainTextFormat(), state_.text.utf8(from, to));
-    QGuiApplication::clipboard()->setMimeData(data);
+    return data;
+}
+
+void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
+    QGuiApplication::clipboard()->setMimeData(mimeDataOf(from, to));
 }
 
 void ColumnView::offerPrimarySelection() {
@@ -314,10 +328,7 @@ void ColumnView::offerPrimarySelection() {
 
 void ColumnView::pasteFrom(const QMimeData* data) {
     if (data == nullptr || !data->hasText()) return;
-    QString text = data->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    edit(selectionStart(), selectionEnd(), text, ColumnHistory::EditKind::Other);
+    edit(selectionStart(), selectionEnd(), data->text(), ColumnHistory::EditKind::Other);
 }
 
 QString ColumnView::lineText(qsizetype line) const {
@@ -543,9 +554,12 @@ void ColumnView::paintEvent(QPaintEvent* event) {
     trimLayouts();
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
+    // The column with the focus shows its selection brighter than the others do theirs.
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QBrush highlight = palette().brush(group, QPalette::Highlight);
     QTextCharFormat selected;
-    selected.setBackground(palette().brush(QPalette::Highlight));
-    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    selected.setBackground(highlight);
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     const TextPosition start = selectionStart();
     const TextPosition end = selectionEnd();
     const bool caretShown = hasFocus() && caretShown_ && isEnabled();
@@ -563,7 +577,7 @@ void ColumnView::paintEvent(QPaintEvent* event) {
                 painter.fillRect(
                     QRectF(origin.x() + last.naturalTextRect().right(), y + last.y(),
                            fontMetrics().horizontalAdvance(QLatin1Char(' ')), last.height()),
-                    palette().brush(QPalette::Highlight));
+                    highlight);
             }
         }
         layout.draw(&painter, origin, selections, event->rect());

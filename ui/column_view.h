@@ -161,7 +161,8 @@ class ColumnView : public QAbstractScrollArea {
     };
 
     // Text and edits.
-    void edit(TextPosition from, TextPosition to, const QString& text,
+    /// Replaces the text from `from` to `to` by `given`, whose line breaks may be of any system.
+    void edit(TextPosition from, TextPosition to, const QString& given,
               ColumnHistory::EditKind kind);
     /// Undoes the last step of the history, or redoes the one undone last.
     void takeStep(bool redo);
@@ -178,11 +179,18 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition selectionEnd() const { return std::max(state_.anchor, state_.caret); }
     void runCommand(ColumnCommand command, bool select);
     TextPosition movedCaret(ColumnCommand command) const;
+    /// Whether a move left or right goes on through the text, as right does in a left-to-right
+    /// line and left in a right-to-left one.
+    bool movesForward(ColumnCommand command) const;
     TextPosition nextPosition(TextPosition position, QTextLayout::CursorMode mode) const;
     TextPosition previousPosition(TextPosition position, QTextLayout::CursorMode mode) const;
+    /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
+    TextPosition previousCodePoint(TextPosition position) const;
     TextPosition positionRowsAway(TextPosition position, int rows, qreal x) const;
     void deleteBy(TextPosition to, ColumnHistory::EditKind kind);
     void insertTyped(const QString& text);
+    /// The text from `from` to `to` as plain text for the clipboard or a drag; the caller owns it.
+    QMimeData* mimeDataOf(TextPosition from, TextPosition to) const;
     void putOnClipboard(TextPosition from, TextPosition to);
     void offerPrimarySelection();
     void pasteFrom(const QMimeData* data);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "ui/column_mime_data.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -27,10 +26,17 @@ constexpr int kDragScrollMilliseconds = 50;
 
 bool IsTypedText(const QKeyEvent& event) {
     const QString text = event.text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    if (text.isEmpty() || !text.isValidUtf16()) return false;
+    // Whole characters, so that one beyond the first 65,536 types as well.
+    const char32_t first = text.toUcs4().front();
+    // Joiners and direction marks type even where a keyboard needs Control for them.
+    if (QChar::category(first) == QChar::Other_Format) return true;
     // Control with Alt is AltGr on some keyboards, which types.
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    return !modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier);
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
+        return false;
+    }
+    return QChar::isPrint(first) || QChar::category(first) == QChar::Other_PrivateUse;
 }
 
 }  // namespace
@@ -66,10 +72,9 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
             command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||
             command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
         TextPosition to = movedCaret(command);
-        if (!select && hasSelection() && command == ColumnCommand::CharacterLeft) {
-            to = selectionStart();
-        } else if (!select && hasSelection() && command == ColumnCommand::CharacterRight) {
-            to = selectionEnd();
+        if (!select && hasSelection() &&
+            (command == ColumnCommand::CharacterLeft || command == ColumnCommand::CharacterRight)) {
+            to = movesForward(command) ? selectionEnd() : selectionStart();
         }
         if (command == ColumnCommand::PageUp) scrollRows(-pageRows());
         if (command == ColumnCommand::PageDown) scrollRows(pageRows());
@@ -90,8 +95,7 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
         case ColumnCommand::Paste:
             return paste();
         case ColumnCommand::DeleteBackward:
-            return deleteBy(previousPosition(caret, QTextLayout::SkipCharacters),
-                            ColumnHistory::EditKind::Deleting);
+            return deleteBy(previousCodePoint(caret), ColumnHistory::EditKind::Deleting);
         case ColumnCommand::DeleteForward:
             return deleteBy(nextPosition(caret, QTextLayout::SkipCharacters),
                             ColumnHistory::EditKind::Deleting);
@@ -117,13 +121,16 @@ TextPosition ColumnView::movedCaret(ColumnCommand command) const {
     const qreal x = verticalX_.value_or(caretX());
     switch (command) {
         case ColumnCommand::CharacterLeft:
-            return previousPosition(caret, QTextLayout::SkipCharacters);
         case ColumnCommand::CharacterRight:
-            return nextPosition(caret, QTextLayout::SkipCharacters);
         case ColumnCommand::WordLeft:
-            return previousPosition(caret, QTextLayout::SkipWords);
-        case ColumnCommand::WordRight:
-            return nextPosition(caret, QTextLayout::SkipWords);
+        case ColumnCommand::WordRight: {
+            const QTextLayout::CursorMode mode =
+                command == ColumnCommand::WordLeft || command == ColumnCommand::WordRight
+                    ? QTextLayout::SkipWords
+                    : QTextLayout::SkipCharacters;
+            return movesForward(command) ? nextPosition(caret, mode)
+                                         : previousPosition(caret, mode);
+        }
         case ColumnCommand::RowUp:
             return positionRowsAway(caret, -1, x);
         case ColumnCommand::RowDown:
@@ -154,6 +161,13 @@ TextPosition ColumnView::movedCaret(ColumnCommand command) const {
     }
 }
 
+bool ColumnView::movesForward(ColumnCommand command) const {
+    const bool right =
+        command == ColumnCommand::CharacterRight || command == ColumnCommand::WordRight;
+    // A right-to-left line reads from the right, so there left goes on through the text.
+    return right != lineText(state_.caret.line).isRightToLeft();
+}
+
 TextPosition ColumnView::nextPosition(TextPosition position, QTextLayout::CursorMode mode) const {
     const QTextLayout& layout = layoutOf(position.line);
     if (position.column < layout.text().size()) {
@@ -172,6 +186,15 @@ TextPosition ColumnView::previousPosition(TextPosition position,
     }
     if (position.line > 0) return {position.line - 1, lineText(position.line - 1).size()};
     return position;
+}
+
+TextPosition ColumnView::previousCodePoint(TextPosition position) const {
+    if (position.column == 0) return previousPosition(position, QTextLayout::SkipCharacters);
+    const QString line = lineText(position.line);
+    const qsizetype column = position.column;
+    const bool pair = column >= 2 && line.at(column - 1).isLowSurrogate() &&
+                      line.at(column - 2).isHighSurrogate();
+    return {position.line, column - (pair ? 2 : 1)};
 }
 
 TextPosition ColumnView::positionRowsAway(TextPosition position, int rows, qreal x) const {
@@ -224,7 +247,8 @@ void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty() || from != to) {
         edit(from, to, event->commitString(), ColumnHistory::EditKind::Typing);
     } else {
-        lastTop_.reset();
+        // The composition's rows count in the scroll bar as the line's own do.
+        updateScrollBars();
         ensureVisible(state_.caret);
         viewport()->update();
     }
@@ -327,10 +351,8 @@ bool ColumnView::inSelection(TextPosition position) const {
 }
 
 void ColumnView::dragSelection() {
-    auto* data = new QMimeData;
-    data->setData(PlainTextFormat(), state_.text.utf8(selectionStart(), selectionEnd()));
     const QPointer<QDrag> drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mimeDataOf(selectionStart(), selectionEnd()));
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // A move within this view was done by its drop; a move elsewhere takes the text away here.
     const bool droppedHere = drag && (drag->target() == viewport() || drag->target() == this);
@@ -457,8 +479,10 @@ QMenu* ColumnView::createContextMenu() {
         &ColumnView::cut);
     add(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), hasSelection(),
         &ColumnView::copy);
+    // The formats alone tell, so that a large clipboard is not fetched for a right click.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     add(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        !QGuiApplication::clipboard()->text().isEmpty(), &ColumnView::paste);
+        clipboard != nullptr && clipboard->hasText(), &ColumnView::paste);
     add(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete), hasSelection(),
         &ColumnView::deleteSelection);
     menu->addSeparator();

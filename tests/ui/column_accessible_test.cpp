@@ -404,6 +404,18 @@ TEST_F(ColumnAccessibleTest, EditsChangeTheColumnAndEachUndoesInOneStep) {
     EXPECT_EQ(view->text(), original);
 }
 
+TEST_F(ColumnAccessibleTest, LineBreaksAToolInsertsMakeLinesAsInThePlainTextEditor) {
+    QAccessibleEditableTextInterface* referenceEditable =
+        QAccessible::queryAccessibleInterface(reference)->editableTextInterface();
+    for (const QString& inserted : {QStringLiteral("a\r\nb"), QStringLiteral("c\rd\r")}) {
+        SCOPED_TRACE(inserted.toStdString());
+        editable->insertText(3, inserted);
+        referenceEditable->insertText(3, inserted);
+        EXPECT_EQ(view->text(), reference->toPlainText());
+        EXPECT_EQ(view->lineCount(), reference->blockCount());
+    }
+}
+
 TEST_F(ColumnAccessibleTest, TellsToolsOfEditsCaretMovesAndSelections) {
     struct Row {
         const char* action;

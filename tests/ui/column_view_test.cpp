@@ -94,7 +94,12 @@ class ColumnViewTest : public ::testing::Test {
         };
         for (const Key& key : keys) {
             if (key.typed.isEmpty()) send(key.keys.key(), key.keys.keyboardModifiers(), {});
-            for (const QChar character : key.typed) send(Qt::Key_unknown, {}, character);
+            // One key per character, a surrogate pair being one character.
+            for (qsizetype at = 0; at < key.typed.size();) {
+                const qsizetype length = key.typed.at(at).isHighSurrogate() ? 2 : 1;
+                send(Qt::Key_unknown, {}, key.typed.mid(at, length));
+                at += length;
+            }
         }
     }
 
@@ -151,10 +156,30 @@ TEST_F(ColumnViewTest, KeysMoveSelectAndEdit) {
         {"a^bc|d", {Press(Qt::Key_Delete)}, "a|d"},
         {"one two|", {Press(Qt::CTRL | Qt::Key_Backspace)}, "one |"},
         {"|one two", {Press(Qt::CTRL | Qt::Key_Delete)}, "|two"},
+        {"one|\ntwo", {Press(Qt::CTRL | Qt::Key_Right)}, "one\n|two"},
+        {"one|\ntwo", {Press(Qt::CTRL | Qt::Key_Delete)}, "one|two"},
+        {"one\n|two", {Press(Qt::CTRL | Qt::Key_Backspace)}, "one|two"},
+        {"a😀|b", {Press(Qt::Key_Left)}, "a|😀b"},
+        {"a|😀b", {Press(Qt::SHIFT | Qt::Key_Right)}, "a^😀|b"},
+        {"a|😀b", {Press(Qt::Key_Delete)}, "a|b"},
+        {"^a\nb\nc|", {Press(Qt::Key_Return)}, "\n|"},
+        {"ab\nc^d|", {Press(Qt::SHIFT | Qt::Key_Up), Press(Qt::SHIFT | Qt::Key_Down)}, "ab\nc^d|"},
         {"ab|c", {Press(Qt::Key_Return)}, "ab\n|c"},
         {"ab|c", {Press(Qt::Key_Enter)}, "ab\n|c"},
         {"a^bc|", {Type("x")}, "ax|"},
         {"|", {Type("报告 ok")}, "报告 ok|"},
+        {"a|", {Type("😀")}, "a😀|"},
+        {"a|b", {Type("\u200c")}, "a\u200c|b"},
+        {"a😀|", {Press(Qt::Key_Backspace)}, "a|"},
+        {"e\u0301|x", {Press(Qt::Key_Backspace)}, "e|x"},
+        {"|e\u0301x", {Press(Qt::Key_Delete)}, "|x"},
+        {"|", {Press(Qt::Key_Up), Press(Qt::Key_PageDown), Press(Qt::Key_Backspace)}, "|"},
+        {"|", {Press(Qt::CTRL | Qt::Key_Backspace), Press(Qt::CTRL | Qt::Key_Delete)}, "|"},
+        {"שלום| עולם", {Press(Qt::Key_Left)}, "שלום |עולם"},
+        {"שלום |עולם", {Press(Qt::Key_Right)}, "שלום| עולם"},
+        {"שלום| עולם", {Press(Qt::CTRL | Qt::Key_Left)}, "שלום |עולם"},
+        {"ש^לו|ם", {Press(Qt::Key_Left)}, "שלו|ם"},
+        {"ש^לו|ם", {Press(Qt::Key_Right)}, "ש|לום"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z)}, "ab|"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z), Press(Qt::CTRL | Qt::Key_Y)}, "abcd|"},
         {"ab|",
@@ -187,6 +212,7 @@ TEST_F(ColumnViewTest, ClipboardKeysCopyCutAndPaste) {
         {"a|d", Press(Qt::CTRL | Qt::Key_V), "x\ny", "ax\ny|d", "x\ny"},
         {"a^b|", Press(Qt::SHIFT | Qt::Key_Insert), "z", "az|", "z"},
         {"a|", Press(Qt::CTRL | Qt::Key_V), "1\r\n2", "a1\n2|", "1\r\n2"},
+        {"a|b", Press(Qt::CTRL | Qt::Key_V), "1\r2\r", "a1\n2\n|b", "1\r2\r"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
@@ -395,7 +421,11 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
-        QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
+        if (*row.clipboard == '\0') {
+            QApplication::clipboard()->clear();
+        } else {
+            QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
+        }
         show(QString::fromUtf8(row.start));
         if (row.edited) {
             press({Type("d"), Press(Qt::Key_Backspace)});
@@ -416,6 +446,29 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         }
         EXPECT_EQ(enabled, row.enabled);
     }
+}
+
+TEST_F(ColumnViewTest, TheMenuOffersPastingWithoutReadingTheClipboard) {
+    // Text another program holds would come over whole, on every right click.
+    struct CountingMimeData : QMimeData {
+        QVariant retrieveData(const QString& format, QMetaType type) const override {
+            ++reads;
+            return QMimeData::retrieveData(format, type);
+        }
+        mutable int reads = 0;
+    };
+    auto* data = new CountingMimeData;
+    data->setText(QStringLiteral("pasted"));
+    QApplication::clipboard()->setMimeData(data);
+    show("|");
+    const std::unique_ptr<QMenu> menu(view.createContextMenu());
+    const QList<QAction*> actions = menu->actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->text().startsWith(QStringLiteral("粘贴"));
+    });
+    ASSERT_NE(paste, actions.end());
+    EXPECT_TRUE((*paste)->isEnabled());
+    EXPECT_EQ(data->reads, 0);
 }
 
 TEST_F(ColumnViewTest, CopyAllFromTheMenuLeavesTheSelectionAlone) {
@@ -456,6 +509,45 @@ TEST_F(ColumnViewTest, InputMethodShowsThePreeditAndInsertsTheCommit) {
     EXPECT_EQ(view.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("ab文"));
 }
 
+TEST_F(ColumnViewTest, TheCaretLeavingALongCompositionGivesBackTheRowsItTook) {
+    show("ab|\ncd\nef");
+    QInputMethodEvent composing(QString(2000, u'p'), {});
+    QApplication::sendEvent(&view, &composing);
+    ASSERT_GT(view.rowCount(0), 10);
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    ASSERT_GT(view.firstVisibleRow(), 0);
+    // As an assistive tool may move it while the composition is still open.
+    view.setCaretOffset(4);
+    EXPECT_EQ(view.caretPosition(), (TextPosition{1, 1}));
+    EXPECT_EQ(view.firstVisibleLine(), 0);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    view.viewport()->repaint();
+    EXPECT_FALSE(view.characterRect(0).isEmpty());
+}
+
+TEST_F(ColumnViewTest, TheScrollBarCountsTheRowsOfACompositionOnTheLastLines) {
+    QString lines;
+    for (int i = 0; i < 30; ++i) lines += QStringLiteral("line\n");
+    show(lines + QStringLiteral("last|"));
+    const int endBefore = view.verticalScrollBar()->maximum();
+    QInputMethodEvent composing(QString(2000, u'p'), {});
+    QApplication::sendEvent(&view, &composing);
+    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -20 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), endBefore);
+    EXPECT_EQ(view.firstVisibleLine(), view.verticalScrollBar()->maximum());
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.firstVisibleLine());
+
+    QInputMethodEvent cancelled;
+    QApplication::sendEvent(&view, &cancelled);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), endBefore);
+    EXPECT_LE(view.firstVisibleLine(), endBefore);
+    EXPECT_LT(view.firstVisibleRow(), view.rowCount(view.firstVisibleLine()));
+}
+
 TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
     show("a^bc|d");
     const QColor highlight(10, 200, 30);
@@ -484,6 +576,42 @@ TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
         EXPECT_EQ(highlightedIn(view.characterRect(0).adjusted(0, 0, -2, 0)), 0);
         EXPECT_EQ(highlightedIn(view.characterRect(3).adjusted(2, 0, 0, 0)), 0);
     }
+}
+
+TEST_F(ColumnViewTest, TheSelectionOfAColumnWithoutTheFocusShowsInTheInactiveColours) {
+    QWidget window;
+    auto* column = new ColumnView(&window);
+    auto* other = new ColumnView(&window);
+    column->setGeometry(0, 0, 200, 100);
+    other->setGeometry(0, 100, 200, 100);
+    const QColor active(10, 200, 30);
+    const QColor inactive(200, 30, 10);
+    QPalette palette = column->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, active);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, inactive);
+    column->setPalette(palette);
+    column->setText(QStringLiteral("selected"));
+    column->selectAll();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto pixelsOf = [column](const QColor& colour) {
+        const QImage image = column->viewport()->grab().toImage();
+        const QRect selected = column->characterRect(0).united(column->characterRect(7));
+        int count = 0;
+        for (int y = selected.top(); y <= selected.bottom(); ++y) {
+            for (int x = selected.left(); x <= selected.right(); ++x) {
+                count += image.pixelColor(x, y) == colour;
+            }
+        }
+        return count;
+    };
+    column->setFocus();
+    EXPECT_GT(pixelsOf(active), 0);
+    EXPECT_EQ(pixelsOf(inactive), 0);
+    other->setFocus();
+    EXPECT_GT(pixelsOf(inactive), 0);
+    EXPECT_EQ(pixelsOf(active), 0);
 }
 
 TEST_F(ColumnViewTest, TabMovesTheFocusOn) {
@@ -631,6 +759,19 @@ TEST_F(ColumnViewTest, AMillionLineColumnListsEditsAndCopiesWhole) {
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(copied.size(), view.characterCount());
     EXPECT_TRUE(copied.endsWith(QStringLiteral("\n/data/folder/line 1000000")));
+
+    // Typing over all of it leaves one line, and undo brings every line back.
+    press({Press(Qt::CTRL | Qt::Key_A), Type("y")});
+    EXPECT_EQ(view.text(), QStringLiteral("y"));
+    EXPECT_EQ(view.lineCount(), 1);
+    press({Press(Qt::CTRL | Qt::Key_Z)});
+    EXPECT_EQ(view.lineCount(), static_cast<qsizetype>(kLines));
+    EXPECT_EQ(view.characterCount(), copied.size());
+    EXPECT_EQ(view.selectedText().size(), copied.size());
+
+    press({Press(Qt::CTRL | Qt::Key_X)});
+    EXPECT_EQ(view.lineCount(), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), copied);
 }
 
 }  // namespace
