@@ -15,7 +15,6 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/column_accessible.h"
 #include "ui/column_mime_data.h"
 
 #if defined(__GLIBC__)
@@ -61,7 +60,6 @@ void ReturnFreedMemoryToSystemSoon() {
 }  // namespace
 
 ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
-    installColumnAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // Always shown, so that a bar coming or going never changes the width the lines wrap at.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,11 +1,13 @@
 #include "ui/text_column.h"
 
+#include "ui/column_accessible.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
 
 TextColumn::TextColumn(const QString& name, QWidget* parent)
     : QObject(nullptr), view_(new ColumnView(parent)) {
+    installColumnAccessibility();
     setParent(view_);
     setObjectName(name + QStringLiteral("Column"));
     view_->setObjectName(name);

@@ -160,6 +160,7 @@ void Record(QAccessibleEvent* event) {
 class ColumnAccessibleTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        kobrana::ui::installColumnAccessibility();
         kobrana::ui::divertColumnAccessibilityEvents(&Record);
         window.resize(900, 400);
         view = new ColumnView(&window);
