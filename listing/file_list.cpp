@@ -9,7 +9,6 @@ void FileList::append(std::string_view directory, std::string_view name) {
         directories_.push_back(texts_.store(directory));
     }
     entries_.push_back({static_cast<std::uint32_t>(directories_.size() - 1), texts_.store(name)});
-    totalBytes_ += directory.size() + name.size();
 }
 
 std::size_t FileList::appendRun(std::string_view directory, TextSpan names, std::size_t count) {
@@ -24,7 +23,6 @@ std::size_t FileList::appendRun(std::string_view directory, TextSpan names, std:
         entries_.push_back({directoryIndex,
                             {names.block, static_cast<std::uint32_t>(names.offset + offset),
                              static_cast<std::uint32_t>(length)}});
-        totalBytes_ += directory.size() + length;
         offset += length + 1;
     }
     return offset;

@@ -31,8 +31,6 @@ class FileList {
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    /// Sum of the lengths of all paths, in bytes.
-    std::size_t totalBytes() const { return totalBytes_; }
 
     /// The path at `index`.
     std::string path(std::size_t index) const;
@@ -56,7 +54,6 @@ class FileList {
     TextStore texts_;
     std::vector<TextSpan> directories_;
     std::vector<Entry> entries_;
-    std::size_t totalBytes_ = 0;
 };
 
 template <typename Visit>

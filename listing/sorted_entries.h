@@ -30,7 +30,6 @@ class SortedEntries {
         return view(entries_[index].shown, entries_[index].shownLength);
     }
     EntryKind kind(std::size_t index) const { return entries_[index].kind; }
-    bool isDirectory(std::size_t index) const { return kind(index) != EntryKind::File; }
 
   private:
     struct Entry {

@@ -28,7 +28,6 @@ TEST(FileList, KeepsOrderAndRepeats) {
     for (std::size_t index = 0; index < paths.size(); ++index) {
         EXPECT_EQ(list.path(index), paths[index]);
     }
-    EXPECT_EQ(list.totalBytes(), 8u + 8u + 8u + 0u + std::string("/文件/é").size());
 }
 
 TEST(FileList, AppendsPrefixAndNameAsOnePath) {
@@ -41,7 +40,6 @@ TEST(FileList, AppendsPrefixAndNameAsOnePath) {
     EXPECT_EQ(list.path(1), "bare");
     EXPECT_EQ(list.path(2), "/only/");
     EXPECT_EQ(Visited(list), (std::vector<std::string>{"/base/name.txt", "bare", "/only/"}));
-    EXPECT_EQ(list.totalBytes(), 14u + 4u + 6u);
 }
 
 // A directory is kept once for a run of its files; coming back to it after a subdirectory's
@@ -66,19 +64,13 @@ TEST(FileList, DirectoriesThatTakeTurnsKeepTheirFiles) {
 TEST(FileList, HoldsManyAndLongPaths) {
     FileList list;
     const std::string longPath = "/" + std::string(3 << 20, 'x');
-    std::size_t expectedBytes = 0;
     constexpr std::size_t kCount = 200000;
     for (std::size_t i = 0; i < kCount; ++i) {
         const std::string name = "file-" + std::to_string(i) + ".txt";
         list.append("/some/rather/long/directory/name/", name);
-        expectedBytes += 33 + name.size();
-        if (i == kCount / 2) {
-            list.append(longPath);
-            expectedBytes += longPath.size();
-        }
+        if (i == kCount / 2) list.append(longPath);
     }
     ASSERT_EQ(list.size(), kCount + 1);
-    EXPECT_EQ(list.totalBytes(), expectedBytes);
     const std::vector<std::string> visited = Visited(list);
     ASSERT_EQ(visited.size(), kCount + 1);
     for (std::size_t i = 0, index = 0; i < kCount; ++i, ++index) {
@@ -121,9 +113,6 @@ TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(list.path(index), expected[index]);
     }
-    std::size_t bytes = 0;
-    for (const std::string& path : expected) bytes += path.size();
-    EXPECT_EQ(list.totalBytes(), bytes);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -105,11 +104,6 @@ void BuildGeneratedTree(int directory, std::uint64_t seed, int depth, int& direc
     }
 }
 
-std::string AsciiUpper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The listing order worked out straight from the file system, for trees of ASCII names and no
 // links: names sorted upper-cased then by bytes, subdirectories listed where they sort.
 void ReferenceWalk(const std::string& directory, std::vector<std::string>& listed) {
@@ -125,9 +119,7 @@ void ReferenceWalk(const std::string& directory, std::vector<std::string>& liste
     }
     closedir(stream);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        const std::string upperA = AsciiUpper(a.first);
-        const std::string upperB = AsciiUpper(b.first);
-        return upperA != upperB ? upperA < upperB : a.first < b.first;
+        return testing::ComesBeforeInAsciiOrder(a.first, b.first);
     });
     for (const auto& [name, isDirectory] : entries) {
         if (isDirectory) {

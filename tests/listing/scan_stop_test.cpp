@@ -35,14 +35,17 @@ TEST(ScanStop, AStopAskedForBeforeTheScanListsNothing) {
     }
 }
 
-// Asks for a stop from a thread of its own as soon as the scan first reports, as a window's
-// button would, and records on which threads the scan reported.
-class StopOnFirstReport {
+// Asks for a stop from a thread of its own, as a window's button would, as soon as the scan
+// reports that it has found files, so while the workers read; records on which threads the scan
+// reported.
+class StopOnFirstFilesFound {
   public:
     ScanProgress progress() {
-        return [this](std::size_t) {
+        return [this](std::size_t filesFound) {
             reportedOn_.push_back(std::this_thread::get_id());
-            if (reportedOn_.size() == 1) std::jthread([this] { stop_.request_stop(); }).join();
+            if (filesFound > 0 && !stop_.stop_requested()) {
+                std::jthread([this] { stop_.request_stop(); }).join();
+            }
         };
     }
     std::stop_token token() const { return stop_.get_token(); }
@@ -69,8 +72,8 @@ std::string DescribeIfNotAStrictBeginning(const std::vector<std::string>& listed
     return testing::DescribeMismatch(listed, beginning);
 }
 
-// 40,000 directories take the workers several times longer to read than the first report takes
-// to come; the stop must end the reading there, with the part listed in order.
+// 40,000 directories take the workers several times longer to read than the first report of
+// files found takes to come; the stop must end the reading there, with the part listed in order.
 TEST(ScanStop, StopFromAnotherThreadEndsTheReading) {
     FixtureTree tree;
     const testing::ChildOutcome outcome = testing::RunInChild(
@@ -96,7 +99,7 @@ TEST(ScanStop, StopFromAnotherThreadEndsTheReading) {
             }
             close(big);
             for (const std::size_t threads : {1, 2}) {
-                StopOnFirstReport stopper;
+                StopOnFirstFilesFound stopper;
                 const std::size_t openBefore = testing::OpenDescriptorCount();
                 FileList list;
                 const ScanOutcome result =

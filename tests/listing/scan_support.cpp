@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string_view>
 
@@ -32,6 +33,18 @@ std::vector<std::string> ScanFlatPaths(const std::string& directory, const std::
     FileList list;
     ScanDirectory(directory, list, mask);
     return Paths(list);
+}
+
+bool ComesBeforeInAsciiOrder(std::string_view a, std::string_view b) {
+    const auto upper = [](std::string_view text) {
+        std::string upperText(text);
+        for (char& c : upperText)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return upperText;
+    };
+    const std::string upperA = upper(a);
+    const std::string upperB = upper(b);
+    return upperA != upperB ? upperA < upperB : a < b;
 }
 
 std::size_t OpenDescriptorCount() {

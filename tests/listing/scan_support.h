@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kobrana::testing {
@@ -11,6 +12,9 @@ std::vector<std::string> ScanTreePaths(const std::string& directory,
                                        const std::string& mask = "*.*");
 std::vector<std::string> ScanFlatPaths(const std::string& directory,
                                        const std::string& mask = "*.*");
+
+/// The order a scan gives names of ASCII letters: compared upper-cased, then by their bytes.
+bool ComesBeforeInAsciiOrder(std::string_view a, std::string_view b);
 
 /// How many descriptors the process has open, to prove that a scan closes what it opens.
 std::size_t OpenDescriptorCount();

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -66,7 +65,7 @@ TEST(Scan, FlatListsOnlyTheFilesOfTheDirectory) {
               tree.paths({".hidden", "a.txt", "b.jpg", "sub/c.txt", "x.txt/inner.txt"}));
 }
 
-// Sorted as the Windows file system yields names: by their upper-cased form, then by bytes.
+// By their upper-cased form, then by bytes: alphabetical, and the same on every run.
 TEST(Scan, SortsEachDirectoryByUpperCasedName) {
     const std::vector<std::vector<std::string>> rows = {
         // {names as created..., then "=", then the expected order}
@@ -166,11 +165,6 @@ TEST(Scan, TrailingSlashGivesTheSamePaths) {
               std::vector<std::string>{tree.root() + "/sub/../a.txt"});
 }
 
-std::string AsciiUpper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Lists "/" the way the scan should, straight from the file system: every entry that does not
 // lead to a directory, in upper-cased name order.
 std::vector<std::string> FilesOfTheRootDirectory(bool& allAscii) {
@@ -189,11 +183,7 @@ std::vector<std::string> FilesOfTheRootDirectory(bool& allAscii) {
     allAscii = std::all_of(names.begin(), names.end(), [](const std::string& name) {
         return std::all_of(name.begin(), name.end(), [](char c) { return c > 0 && c < 0x7F; });
     });
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string upperA = AsciiUpper(a);
-        const std::string upperB = AsciiUpper(b);
-        return upperA != upperB ? upperA < upperB : a < b;
-    });
+    std::sort(names.begin(), names.end(), testing::ComesBeforeInAsciiOrder);
     for (std::string& name : names) name = "/" + name;
     return names;
 }
