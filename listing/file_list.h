@@ -24,10 +24,13 @@ class FileList {
     /// Takes over the texts of `names` without copying them, for appendRun. Returns what to add
     /// to the block of a span of `names` to use it here.
     std::uint32_t adoptNames(TextStore&& names) { return texts_.takeOver(std::move(names)); }
-    /// Appends one path per name: `directory` directly followed by the name. `names` starts
-    /// with `count` names, each followed by a NUL, in a store handed over by adoptNames. Returns
-    /// the bytes of `names` they took.
-    std::size_t appendRun(std::string_view directory, TextSpan names, std::size_t count);
+    /// Keeps `directory` (ending with its separator) for the runs of files in it, however many;
+    /// returns what appendRun takes.
+    std::uint32_t addDirectory(std::string_view directory);
+    /// Appends one path per name: the directory `addDirectory` returned `directory` for,
+    /// directly followed by the name. `names` starts with `count` names, each followed by a NUL,
+    /// in a store handed over by adoptNames. Returns the bytes of `names` they took.
+    std::size_t appendRun(std::uint32_t directory, TextSpan names, std::size_t count);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -1,6 +1,7 @@
 #include "listing_order.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "path_syntax.h"
@@ -18,6 +19,8 @@ struct Place {
     std::size_t nextSubdirectory = 0;
     std::uint32_t filesListed = 0;
     std::size_t nameBytesListed = 0;
+    std::optional<std::uint32_t> listedDirectory =
+        std::nullopt;  // kept in the list once, for all its runs
 };
 
 bool IsComplete(const DirectoryNode& node) {
@@ -86,7 +89,9 @@ void ListingOrder::listFiles(Place& place, std::uint32_t until) {
     names.block += blockShifts_[contents.store];
     names.offset += static_cast<std::uint32_t>(place.nameBytesListed);
     names.length -= static_cast<std::uint32_t>(place.nameBytesListed);
-    place.nameBytesListed += list_.appendRun(path_, names, until - place.filesListed);
+    if (!place.listedDirectory) place.listedDirectory = list_.addDirectory(path_);
+    place.nameBytesListed +=
+        list_.appendRun(*place.listedDirectory, names, until - place.filesListed);
     place.filesListed = until;
 }
 

@@ -85,7 +85,8 @@ TEST(FileList, HoldsManyAndLongPaths) {
 }
 
 // A scan keeps each directory's names in a store of its own and hands the store over whole; a
-// directory's names may be split into runs by the subdirectories listed between them.
+// directory's names may be split into runs by the subdirectories listed between them, and its
+// path is kept once for all of them.
 TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
     FileList list;
     list.append("/first");
@@ -97,14 +98,16 @@ TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
     inD.block += shift;
     inE.block += shift;
 
-    const std::size_t taken = list.appendRun("/d/", inD, 1);
+    const std::uint32_t d = list.addDirectory("/d/");
+    const std::size_t taken = list.appendRun(d, inD, 1);
     EXPECT_EQ(taken, 6u);
     list.append("/d/sub/", "s");
-    EXPECT_EQ(list.appendRun("/e/", inE, 0), 0u);
+    const std::uint32_t e = list.addDirectory("/e/");
+    EXPECT_EQ(list.appendRun(e, inE, 0), 0u);
     inD.offset += static_cast<std::uint32_t>(taken);
     inD.length -= static_cast<std::uint32_t>(taken);
-    EXPECT_EQ(list.appendRun("/d/", inD, 2), many.size() - taken);
-    EXPECT_EQ(list.appendRun("/e/", inE, 1), 3u);
+    EXPECT_EQ(list.appendRun(d, inD, 2), many.size() - taken);
+    EXPECT_EQ(list.appendRun(e, inE, 1), 3u);
     list.append("/last");
 
     const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/s", "/d/bb",
