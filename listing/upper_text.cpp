@@ -5,8 +5,8 @@
 namespace kobrana {
 
 std::u32string UpperCodePoints(std::string_view text) {
-    std::u32string upper = DecodeUtf8(text);
-    for (char32_t& character : upper) character = UpperCase(character);
+    std::u32string upper;
+    AssignUpperCodePoints(upper, text);
     return upper;
 }
 
