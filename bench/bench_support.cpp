@@ -84,9 +84,11 @@ std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body
     return output;
 }
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double SecondsBetween(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double>(end - start).count();
 }
+
+double SecondsSince(Clock::time_point start) { return SecondsBetween(start, Clock::now()); }
 
 void Fail(const std::string& message) { throw std::runtime_error(message); }
 

@@ -11,6 +11,7 @@ namespace kobrana::bench {
 
 using Clock = std::chrono::steady_clock;
 
+double SecondsBetween(Clock::time_point start, Clock::time_point end);
 double SecondsSince(Clock::time_point start);
 
 /// Stops the benchmark: a wrong count or a failed step would make every figure meaningless.

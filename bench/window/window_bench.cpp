@@ -15,16 +15,14 @@
 #include <QPushButton>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/collecting_window.h"
+#include "bench/core_run.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
 #include "listing/text_rules.h"
@@ -46,6 +44,7 @@ using kobrana::LineSource;
 using kobrana::bench::Clock;
 using kobrana::bench::Fail;
 using kobrana::bench::PrepareTree;
+using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
 using kobrana::ui::ColumnView;
 
@@ -59,15 +58,6 @@ ColumnView* ColumnOf(const TForm1& form, const char* name) {
     auto* column = form.findChild<ColumnView*>(QString::fromLatin1(name));
     if (column == nullptr) Fail(std::string("the window has no column ") + name);
     return column;
-}
-
-double TimeCore(const std::string& directory, std::size_t expected) {
-    kobrana::bench::CollectingWindow window(directory);
-    const Clock::time_point start = Clock::now();
-    kobrana::GenerateListing(window);
-    const double seconds = SecondsSince(start);
-    if (window.lineCount(Column::PathColumn) != expected) Fail("the core listed a wrong count");
-    return seconds;
 }
 
 // "浏览目录" answered by the dialog seam, as a person would answer it.
@@ -129,11 +119,11 @@ double Median(std::vector<double> values) {
 
 double WindowOverCore(TForm1& form, const kobrana::bench::BenchTree& tree) {
     ChooseDirectory(form, tree.root);
-    TimeCore(tree.root, tree.files);  // warms the caches
+    RunCore(tree.root, tree.files);  // warms the caches
     TimeWindowRun(form, tree.files);
     std::vector<double> window, core;
     for (int run = 0; run < kRuns; ++run) {
-        core.push_back(TimeCore(tree.root, tree.files));
+        core.push_back(RunCore(tree.root, tree.files).seconds);
         window.push_back(TimeWindowRun(form, tree.files));
         std::printf("  files=%zu run %d: window %.3f s, core %.3f s\n", tree.files, run + 1,
                     window.back(), core.back());
