@@ -41,6 +41,11 @@ void PinToFirstCpus(std::size_t cpus) {
     if (sched_setaffinity(0, sizeof pinned, &pinned) != 0) Fail("cannot set the CPU affinity");
 }
 
+void ResetPeakToNow() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    if (!(clearRefs << "5" << std::flush)) Fail("cannot reset the peak via /proc/self/clear_refs");
+}
+
 void WriteAll(int handle, const std::string& text) {
     for (std::size_t written = 0; written < text.size();) {
         const ssize_t count = write(handle, text.data() + written, text.size() - written);
@@ -109,17 +114,14 @@ BenchTree PrepareTree(const std::string& benchRoot, std::size_t files) {
 
 std::size_t ResidentBytes() { return StatusBytes("VmRSS"); }
 
-namespace detail {
-
-std::size_t StartPeakMeasurement() {
+PeakMemory MeasurePeak(const std::function<void()>& run) {
     malloc_trim(0);
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    if (!(clearRefs << "5" << std::flush)) Fail("cannot reset the peak via /proc/self/clear_refs");
-    return ResidentBytes();
+    ResetPeakToNow();
+    PeakMemory memory;
+    memory.beforeBytes = ResidentBytes();
+    run();
+    memory.peakBytes = StatusBytes("VmHWM") - memory.beforeBytes;
+    return memory;
 }
-
-std::size_t PeakSinceStart(std::size_t beforeBytes) { return StatusBytes("VmHWM") - beforeBytes; }
-
-}  // namespace detail
 
 }  // namespace kobrana::bench

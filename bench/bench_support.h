@@ -37,20 +37,8 @@ struct PeakMemory {
     std::size_t peakBytes = 0;
 };
 
-namespace detail {
-std::size_t StartPeakMeasurement();
-std::size_t PeakSinceStart(std::size_t beforeBytes);
-}  // namespace detail
-
 /// Runs `run` and measures its peak resident memory. Freed heap pages of earlier runs go back
 /// to the kernel first, so that the run pays for reusing them and they count towards its peak.
-template <typename Run>
-PeakMemory MeasurePeak(Run&& run) {
-    PeakMemory memory;
-    memory.beforeBytes = detail::StartPeakMeasurement();
-    run();
-    memory.peakBytes = detail::PeakSinceStart(memory.beforeBytes);
-    return memory;
-}
+PeakMemory MeasurePeak(const std::function<void()>& run);
 
 }  // namespace kobrana::bench

@@ -133,8 +133,7 @@ double WindowOverCore(TForm1& form, const kobrana::bench::BenchTree& tree) {
 
 struct LargeRun {
     double seconds = 0;
-    std::size_t peakBytes = 0;
-    std::size_t beforeBytes = 0;
+    kobrana::bench::PeakMemory memory;
 };
 
 LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
@@ -143,12 +142,11 @@ LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
     for (const char* name : kColumnNames) ColumnOf(form, name)->clear();
     HandleEvents();
     LargeRun run;
-    const kobrana::bench::PeakMemory memory =
+    run.memory =
         kobrana::bench::MeasurePeak([&] { run.seconds = TimeWindowRun(form, tree.files); });
-    run.peakBytes = memory.peakBytes;
-    run.beforeBytes = memory.beforeBytes;
     std::printf("  files=%zu: window %.3f s, peak %.1f MiB above the %.1f MiB held before\n",
-                tree.files, run.seconds, run.peakBytes / 1048576.0, run.beforeBytes / 1048576.0);
+                tree.files, run.seconds, run.memory.peakBytes / 1048576.0,
+                run.memory.beforeBytes / 1048576.0);
     return run;
 }
 
@@ -273,11 +271,11 @@ int main(int argc, char** argv) {
         const double largeRatio = WindowOverCore(form, large);
         const ColumnFigures column = MeasurePathColumn(form, large.files);
         MeasureTextWithLineIndex(large);
-        MeasureMemoryAfterSmallerListing(form, small, largeRun.beforeBytes);
+        MeasureMemoryAfterSmallerListing(form, small, largeRun.memory.beforeBytes);
         std::printf("ratio window/core files=%zu: %.3f\n", small.files, smallRatio);
         std::printf("ratio window/core files=%zu: %.3f\n", large.files, largeRatio);
         std::printf("window files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
-                    largeRun.seconds, largeRun.peakBytes / large.files);
+                    largeRun.seconds, largeRun.memory.peakBytes / large.files);
         std::printf(
             "column files=%zu: copy_all_seconds=%.3f end_ms=%.2f keystroke_ms=%.2f "
             "undo_ms=%.2f\n",
