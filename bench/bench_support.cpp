@@ -114,6 +114,8 @@ BenchTree PrepareTree(const std::string& benchRoot, std::size_t files) {
 
 std::size_t ResidentBytes() { return StatusBytes("VmRSS"); }
 
+double Mebibytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024 * 1024); }
+
 PeakMemory MeasurePeak(const std::function<void()>& run) {
     malloc_trim(0);
     ResetPeakToNow();

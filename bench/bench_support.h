@@ -31,6 +31,8 @@ std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body
 /// The process's resident memory now, as the system counts it.
 std::size_t ResidentBytes();
 
+double Mebibytes(std::size_t bytes);
+
 /// Resident memory of one run: what the process held before it, and its peak above that.
 struct PeakMemory {
     std::size_t beforeBytes = 0;

@@ -27,6 +27,7 @@ constexpr int kTimedRuns = 5;
 using kobrana::bench::Clock;
 using kobrana::bench::CoreRun;
 using kobrana::bench::Fail;
+using kobrana::bench::Mebibytes;
 using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
 
@@ -140,10 +141,9 @@ double RatioOnCpus(const TreeResult& tree, std::size_t cpus) {
 }
 
 void PrintMemory(const TreeResult& result) {
-    const double mebibyte = 1024.0 * 1024.0;
     std::printf("files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run\n",
-                result.files, result.memory.peakBytes / mebibyte,
-                result.memory.beforeBytes / mebibyte);
+                result.files, Mebibytes(result.memory.peakBytes),
+                Mebibytes(result.memory.beforeBytes));
 }
 
 }  // namespace

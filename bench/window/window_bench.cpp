@@ -43,6 +43,7 @@ using kobrana::Column;
 using kobrana::LineSource;
 using kobrana::bench::Clock;
 using kobrana::bench::Fail;
+using kobrana::bench::Mebibytes;
 using kobrana::bench::PrepareTree;
 using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
@@ -145,8 +146,8 @@ LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
     run.memory =
         kobrana::bench::MeasurePeak([&] { run.seconds = TimeWindowRun(form, tree.files); });
     std::printf("  files=%zu: window %.3f s, peak %.1f MiB above the %.1f MiB held before\n",
-                tree.files, run.seconds, run.memory.peakBytes / 1048576.0,
-                run.memory.beforeBytes / 1048576.0);
+                tree.files, run.seconds, Mebibytes(run.memory.peakBytes),
+                Mebibytes(run.memory.beforeBytes));
     return run;
 }
 
@@ -248,8 +249,8 @@ void MeasureMemoryAfterSmallerListing(TForm1& form, const kobrana::bench::BenchT
     std::printf(
         "  resident: %.1f MiB after files=%zu, %.1f MiB after files=%zu listed next "
         "(%.1f MiB before the large listing)\n",
-        afterLarge / 1048576.0, kLargeTree, kobrana::bench::ResidentBytes() / 1048576.0,
-        small.files, heldBeforeLarge / 1048576.0);
+        Mebibytes(afterLarge), kLargeTree, Mebibytes(kobrana::bench::ResidentBytes()), small.files,
+        Mebibytes(heldBeforeLarge));
 }
 
 }  // namespace
