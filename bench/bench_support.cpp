@@ -41,6 +41,11 @@ void PinToFirstCpus(std::size_t cpus) {
     if (sched_setaffinity(0, sizeof pinned, &pinned) != 0) Fail("cannot set the CPU affinity");
 }
 
+void ResetPeakToNow() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    if (!(clearRefs << "5" << std::flush)) Fail("cannot reset the peak via /proc/self/clear_refs");
+}
+
 void WriteAll(int handle, const std::string& text) {
     for (std::size_t written = 0; written < text.size();) {
         const ssize_t count = write(handle, text.data() + written, text.size() - written);
@@ -84,9 +89,11 @@ std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body
     return output;
 }
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double SecondsBetween(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double>(end - start).count();
 }
+
+double SecondsSince(Clock::time_point start) { return SecondsBetween(start, Clock::now()); }
 
 void Fail(const std::string& message) { throw std::runtime_error(message); }
 
@@ -107,17 +114,16 @@ BenchTree PrepareTree(const std::string& benchRoot, std::size_t files) {
 
 std::size_t ResidentBytes() { return StatusBytes("VmRSS"); }
 
-namespace detail {
+double Mebibytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024 * 1024); }
 
-std::size_t StartPeakMeasurement() {
+PeakMemory MeasurePeak(const std::function<void()>& run) {
     malloc_trim(0);
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    if (!(clearRefs << "5" << std::flush)) Fail("cannot reset the peak via /proc/self/clear_refs");
-    return ResidentBytes();
+    ResetPeakToNow();
+    PeakMemory memory;
+    memory.beforeBytes = ResidentBytes();
+    run();
+    memory.peakBytes = StatusBytes("VmHWM") - memory.beforeBytes;
+    return memory;
 }
-
-std::size_t PeakSinceStart(std::size_t beforeBytes) { return StatusBytes("VmHWM") - beforeBytes; }
-
-}  // namespace detail
 
 }  // namespace kobrana::bench

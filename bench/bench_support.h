@@ -11,6 +11,7 @@ namespace kobrana::bench {
 
 using Clock = std::chrono::steady_clock;
 
+double SecondsBetween(Clock::time_point start, Clock::time_point end);
 double SecondsSince(Clock::time_point start);
 
 /// Stops the benchmark: a wrong count or a failed step would make every figure meaningless.
@@ -30,26 +31,16 @@ std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body
 /// The process's resident memory now, as the system counts it.
 std::size_t ResidentBytes();
 
+double Mebibytes(std::size_t bytes);
+
 /// Resident memory of one run: what the process held before it, and its peak above that.
 struct PeakMemory {
     std::size_t beforeBytes = 0;
     std::size_t peakBytes = 0;
 };
 
-namespace detail {
-std::size_t StartPeakMeasurement();
-std::size_t PeakSinceStart(std::size_t beforeBytes);
-}  // namespace detail
-
 /// Runs `run` and measures its peak resident memory. Freed heap pages of earlier runs go back
 /// to the kernel first, so that the run pays for reusing them and they count towards its peak.
-template <typename Run>
-PeakMemory MeasurePeak(Run&& run) {
-    PeakMemory memory;
-    memory.beforeBytes = detail::StartPeakMeasurement();
-    run();
-    memory.peakBytes = detail::PeakSinceStart(memory.beforeBytes);
-    return memory;
-}
+PeakMemory MeasurePeak(const std::function<void()>& run);
 
 }  // namespace kobrana::bench

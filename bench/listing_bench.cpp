@@ -8,70 +8,28 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "bench/bench_support.h"
-#include "bench/collecting_window.h"
-#include "listing/generate_command.h"
-#include "listing/listing_window.h"
-#include "listing/text_rules.h"
+#include "bench/core_run.h"
 
 extern char** environ;
 
 namespace {
-
-using kobrana::Column;
-using kobrana::StatusPanel;
-using kobrana::bench::CollectingWindow;
 
 constexpr std::size_t kSmallTree = 100'000;
 constexpr std::size_t kLargeTree = 1'000'000;
 constexpr int kTimedRuns = 5;
 
 using kobrana::bench::Clock;
+using kobrana::bench::CoreRun;
 using kobrana::bench::Fail;
+using kobrana::bench::Mebibytes;
+using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
-
-double SecondsBetween(Clock::time_point start, Clock::time_point end) {
-    return std::chrono::duration<double>(end - start).count();
-}
-
-// A wrong count would make every figure meaningless, so it stops the benchmark.
-void CheckListing(const CollectingWindow& window, std::size_t expected) {
-    const std::string count = std::to_string(expected);
-    for (const Column column : {Column::NameColumn, Column::PathColumn, Column::MapColumn}) {
-        if (window.lineCount(column) != expected) {
-            Fail("a column holds " + std::to_string(window.lineCount(column)) +
-                 " lines, find lists " + count + " files");
-        }
-    }
-    if (window.status(StatusPanel::FileNames) != kobrana::FileNameCountText(expected) ||
-        window.status(StatusPanel::FilePaths) != kobrana::FilePathCountText(expected)) {
-        Fail("status texts '" + window.status(StatusPanel::FileNames) + "' and '" +
-             window.status(StatusPanel::FilePaths) + "' do not carry the count " + count);
-    }
-}
-
-struct CoreRun {
-    double seconds = 0;
-    double scanSeconds = 0;
-};
-
-CoreRun RunCore(const std::string& directory, std::size_t expected) {
-    CollectingWindow window(directory);
-    const Clock::time_point start = Clock::now();
-    kobrana::GenerateListing(window);
-    const double seconds = SecondsSince(start);
-    CheckListing(window, expected);
-    return {seconds, SecondsBetween(start, window.messagesHandledAt())};
-}
 
 // Runs `find DIR -type f` with its output on `outputFd` and waits for it.
 void RunFind(const std::string& directory, int outputFd) {
@@ -183,10 +141,9 @@ double RatioOnCpus(const TreeResult& tree, std::size_t cpus) {
 }
 
 void PrintMemory(const TreeResult& result) {
-    const double mebibyte = 1024.0 * 1024.0;
     std::printf("files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run\n",
-                result.files, result.memory.peakBytes / mebibyte,
-                result.memory.beforeBytes / mebibyte);
+                result.files, Mebibytes(result.memory.peakBytes),
+                Mebibytes(result.memory.beforeBytes));
 }
 
 }  // namespace

@@ -15,16 +15,14 @@
 #include <QPushButton>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/collecting_window.h"
+#include "bench/core_run.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
 #include "listing/text_rules.h"
@@ -45,7 +43,9 @@ using kobrana::Column;
 using kobrana::LineSource;
 using kobrana::bench::Clock;
 using kobrana::bench::Fail;
+using kobrana::bench::Mebibytes;
 using kobrana::bench::PrepareTree;
+using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
 using kobrana::ui::ColumnView;
 
@@ -59,15 +59,6 @@ ColumnView* ColumnOf(const TForm1& form, const char* name) {
     auto* column = form.findChild<ColumnView*>(QString::fromLatin1(name));
     if (column == nullptr) Fail(std::string("the window has no column ") + name);
     return column;
-}
-
-double TimeCore(const std::string& directory, std::size_t expected) {
-    kobrana::bench::CollectingWindow window(directory);
-    const Clock::time_point start = Clock::now();
-    kobrana::GenerateListing(window);
-    const double seconds = SecondsSince(start);
-    if (window.lineCount(Column::PathColumn) != expected) Fail("the core listed a wrong count");
-    return seconds;
 }
 
 // "浏览目录" answered by the dialog seam, as a person would answer it.
@@ -129,11 +120,11 @@ double Median(std::vector<double> values) {
 
 double WindowOverCore(TForm1& form, const kobrana::bench::BenchTree& tree) {
     ChooseDirectory(form, tree.root);
-    TimeCore(tree.root, tree.files);  // warms the caches
+    RunCore(tree.root, tree.files);  // warms the caches
     TimeWindowRun(form, tree.files);
     std::vector<double> window, core;
     for (int run = 0; run < kRuns; ++run) {
-        core.push_back(TimeCore(tree.root, tree.files));
+        core.push_back(RunCore(tree.root, tree.files).seconds);
         window.push_back(TimeWindowRun(form, tree.files));
         std::printf("  files=%zu run %d: window %.3f s, core %.3f s\n", tree.files, run + 1,
                     window.back(), core.back());
@@ -143,8 +134,7 @@ double WindowOverCore(TForm1& form, const kobrana::bench::BenchTree& tree) {
 
 struct LargeRun {
     double seconds = 0;
-    std::size_t peakBytes = 0;
-    std::size_t beforeBytes = 0;
+    kobrana::bench::PeakMemory memory;
 };
 
 LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
@@ -153,12 +143,11 @@ LargeRun ListLargeTree(TForm1& form, const kobrana::bench::BenchTree& tree) {
     for (const char* name : kColumnNames) ColumnOf(form, name)->clear();
     HandleEvents();
     LargeRun run;
-    const kobrana::bench::PeakMemory memory =
+    run.memory =
         kobrana::bench::MeasurePeak([&] { run.seconds = TimeWindowRun(form, tree.files); });
-    run.peakBytes = memory.peakBytes;
-    run.beforeBytes = memory.beforeBytes;
     std::printf("  files=%zu: window %.3f s, peak %.1f MiB above the %.1f MiB held before\n",
-                tree.files, run.seconds, run.peakBytes / 1048576.0, run.beforeBytes / 1048576.0);
+                tree.files, run.seconds, Mebibytes(run.memory.peakBytes),
+                Mebibytes(run.memory.beforeBytes));
     return run;
 }
 
@@ -260,8 +249,8 @@ void MeasureMemoryAfterSmallerListing(TForm1& form, const kobrana::bench::BenchT
     std::printf(
         "  resident: %.1f MiB after files=%zu, %.1f MiB after files=%zu listed next "
         "(%.1f MiB before the large listing)\n",
-        afterLarge / 1048576.0, kLargeTree, kobrana::bench::ResidentBytes() / 1048576.0,
-        small.files, heldBeforeLarge / 1048576.0);
+        Mebibytes(afterLarge), kLargeTree, Mebibytes(kobrana::bench::ResidentBytes()), small.files,
+        Mebibytes(heldBeforeLarge));
 }
 
 }  // namespace
@@ -283,11 +272,11 @@ int main(int argc, char** argv) {
         const double largeRatio = WindowOverCore(form, large);
         const ColumnFigures column = MeasurePathColumn(form, large.files);
         MeasureTextWithLineIndex(large);
-        MeasureMemoryAfterSmallerListing(form, small, largeRun.beforeBytes);
+        MeasureMemoryAfterSmallerListing(form, small, largeRun.memory.beforeBytes);
         std::printf("ratio window/core files=%zu: %.3f\n", small.files, smallRatio);
         std::printf("ratio window/core files=%zu: %.3f\n", large.files, largeRatio);
         std::printf("window files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
-                    largeRun.seconds, largeRun.peakBytes / large.files);
+                    largeRun.seconds, largeRun.memory.peakBytes / large.files);
         std::printf(
             "column files=%zu: copy_all_seconds=%.3f end_ms=%.2f keystroke_ms=%.2f "
             "undo_ms=%.2f\n",
