@@ -176,11 +176,20 @@ TEST(GenerateCommand, NoMatchSetsBothCountsToZero) {
 TEST(GenerateCommand, ADirectoryThatCannotBeOpenedIsNotCountedAsEmpty) {
     FixtureTree tree;
     tree.build({"sub/b.txt"});
-    for (const std::string& directory : {tree.path("missing"), tree.path("sub/b.txt")}) {
-        SCOPED_TRACE(directory);
+    const struct {
+        std::string directory;
+        bool subdirectories;
+    } rows[] = {
+        {tree.path("missing"), true},
+        {tree.path("missing"), false},
+        {tree.path("sub/b.txt"), true},
+        {tree.path("sub/b.txt"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.directory + (row.subdirectories ? " with subdirectories" : " flat"));
         RecordingWindow window;
-        window.directory = directory;
-        window.subdirectories = true;
+        window.directory = row.directory;
+        window.subdirectories = row.subdirectories;
         window.columns = {{{"old"}, {"old"}, {"old"}}};
         GenerateListing(window);
         for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
