@@ -230,10 +230,7 @@ TextPosition ColumnText::positionAt(qsizetype offset) const {
         std::upper_bound(starts.begin(), starts.end(), wanted) - starts.begin() - 1,
         static_cast<std::ptrdiff_t>(pieces_.size()) - 1));
     const Piece& piece = pieces_[pieceIndex];
-    const std::vector<std::uint64_t>& lineStarts = piece.source == kUserLines
-                                                       ? storage_->measuredUserLines()
-                                                       : storage_->measuredSource(piece.source);
-    const auto first = lineStarts.begin() + piece.first;
+    const auto first = characterStartsOfLines(piece).begin() + piece.first;
     const std::uint64_t target = wanted - starts[pieceIndex] + *first;
     const auto lineStart = std::upper_bound(first, first + piece.count, target) - 1;
     const qsizetype line = lineStarts_[pieceIndex] + (lineStart - first);
@@ -313,10 +310,13 @@ void ColumnText::pieceChanged() {
     characterStarts_.clear();
 }
 
+const std::vector<std::uint64_t>& ColumnText::characterStartsOfLines(const Piece& piece) const {
+    return piece.source == kUserLines ? storage_->measuredUserLines()
+                                      : storage_->measuredSource(piece.source);
+}
+
 std::uint64_t ColumnText::charactersBefore(const Piece& piece, qsizetype index) const {
-    const std::vector<std::uint64_t>& starts = piece.source == kUserLines
-                                                   ? storage_->measuredUserLines()
-                                                   : storage_->measuredSource(piece.source);
+    const std::vector<std::uint64_t>& starts = characterStartsOfLines(piece);
     return starts[static_cast<std::size_t>(piece.first + index)] -
            starts[static_cast<std::size_t>(piece.first)];
 }
