@@ -39,10 +39,11 @@ class ShownForm : public ::testing::Test {
 /// The main window with its folder chooser answered by `dialog`, and the steps of a listing.
 class ListingForm : public ShownForm {
   protected:
-    /// Presses "浏览", which asks `dialog` for a directory.
+    /// Presses "浏览目录", which asks `dialog` for a directory.
     void browse();
     /// Presses "生成".
     void generate();
+    /// The text of status panel `index`.
     QString panel(int index) const;
 
     ScriptedDirectoryDialog dialog;
