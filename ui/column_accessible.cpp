@@ -6,11 +6,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ui/column_view.h"
 
@@ -59,10 +59,7 @@ class ColumnAccessible final : public QAccessibleWidget,
         followTools();
     }
 
-    ~ColumnAccessible() override {
-        stopListening();
-        std::erase(LiveColumns(), this);
-    }
+    ~ColumnAccessible() override { std::erase(LiveColumns(), this); }
 
     static std::vector<ColumnAccessible*>& LiveColumns() {
         static std::vector<ColumnAccessible*> columns;
@@ -71,23 +68,23 @@ class ColumnAccessible final : public QAccessibleWidget,
 
     // Listens to the view while tools listen, and not otherwise.
     void followTools() {
-        if (!toolsListen()) return stopListening();
-        if (connections_[0]) return;
+        if (!toolsListen()) return listener_.reset();
+        if (listener_) return;
+        listener_ = std::make_unique<QObject>();
         ColumnView* view = this->view();
         shownLength_ = view->characterCount();
-        connections_ = {
-            QObject::connect(
-                view, &ColumnView::textEdited, view,
-                [this](qsizetype position, const QString& removed, const QString& inserted) {
-                    *shownLength_ += inserted.size() - removed.size();
-                    announceEdit(position, removed, inserted);
-                }),
-            QObject::connect(view, &ColumnView::textReset, view, [this] { announceReset(); }),
-            QObject::connect(view, &ColumnView::caretMoved, view,
-                             [this](qsizetype offset) { announceCaret(offset); }),
-            QObject::connect(view, &ColumnView::selectionChanged, view,
-                             [this] { announceSelection(); }),
-        };
+        QObject::connect(
+            view, &ColumnView::textEdited, listener_.get(),
+            [this](qsizetype position, const QString& removed, const QString& inserted) {
+                shownLength_ += inserted.size() - removed.size();
+                announceEdit(position, removed, inserted);
+            });
+        QObject::connect(view, &ColumnView::textReset, listener_.get(),
+                         [this] { announceReset(); });
+        QObject::connect(view, &ColumnView::caretMoved, listener_.get(),
+                         [this](qsizetype offset) { announceCaret(offset); });
+        QObject::connect(view, &ColumnView::selectionChanged, listener_.get(),
+                         [this] { announceSelection(); });
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -211,14 +208,6 @@ class ColumnAccessible final : public QAccessibleWidget,
   private:
     ColumnView* view() const { return static_cast<ColumnView*>(widget()); }
 
-    void stopListening() {
-        for (QMetaObject::Connection& connection : connections_) {
-            QObject::disconnect(connection);
-            connection = {};
-        }
-        shownLength_.reset();
-    }
-
     void announceEdit(qsizetype position, const QString& removed, const QString& inserted) {
         if (removed.isEmpty() && inserted.isEmpty()) return;
         tellTools(editEvent(toInt(position), removed, inserted).get());
@@ -227,7 +216,7 @@ class ColumnAccessible final : public QAccessibleWidget,
     // As a plain text editor given a new text: the old text went as blanks of its length, and
     // the new one came. A text too long for one message is left out, as from the value.
     void announceReset() {
-        const qsizetype oldLength = std::exchange(*shownLength_, view()->characterCount());
+        const qsizetype oldLength = std::exchange(shownLength_, view()->characterCount());
         const QString removed(oldLength <= kMaxWholeTextLength ? oldLength : 0, QLatin1Char(' '));
         QAccessibleTextUpdateEvent event(view(), 0, removed, text(QAccessible::Value));
         tellTools(&event);
@@ -332,9 +321,10 @@ class ColumnAccessible final : public QAccessibleWidget,
         return {line.start + span.first, line.start + span.second};
     }
 
+    // The view's signals reach this only while it lives; it lives while tools listen.
+    std::unique_ptr<QObject> listener_;
     // The length of the text as tools were last told of it, while they listen.
-    std::optional<qsizetype> shownLength_;
-    std::array<QMetaObject::Connection, 4> connections_;
+    qsizetype shownLength_ = 0;
 };
 
 // Tools may come and go while the program runs.

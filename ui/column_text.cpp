@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace kobrana::ui {
@@ -13,15 +12,11 @@ namespace {
 constexpr std::size_t kChunk = 4096;
 
 // Sources hand out well-formed UTF-8, where each character is one UTF-16 unit, or two when it
-// takes four bytes.
-qsizetype Utf16Length(std::string_view utf8) {
-    qsizetype units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        units +=
-            static_cast<qsizetype>((byte & 0xC0) != 0x80) + static_cast<qsizetype>(byte >= 0xF0);
-    }
-    return units;
+// takes four bytes: the UTF-16 units that begin at a byte.
+std::uint64_t Utf16UnitsAt(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return static_cast<std::uint64_t>((byte & 0xC0) != 0x80) +
+           static_cast<std::uint64_t>(byte >= 0xF0);
 }
 
 // Lines the two piece lists share at their start, or at their end when `fromEnd`.
@@ -66,16 +61,16 @@ struct ColumnText::Storage {
         if (!starts.empty()) return starts;
         const LineSource& source = *sources[static_cast<std::size_t>(index)];
         starts.reserve(source.lineCount() + 1);
-        starts.push_back(0);
+        std::uint64_t units = 0;
+        starts.push_back(units);
         std::string chunk;
         for (std::size_t first = 0; first < source.lineCount(); first += kChunk) {
             chunk.clear();
             source.appendLines(first, std::min(first + kChunk, source.lineCount()), chunk);
-            std::string_view rest = chunk;
-            while (!rest.empty()) {
-                const std::size_t lineEnd = rest.find('\n');
-                starts.push_back(starts.back() + Utf16Length(rest.substr(0, lineEnd)) + 1);
-                rest.remove_prefix(lineEnd + 1);
+            // Each line ends in a '\n', which is one unit.
+            for (const char c : chunk) {
+                units += Utf16UnitsAt(c);
+                if (c == '\n') starts.push_back(units);
             }
         }
         return starts;
@@ -230,10 +225,7 @@ TextPosition ColumnText::positionAt(qsizetype offset) const {
         std::upper_bound(starts.begin(), starts.end(), wanted) - starts.begin() - 1,
         static_cast<std::ptrdiff_t>(pieces_.size()) - 1));
     const Piece& piece = pieces_[pieceIndex];
-    const std::vector<std::uint64_t>& lineStarts = piece.source == kUserLines
-                                                       ? storage_->measuredUserLines()
-                                                       : storage_->measuredSource(piece.source);
-    const auto first = lineStarts.begin() + piece.first;
+    const auto first = characterStartsOfLines(piece).begin() + piece.first;
     const std::uint64_t target = wanted - starts[pieceIndex] + *first;
     const auto lineStart = std::upper_bound(first, first + piece.count, target) - 1;
     const qsizetype line = lineStarts_[pieceIndex] + (lineStart - first);
@@ -313,10 +305,13 @@ void ColumnText::pieceChanged() {
     characterStarts_.clear();
 }
 
+const std::vector<std::uint64_t>& ColumnText::characterStartsOfLines(const Piece& piece) const {
+    return piece.source == kUserLines ? storage_->measuredUserLines()
+                                      : storage_->measuredSource(piece.source);
+}
+
 std::uint64_t ColumnText::charactersBefore(const Piece& piece, qsizetype index) const {
-    const std::vector<std::uint64_t>& starts = piece.source == kUserLines
-                                                   ? storage_->measuredUserLines()
-                                                   : storage_->measuredSource(piece.source);
+    const std::vector<std::uint64_t>& starts = characterStartsOfLines(piece);
     return starts[static_cast<std::size_t>(piece.first + index)] -
            starts[static_cast<std::size_t>(piece.first)];
 }

@@ -95,6 +95,9 @@ class ColumnText {
     Splice replaceLines(qsizetype first, qsizetype last, Piece replacement);
     void splice(std::size_t at, std::size_t removing, const std::vector<Piece>& inserted);
     void pieceChanged();
+    /// Characters, each line counted with its '\n', before each line of the lines
+    /// `piece` points into.
+    const std::vector<std::uint64_t>& characterStartsOfLines(const Piece& piece) const;
     /// Characters, each line counted with its '\n', before line `index` of a piece.
     std::uint64_t charactersBefore(const Piece& piece, qsizetype index) const;
     const std::vector<std::uint64_t>& pieceCharacterStarts() const;

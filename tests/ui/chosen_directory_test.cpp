@@ -7,17 +7,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QTest>
 #include <QUrl>
 
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "qt_printers.h"
-#include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
-#include "ui/status_panels.h"
 
 namespace {
 
@@ -25,16 +21,8 @@ using kobrana::ui::DirectoryFromDialogUrl;
 using kobrana::ui::FileSystemPath;
 using kobrana::ui::testing::ColumnLines;
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::ui::testing::ScriptedDirectoryDialog;
 
-class ChosenDirectory : public kobrana::ui::testing::ShownForm {
-  protected:
-    void browse() { QTest::mouseClick(form->Button3, Qt::LeftButton); }
-    void generate() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
-    QString panel(int index) const { return form->StatusBar1->panelText(index); }
-
-    ScriptedDirectoryDialog dialog;
-};
+using ChosenDirectory = kobrana::ui::testing::ListingForm;
 
 // A file URL as a desktop portal writes it: every byte of the path, percent-encoded as needed.
 QUrl PortalUrl(const QByteArray& path) {

@@ -482,6 +482,19 @@ TEST_F(ColumnAccessibleTest, ToldEditsReplayedOnTheOldTextGiveTheNewOne) {
     EXPECT_EQ(replayed, view->text());
 }
 
+// Tools may come while the program runs: one that comes is told of a new text against the text
+// it found, not the one the column had when it was made.
+TEST_F(ColumnAccessibleTest, AToolThatComesLaterIsToldAgainstTheTextItFound) {
+    kobrana::ui::divertColumnAccessibilityEvents(nullptr);
+    view->setText(QStringLiteral("abc"));
+    kobrana::ui::divertColumnAccessibilityEvents(&Record);
+    EXPECT_TRUE(ToldEdits().empty());
+    view->appendLines(std::make_shared<GivenLines>(std::vector<std::string>{"de"}));
+    ASSERT_EQ(ToldEdits().size(), 1u);
+    EXPECT_EQ(ToldEdits()[0].removed, QStringLiteral("   "));
+    EXPECT_EQ(ToldEdits()[0].inserted, QStringLiteral("abc\nde"));
+}
+
 TEST_F(ColumnAccessibleTest, PlacesCharactersOnTheScreenAndFindsThemThere) {
     const QPoint viewportOrigin = view->viewport()->mapToGlobal(QPoint(0, 0));
     for (const int offset : {0, 7, 29, 41, 64}) {

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -14,7 +13,6 @@
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "qt_printers.h"
-#include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/elided_title_group_box.h"
@@ -24,21 +22,20 @@ namespace {
 using kobrana::ui::ElidedTitleGroupBox;
 using kobrana::ui::testing::ColumnWidget;
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::ui::testing::ScriptedDirectoryDialog;
 using kobrana::ui::testing::ShownCaption;
 
 const QString kEllipsis = QStringLiteral("…");
 
-class ElidedCaption : public kobrana::ui::testing::ShownForm {
+class ElidedCaption : public kobrana::ui::testing::ListingForm {
   protected:
     void SetUp() override {
-        ShownForm::SetUp();
+        ListingForm::SetUp();
         caption = qobject_cast<ElidedTitleGroupBox*>(form->GroupBox2);
         ASSERT_NE(caption, nullptr);
     }
     void choose(const QString& directory) {
         dialog.choose(directory);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        browse();
         ASSERT_EQ(SelectedDir, directory);
     }
     // Asks for a tooltip at `pos` of `widget`, as hovering there does.
@@ -49,7 +46,6 @@ class ElidedCaption : public kobrana::ui::testing::ShownForm {
         QApplication::sendEvent(widget, &help);
     }
 
-    ScriptedDirectoryDialog dialog;
     ElidedTitleGroupBox* caption = nullptr;
 };
 

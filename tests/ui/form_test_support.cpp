@@ -1,10 +1,12 @@
 #include "form_test_support.h"
 
 #include <QAccessible>
+#include <QPushButton>
 #include <QTest>
 
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
+#include "ui/status_panels.h"
 
 namespace kobrana::ui::testing {
 
@@ -33,5 +35,11 @@ void ShownForm::SetUp() {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 }
+
+void ListingForm::browse() { QTest::mouseClick(form->Button3, Qt::LeftButton); }
+
+void ListingForm::generate() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
+
+QString ListingForm::panel(int index) const { return form->StatusBar1->panelText(index); }
 
 }  // namespace kobrana::ui::testing

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "scripted_directory_dialog.h"
+
 class QWidget;
 class TForm1;
 
@@ -32,6 +34,19 @@ class ShownForm : public ::testing::Test {
     void SetUp() override;
 
     std::unique_ptr<TForm1> form;
+};
+
+/// The main window with its folder chooser answered by `dialog`, and the steps of a listing.
+class ListingForm : public ShownForm {
+  protected:
+    /// Presses "浏览目录", which asks `dialog` for a directory.
+    void browse();
+    /// Presses "生成".
+    void generate();
+    /// The text of status panel `index`.
+    QString panel(int index) const;
+
+    ScriptedDirectoryDialog dialog;
 };
 
 }  // namespace kobrana::ui::testing

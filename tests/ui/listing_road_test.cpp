@@ -16,31 +16,23 @@
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "qt_printers.h"
-#include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
-#include "ui/status_panels.h"
 
 namespace {
 
 using kobrana::ui::testing::ColumnLines;
 using kobrana::ui::testing::ColumnWidget;
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::ui::testing::ScriptedDirectoryDialog;
 using kobrana::ui::testing::ShownCaption;
 
-class ListingRoad : public kobrana::ui::testing::ShownForm {
+class ListingRoad : public kobrana::ui::testing::ListingForm {
   protected:
-    void browse() { QTest::mouseClick(form->Button3, Qt::LeftButton); }
-    void generate() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
     void typeMask(const QString& mask) {
         QLineEdit* edit = form->ComboBox_F->lineEdit();
         edit->selectAll();
         QTest::keyClicks(edit, mask);
     }
-    QString panel(int index) const { return form->StatusBar1->panelText(index); }
-
-    ScriptedDirectoryDialog dialog;
 };
 
 struct Listed {

@@ -17,19 +17,16 @@
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "qt_printers.h"
-#include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
-#include "ui/status_panels.h"
 
 namespace {
 
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::ui::testing::ScriptedDirectoryDialog;
 
-class MaskBox : public kobrana::ui::testing::ShownForm {
+class MaskBox : public kobrana::ui::testing::ListingForm {
   protected:
     void SetUp() override {
-        ShownForm::SetUp();
+        ListingForm::SetUp();
         mask = form->ComboBox_F;
         edit = mask->lineEdit();
         mask->setFocus();
@@ -98,7 +95,6 @@ TEST_F(MaskBox, ReturnStartsGenerateButChoosingAPresetDoesNot) {
 
 TEST_F(MaskBox, GenerateIsTheDefaultOfTheWholeOptionsGroupButABrowseButtonPressesItself) {
     EXPECT_TRUE(form->Button4->isDefault());
-    ScriptedDirectoryDialog dialog;
     struct Row {
         QWidget* control;
         int generated;
@@ -128,15 +124,13 @@ TEST_F(MaskBox, GenerateIsTheDefaultOfTheWholeOptionsGroupButABrowseButtonPresse
 
 TEST_F(MaskBox, ReturnListsWithTheMaskAsTyped) {
     const FixtureFiles tree{"a.txt", "b.t"};
-    ScriptedDirectoryDialog dialog;
     dialog.choose(tree.root());
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    browse();
     mask->setFocus();
     typeMask(QStringLiteral("*.t"));
     QTest::keyClick(mask, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form->StatusBar1->panelText(0) == QStringLiteral("共1个文件名"); }, 5000))
-        << form->StatusBar1->panelText(0).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel(0) == QStringLiteral("共1个文件名"); }, 5000))
+        << panel(0).toStdString();
 }
 
 TEST_F(MaskBox, KeepsItsSizeAndShowsAMaskTooWideForItInTheTooltip) {

@@ -16,15 +16,12 @@
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "qt_printers.h"
-#include "scripted_directory_dialog.h"
 #include "ui/Unit1.h"
-#include "ui/status_panels.h"
 
 namespace {
 
 using kobrana::ui::testing::ColumnLines;
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::ui::testing::ScriptedDirectoryDialog;
 
 // Enough directories that the scan is still going when it first lets the window handle events.
 void AddManyDirectories(const FixtureFiles& tree) {
@@ -53,23 +50,23 @@ void PostKey(QWidget* widget, int key, const QString& text = {}) {
                                 new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
 }
 
-class StoppingARun : public kobrana::ui::testing::ShownForm {
+class StoppingARun : public kobrana::ui::testing::ListingForm {
   protected:
     void SetUp() override {
-        ShownForm::SetUp();
+        ListingForm::SetUp();
         AddManyDirectories(tree);
         dialog.choose(tree.root());
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        browse();
         form->CheckBox_ZiMuLu->setChecked(true);
     }
     // Input posted now reaches the window only once the run has started.
     void generateAfterPosting(const std::function<void()>& post) {
         post();
-        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        generate();
     }
-    QString panel(int index) const { return form->StatusBar1->panelText(index); }
     void expectStopped() const {
-        EXPECT_TRUE(panel(0).startsWith(QStringLiteral("已停止，已找到 "))) << panel(0).toStdString();
+        EXPECT_TRUE(panel(0).startsWith(QStringLiteral("已停止，已找到 ")))
+            << panel(0).toStdString();
         EXPECT_TRUE(panel(0).endsWith(QStringLiteral(" 个文件"))) << panel(0).toStdString();
         EXPECT_TRUE(panel(1).isEmpty()) << panel(1).toStdString();
         for (const char* column : {"Memo1", "Memo2", "Memo3"}) {
@@ -78,7 +75,6 @@ class StoppingARun : public kobrana::ui::testing::ShownForm {
     }
 
     FixtureFiles tree;
-    ScriptedDirectoryDialog dialog;
 };
 
 TEST_F(StoppingARun, EscStopsTheRunAndTheWindowStaysUsable) {
