@@ -416,13 +416,18 @@ int ColumnView::visibleHeight() const {
 ColumnView::Row ColumnView::lastTop() const {
     if (lastTop_) return *lastTop_;
     const qsizetype lastLine = state_.text.lineCount() - 1;
-    Row top{lastLine, layoutOf(lastLine).lineCount() - 1};
-    qreal used = rowHeight(top);
+    lastTop_ = topShowingAtBottom({lastLine, layoutOf(lastLine).lineCount() - 1});
+    return *lastTop_;
+}
+
+ColumnView::Row ColumnView::topShowingAtBottom(Row bottom) const {
+    const int height = visibleHeight();
+    Row top = bottom;
+    qreal used = rowHeight(bottom);
     for (Row above = top; previousRow(above); top = above) {
         used += rowHeight(above);
-        if (used > visibleHeight()) break;
+        if (used > height) break;
     }
-    lastTop_ = top;
     return top;
 }
 
@@ -521,13 +526,7 @@ void ColumnView::ensureVisible(TextPosition position) {
     }
     if (y <= height && y + rowTop(target) + rowHeight(target) <= height) return;
     // Below the screen: show it on the bottom row.
-    Row top = target;
-    qreal used = rowHeight(target);
-    for (Row above = top; previousRow(above); top = above) {
-        used += rowHeight(above);
-        if (used > height) break;
-    }
-    setTop(top);
+    setTop(topShowingAtBottom(target));
 }
 
 void ColumnView::updateScrollBars() {

@@ -211,6 +211,8 @@ class ColumnView : public QAbstractScrollArea {
     bool nextRow(Row& row) const;
     bool previousRow(Row& row) const;
     Row lastTop() const;
+    /// The top row of a screen whose last row is `bottom`, or the first row when less fills it.
+    Row topShowingAtBottom(Row bottom) const;
     int visibleHeight() const;
     /// Calls `visit(line, layout, y)` for each line on screen, from the top, with y the top of its
     /// layout in viewport coordinates; stops when `visit` returns false.
