@@ -595,7 +595,6 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
     if (lineWidth() != layoutWidth_) {
         layoutWidth_ = lineWidth();
         forgetLayouts();
-        top_.row = std::min(top_.row, rowCount(top_.line) - 1);
     }
     updateScrollBars();
 }
