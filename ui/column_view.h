@@ -178,7 +178,8 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition selectionStart() const { return std::min(state_.anchor, state_.caret); }
     TextPosition selectionEnd() const { return std::max(state_.anchor, state_.caret); }
     void runCommand(ColumnCommand command, bool select);
-    TextPosition movedCaret(ColumnCommand command) const;
+    /// Where a move takes the caret; a vertical one aims at `x` in the row it reaches.
+    TextPosition movedCaret(ColumnCommand command, qreal x) const;
     /// Whether a move left or right goes on through the text, as right does in a left-to-right
     /// line and left in a right-to-left one.
     bool movesForward(ColumnCommand command) const;
