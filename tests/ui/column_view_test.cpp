@@ -113,6 +113,14 @@ class ColumnViewTest : public ::testing::Test {
         QApplication::sendEvent(view.viewport(), &event);
     }
 
+    /// Turns the wheel towards the user by `notches`.
+    void wheelDown(int notches) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -notches * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
     ColumnView view;
 };
 
@@ -514,9 +522,7 @@ TEST_F(ColumnViewTest, TheCaretLeavingALongCompositionGivesBackTheRowsItTook) {
     QInputMethodEvent composing(QString(2000, u'p'), {});
     QApplication::sendEvent(&view, &composing);
     ASSERT_GT(view.rowCount(0), 10);
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(3);
     ASSERT_GT(view.firstVisibleRow(), 0);
     // As an assistive tool may move it while the composition is still open.
     view.setCaretOffset(4);
@@ -534,9 +540,7 @@ TEST_F(ColumnViewTest, TheScrollBarCountsTheRowsOfACompositionOnTheLastLines) {
     const int endBefore = view.verticalScrollBar()->maximum();
     QInputMethodEvent composing(QString(2000, u'p'), {});
     QApplication::sendEvent(&view, &composing);
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -20 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(20);
     EXPECT_GT(view.verticalScrollBar()->maximum(), endBefore);
     EXPECT_EQ(view.firstVisibleLine(), view.verticalScrollBar()->maximum());
     EXPECT_EQ(view.verticalScrollBar()->value(), view.firstVisibleLine());
@@ -637,9 +641,7 @@ TEST_F(ColumnViewTest, ALongLineWrapsOverManyRowsAndTheWheelScrollsThroughIt) {
     // The bar counts lines, and the last screen starts within the long one.
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
 
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(1);
     EXPECT_EQ(view.firstVisibleLine(), 0);
     EXPECT_EQ(view.firstVisibleRow(), QApplication::wheelScrollLines());
 
@@ -686,9 +688,7 @@ TEST_F(ColumnViewTest, ShorteningTheLineAtTheTopKeepsTheViewOnIt) {
     lines.front() = std::string(5000, 'w');
     view.clear();
     view.appendLines(std::make_shared<GivenLines>(lines));
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(3);
     ASSERT_EQ(view.firstVisibleLine(), 0);
     ASSERT_GT(view.firstVisibleRow(), 0);
     view.setSelection({1, 0}, {1, 0});
