@@ -96,7 +96,7 @@ void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
 void ColumnView::reset() {
     top_ = {};
     verticalX_.reset();
-    forgetLayouts();
+    layouts_.clear();
     updateScrollBars();
     viewport()->update();
     emit textReset();
@@ -241,7 +241,7 @@ void ColumnView::edit(TextPosition from, TextPosition to, const QString& given,
     if (state_.text.lineCount() == linesBefore && from.line == to.line) {
         layouts_.erase(from.line);
     } else {
-        forgetLayouts();
+        layouts_.clear();
     }
     verticalX_.reset();
     updateScrollBars();
@@ -257,7 +257,7 @@ void ColumnView::takeStep(bool redo) {
     const CaretPlace place = redo ? history_.redo(state_.text) : history_.undo(state_.text);
     state_.anchor = place.anchor;
     state_.caret = place.caret;
-    forgetLayouts();
+    layouts_.clear();
     verticalX_.reset();
     updateScrollBars();
     if (before) {
@@ -363,14 +363,9 @@ QTextLayout& ColumnView::layoutOf(qsizetype line) const {
     return *layouts_.emplace(line, std::move(layout)).first->second;
 }
 
-void ColumnView::forgetLayouts() const {
-    layouts_.clear();
-    lastTop_.reset();
-}
-
 void ColumnView::trimLayouts() const {
     // Only between steps that hold no layout, so that none is dropped while in use.
-    if (layouts_.size() > kCachedLayouts) forgetLayouts();
+    if (layouts_.size() > kCachedLayouts) layouts_.clear();
 }
 
 qreal ColumnView::lineWidth() const {
@@ -594,7 +589,7 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (lineWidth() != layoutWidth_) {
         layoutWidth_ = lineWidth();
-        forgetLayouts();
+        layouts_.clear();
     }
     updateScrollBars();
 }
@@ -602,7 +597,7 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
 void ColumnView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        forgetLayouts();
+        layouts_.clear();
         top_.row = 0;
         updateScrollBars();
     }

@@ -203,7 +203,6 @@ class ColumnView : public QAbstractScrollArea {
 
     // Layout and geometry.
     QTextLayout& layoutOf(qsizetype line) const;
-    void forgetLayouts() const;
     void trimLayouts() const;
     qreal lineWidth() const;
     qreal rowHeight(Row row) const;
@@ -247,6 +246,7 @@ class ColumnView : public QAbstractScrollArea {
     QPointer<ColumnMimeData> primarySelection_;
     Row top_;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    // Worked out when first asked for; updateScrollBars forgets it whenever rows may have changed.
     mutable std::optional<Row> lastTop_;
     qreal layoutWidth_ = 0;
 
