@@ -269,13 +269,7 @@ void ColumnView::takeStep(bool redo) {
 }
 
 void ColumnView::moveCaret(TextPosition caret, bool select) {
-    const TextPosition oldAnchor = state_.anchor;
-    const TextPosition oldCaret = state_.caret;
-    state_.caret = clamped(caret);
-    if (!select) state_.anchor = state_.caret;
-    history_.closeStep();
-    verticalX_.reset();
-    caretOrSelectionMoved(oldAnchor, oldCaret);
+    setSelection(select ? state_.anchor : caret, caret);
 }
 
 void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret) {
