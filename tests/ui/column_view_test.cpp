@@ -45,6 +45,15 @@ struct Key {
 Key Press(QKeyCombination keys) { return {keys, {}}; }
 Key Type(const char* text) { return {{}, QString::fromUtf8(text)}; }
 
+/// How many pixels of `area` in `image` are of `colour`.
+int PixelsOf(const QImage& image, const QRect& area, const QColor& colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) count += image.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
 class ColumnViewTest : public ::testing::Test {
   protected:
     ColumnViewTest() {
@@ -566,14 +575,8 @@ TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
         view.viewport()->render(&image);
         // Highlighted pixels across the selected characters, and none beside them.
         auto highlightedIn = [&](QRect logical) {
-            int count = 0;
             const QRect device(logical.topLeft() * ratio, logical.size() * ratio);
-            for (int y = device.top(); y <= device.bottom(); ++y) {
-                for (int x = device.left(); x <= device.right(); ++x) {
-                    count += image.pixelColor(x, y) == highlight;
-                }
-            }
-            return count;
+            return PixelsOf(image, device, highlight);
         };
         const QRect selected = view.characterRect(1).united(view.characterRect(2));
         EXPECT_GT(highlightedIn(selected.adjusted(1, 1, -1, -1)), selected.width() * ratio);
@@ -600,15 +603,8 @@ TEST_F(ColumnViewTest, TheSelectionOfAColumnWithoutTheFocusShowsInTheInactiveCol
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto pixelsOf = [column](const QColor& colour) {
-        const QImage image = column->viewport()->grab().toImage();
         const QRect selected = column->characterRect(0).united(column->characterRect(7));
-        int count = 0;
-        for (int y = selected.top(); y <= selected.bottom(); ++y) {
-            for (int x = selected.left(); x <= selected.right(); ++x) {
-                count += image.pixelColor(x, y) == colour;
-            }
-        }
-        return count;
+        return PixelsOf(column->viewport()->grab().toImage(), selected, colour);
     };
     column->setFocus();
     EXPECT_GT(pixelsOf(active), 0);
