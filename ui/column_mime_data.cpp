@@ -21,11 +21,8 @@ void ColumnMimeData::detach() {
 }
 
 const QByteArray& ColumnMimeData::utf8() const {
-    if (!made_) {
-        utf8_ = text_.utf8(from_, to_);
-        made_ = true;
-    }
-    return utf8_;
+    if (!utf8_) utf8_ = text_.utf8(from_, to_);
+    return *utf8_;
 }
 
 QVariant ColumnMimeData::retrieveData(const QString& mimeType, QMetaType) const {

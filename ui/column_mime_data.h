@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMimeData>
+#include <optional>
 
 #include "ui/column_text.h"
 
@@ -32,8 +33,7 @@ class ColumnMimeData final : public QMimeData {
     ColumnText text_;
     TextPosition from_;
     TextPosition to_;
-    mutable QByteArray utf8_;
-    mutable bool made_ = false;
+    mutable std::optional<QByteArray> utf8_;
 };
 
 /// The clipboard's format for plain text, given as UTF-8.

@@ -96,7 +96,7 @@ void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
 void ColumnView::reset() {
     top_ = {};
     verticalX_.reset();
-    forgetLayouts();
+    layouts_.clear();
     updateScrollBars();
     viewport()->update();
     emit textReset();
@@ -241,7 +241,7 @@ void ColumnView::edit(TextPosition from, TextPosition to, const QString& given,
     if (state_.text.lineCount() == linesBefore && from.line == to.line) {
         layouts_.erase(from.line);
     } else {
-        forgetLayouts();
+        layouts_.clear();
     }
     verticalX_.reset();
     updateScrollBars();
@@ -257,7 +257,7 @@ void ColumnView::takeStep(bool redo) {
     const CaretPlace place = redo ? history_.redo(state_.text) : history_.undo(state_.text);
     state_.anchor = place.anchor;
     state_.caret = place.caret;
-    forgetLayouts();
+    layouts_.clear();
     verticalX_.reset();
     updateScrollBars();
     if (before) {
@@ -269,13 +269,7 @@ void ColumnView::takeStep(bool redo) {
 }
 
 void ColumnView::moveCaret(TextPosition caret, bool select) {
-    const TextPosition oldAnchor = state_.anchor;
-    const TextPosition oldCaret = state_.caret;
-    state_.caret = clamped(caret);
-    if (!select) state_.anchor = state_.caret;
-    history_.closeStep();
-    verticalX_.reset();
-    caretOrSelectionMoved(oldAnchor, oldCaret);
+    setSelection(select ? state_.anchor : caret, caret);
 }
 
 void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret) {
@@ -363,14 +357,9 @@ QTextLayout& ColumnView::layoutOf(qsizetype line) const {
     return *layouts_.emplace(line, std::move(layout)).first->second;
 }
 
-void ColumnView::forgetLayouts() const {
-    layouts_.clear();
-    lastTop_.reset();
-}
-
 void ColumnView::trimLayouts() const {
     // Only between steps that hold no layout, so that none is dropped while in use.
-    if (layouts_.size() > kCachedLayouts) forgetLayouts();
+    if (layouts_.size() > kCachedLayouts) layouts_.clear();
 }
 
 qreal ColumnView::lineWidth() const {
@@ -416,13 +405,18 @@ int ColumnView::visibleHeight() const {
 ColumnView::Row ColumnView::lastTop() const {
     if (lastTop_) return *lastTop_;
     const qsizetype lastLine = state_.text.lineCount() - 1;
-    Row top{lastLine, layoutOf(lastLine).lineCount() - 1};
-    qreal used = rowHeight(top);
+    lastTop_ = topShowingAtBottom({lastLine, layoutOf(lastLine).lineCount() - 1});
+    return *lastTop_;
+}
+
+ColumnView::Row ColumnView::topShowingAtBottom(Row bottom) const {
+    const int height = visibleHeight();
+    Row top = bottom;
+    qreal used = rowHeight(bottom);
     for (Row above = top; previousRow(above); top = above) {
         used += rowHeight(above);
-        if (used > visibleHeight()) break;
+        if (used > height) break;
     }
-    lastTop_ = top;
     return top;
 }
 
@@ -521,13 +515,7 @@ void ColumnView::ensureVisible(TextPosition position) {
     }
     if (y <= height && y + rowTop(target) + rowHeight(target) <= height) return;
     // Below the screen: show it on the bottom row.
-    Row top = target;
-    qreal used = rowHeight(target);
-    for (Row above = top; previousRow(above); top = above) {
-        used += rowHeight(above);
-        if (used > height) break;
-    }
-    setTop(top);
+    setTop(topShowingAtBottom(target));
 }
 
 void ColumnView::updateScrollBars() {
@@ -595,8 +583,7 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (lineWidth() != layoutWidth_) {
         layoutWidth_ = lineWidth();
-        forgetLayouts();
-        top_.row = std::min(top_.row, rowCount(top_.line) - 1);
+        layouts_.clear();
     }
     updateScrollBars();
 }
@@ -604,7 +591,7 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
 void ColumnView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        forgetLayouts();
+        layouts_.clear();
         top_.row = 0;
         updateScrollBars();
     }

@@ -178,7 +178,8 @@ class ColumnView : public QAbstractScrollArea {
     TextPosition selectionStart() const { return std::min(state_.anchor, state_.caret); }
     TextPosition selectionEnd() const { return std::max(state_.anchor, state_.caret); }
     void runCommand(ColumnCommand command, bool select);
-    TextPosition movedCaret(ColumnCommand command) const;
+    /// Where a move takes the caret; a vertical one aims at `x` in the row it reaches.
+    TextPosition movedCaret(ColumnCommand command, qreal x) const;
     /// Whether a move left or right goes on through the text, as right does in a left-to-right
     /// line and left in a right-to-left one.
     bool movesForward(ColumnCommand command) const;
@@ -202,7 +203,6 @@ class ColumnView : public QAbstractScrollArea {
 
     // Layout and geometry.
     QTextLayout& layoutOf(qsizetype line) const;
-    void forgetLayouts() const;
     void trimLayouts() const;
     qreal lineWidth() const;
     qreal rowHeight(Row row) const;
@@ -211,6 +211,8 @@ class ColumnView : public QAbstractScrollArea {
     bool nextRow(Row& row) const;
     bool previousRow(Row& row) const;
     Row lastTop() const;
+    /// The top row of a screen whose last row is `bottom`, or the first row when less fills it.
+    Row topShowingAtBottom(Row bottom) const;
     int visibleHeight() const;
     /// Calls `visit(line, layout, y)` for each line on screen, from the top, with y the top of its
     /// layout in viewport coordinates; stops when `visit` returns false.
@@ -244,6 +246,7 @@ class ColumnView : public QAbstractScrollArea {
     QPointer<ColumnMimeData> primarySelection_;
     Row top_;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    // Worked out when first asked for; updateScrollBars forgets it whenever rows may have changed.
     mutable std::optional<Row> lastTop_;
     qreal layoutWidth_ = 0;
 

@@ -71,15 +71,15 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
         const bool vertical =
             command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||
             command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
-        TextPosition to = movedCaret(command);
+        const std::optional<qreal> x =
+            vertical ? std::optional(verticalX_.value_or(caretX())) : std::nullopt;
+        TextPosition to = movedCaret(command, x.value_or(0));
         if (!select && hasSelection() &&
             (command == ColumnCommand::CharacterLeft || command == ColumnCommand::CharacterRight)) {
             to = movesForward(command) ? selectionEnd() : selectionStart();
         }
         if (command == ColumnCommand::PageUp) scrollRows(-pageRows());
         if (command == ColumnCommand::PageDown) scrollRows(pageRows());
-        const std::optional<qreal> x =
-            vertical ? std::optional(verticalX_.value_or(caretX())) : std::nullopt;
         moveCaret(to, select);
         verticalX_ = x;
         return;
@@ -116,9 +116,8 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
     }
 }
 
-TextPosition ColumnView::movedCaret(ColumnCommand command) const {
+TextPosition ColumnView::movedCaret(ColumnCommand command, qreal x) const {
     const TextPosition caret = state_.caret;
-    const qreal x = verticalX_.value_or(caretX());
     switch (command) {
         case ColumnCommand::CharacterLeft:
         case ColumnCommand::CharacterRight:

@@ -45,6 +45,15 @@ struct Key {
 Key Press(QKeyCombination keys) { return {keys, {}}; }
 Key Type(const char* text) { return {{}, QString::fromUtf8(text)}; }
 
+/// How many pixels of `area` in `image` are of `colour`.
+int PixelsOf(const QImage& image, const QRect& area, const QColor& colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) count += image.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
 class ColumnViewTest : public ::testing::Test {
   protected:
     ColumnViewTest() {
@@ -110,6 +119,14 @@ class ColumnViewTest : public ::testing::Test {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent event(type, at, view.viewport()->mapToGlobal(at),
                           type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    /// Turns the wheel towards the user by `notches`.
+    void wheelDown(int notches) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -notches * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view.viewport(), &event);
     }
 
@@ -514,9 +531,7 @@ TEST_F(ColumnViewTest, TheCaretLeavingALongCompositionGivesBackTheRowsItTook) {
     QInputMethodEvent composing(QString(2000, u'p'), {});
     QApplication::sendEvent(&view, &composing);
     ASSERT_GT(view.rowCount(0), 10);
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(3);
     ASSERT_GT(view.firstVisibleRow(), 0);
     // As an assistive tool may move it while the composition is still open.
     view.setCaretOffset(4);
@@ -534,9 +549,7 @@ TEST_F(ColumnViewTest, TheScrollBarCountsTheRowsOfACompositionOnTheLastLines) {
     const int endBefore = view.verticalScrollBar()->maximum();
     QInputMethodEvent composing(QString(2000, u'p'), {});
     QApplication::sendEvent(&view, &composing);
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -20 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(20);
     EXPECT_GT(view.verticalScrollBar()->maximum(), endBefore);
     EXPECT_EQ(view.firstVisibleLine(), view.verticalScrollBar()->maximum());
     EXPECT_EQ(view.verticalScrollBar()->value(), view.firstVisibleLine());
@@ -562,14 +575,8 @@ TEST_F(ColumnViewTest, PaintsTheSelectionInThePalettesColoursAtAnyPixelRatio) {
         view.viewport()->render(&image);
         // Highlighted pixels across the selected characters, and none beside them.
         auto highlightedIn = [&](QRect logical) {
-            int count = 0;
             const QRect device(logical.topLeft() * ratio, logical.size() * ratio);
-            for (int y = device.top(); y <= device.bottom(); ++y) {
-                for (int x = device.left(); x <= device.right(); ++x) {
-                    count += image.pixelColor(x, y) == highlight;
-                }
-            }
-            return count;
+            return PixelsOf(image, device, highlight);
         };
         const QRect selected = view.characterRect(1).united(view.characterRect(2));
         EXPECT_GT(highlightedIn(selected.adjusted(1, 1, -1, -1)), selected.width() * ratio);
@@ -596,15 +603,8 @@ TEST_F(ColumnViewTest, TheSelectionOfAColumnWithoutTheFocusShowsInTheInactiveCol
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto pixelsOf = [column](const QColor& colour) {
-        const QImage image = column->viewport()->grab().toImage();
         const QRect selected = column->characterRect(0).united(column->characterRect(7));
-        int count = 0;
-        for (int y = selected.top(); y <= selected.bottom(); ++y) {
-            for (int x = selected.left(); x <= selected.right(); ++x) {
-                count += image.pixelColor(x, y) == colour;
-            }
-        }
-        return count;
+        return PixelsOf(column->viewport()->grab().toImage(), selected, colour);
     };
     column->setFocus();
     EXPECT_GT(pixelsOf(active), 0);
@@ -637,9 +637,7 @@ TEST_F(ColumnViewTest, ALongLineWrapsOverManyRowsAndTheWheelScrollsThroughIt) {
     // The bar counts lines, and the last screen starts within the long one.
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
 
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(1);
     EXPECT_EQ(view.firstVisibleLine(), 0);
     EXPECT_EQ(view.firstVisibleRow(), QApplication::wheelScrollLines());
 
@@ -686,9 +684,7 @@ TEST_F(ColumnViewTest, ShorteningTheLineAtTheTopKeepsTheViewOnIt) {
     lines.front() = std::string(5000, 'w');
     view.clear();
     view.appendLines(std::make_shared<GivenLines>(lines));
-    QWheelEvent down(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.viewport(), &down);
+    wheelDown(3);
     ASSERT_EQ(view.firstVisibleLine(), 0);
     ASSERT_GT(view.firstVisibleRow(), 0);
     view.setSelection({1, 0}, {1, 0});
