@@ -31,9 +31,11 @@ bench:
 	$(BUILD_TARGET) all_benchmarks
 	sh scripts/run-bench.sh $(BUILD_DIR)
 
+# lintian checks the package as Debian would; an error or a warning fails the target.
 package: build
 	sh scripts/install-deps.sh package
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && rm -f kobrana_*.deb && cpack -G DEB
+	lintian --display-info --fail-on error,warning $(BUILD_DIR)/kobrana_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,8 +12,8 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
-        test) packages="$packages $build_packages desktop-file-utils appstream locales" ;;
-        package) packages="$packages $build_packages dpkg-dev file" ;;
+        test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base" ;;
+        package) packages="$packages $build_packages dpkg-dev file lintian" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
