@@ -32,7 +32,8 @@ std::string JoinedPath(std::vector<std::string_view>::const_iterator begin,
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine commandLine;
+    using Action = CommandLine::Action;
+    std::string directory;
     bool optionsEnded = false;
     bool directoryGiven = false;
     for (int index = 1; index < argc; ++index) {
@@ -40,29 +41,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-            commandLine.action = CommandLine::Action::PrintHelp;
-            return commandLine;
+            return {Action::PrintHelp, {}, {}};
         } else if (!optionsEnded && argument == "--version") {
-            commandLine.action = CommandLine::Action::PrintVersion;
-            return commandLine;
+            return {Action::PrintVersion, {}, {}};
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            commandLine.action = CommandLine::Action::UsageError;
-            commandLine.error = "unknown option '" + std::string(argument) + "'";
-            return commandLine;
+            return {Action::UsageError, {}, "unknown option '" + std::string(argument) + "'"};
         } else if (directoryGiven) {
-            commandLine.action = CommandLine::Action::UsageError;
-            commandLine.error = "only one directory can be given";
-            return commandLine;
+            return {Action::UsageError, {}, "only one directory can be given"};
         } else {
             directoryGiven = true;
-            commandLine.directory = argument;
+            directory = argument;
         }
     }
-    if (directoryGiven && commandLine.directory.empty()) {
-        commandLine.action = CommandLine::Action::UsageError;
-        commandLine.error = "the directory is an empty name";
+    if (directoryGiven && directory.empty()) {
+        return {Action::UsageError, {}, "the directory is an empty name"};
     }
-    return commandLine;
+    return {Action::OpenWindow, directory, {}};
 }
 
 std::string UsageText() {
