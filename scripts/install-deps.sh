@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing, packaging or taking screenshots needs.
+# Installs the Debian packages that building, testing, packaging or taking screenshots needs
+# (the pictures of the window take some with a small window manager too).
 # Usage: install-deps.sh [build|test|package|screenshot]...   (default: build)
 set -eu
 
@@ -14,7 +15,7 @@ for group in $groups; do
         build) packages="$packages $build_packages" ;;
         test) packages="$packages $build_packages desktop-file-utils appstream locales" ;;
         package) packages="$packages $build_packages dpkg-dev file" ;;
-        screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
+        screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool openbox" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
