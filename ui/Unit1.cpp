@@ -153,7 +153,8 @@ void TForm1::createBottomRow() {
 }
 
 void TForm1::createPageControl() {
-    PageControl1 = CreateControl<QTabWidget>(clientArea_, "PageControl1", {0, 0, kClientWidth, 441});
+    PageControl1 =
+        CreateControl<QTabWidget>(clientArea_, "PageControl1", {0, 0, kClientWidth, 441});
     PageControl1->setProperty("Style", QStringLiteral("tsButtons"));
     TabSheet1 = CreateControl<QWidget>(nullptr, "TabSheet1");
     PageControl1->addTab(TabSheet1, QStringLiteral("文件目录列表生成"));
@@ -284,13 +285,13 @@ void TForm1::createDropTarget() {
 }
 
 void TForm1::fitToScreen(bool place) {
-    const QScreen* screen = windowHandle() != nullptr ? windowHandle()->screen()
-                                                      : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
     fittedFrame_ = FrameMargins(*this);
-    setFixedSize(kobrana::ui::FittedClientSize({kClientWidth, kClientHeight}, fittedFrame_,
-                                               available));
+    setFixedSize(
+        kobrana::ui::FittedClientSize({kClientWidth, kClientHeight}, fittedFrame_, available));
     if (place) {
         move(kobrana::ui::CentredFrameTopLeft(size().grownBy(fittedFrame_), available));
     }

@@ -66,8 +66,8 @@ LinkFailureBox::LinkFailureBox(const QString& address, QWidget* owner)
     addressField_->setObjectName(QStringLiteral("address"));
     addressField_->setReadOnly(true);
     addressField_->setMinimumWidth(std::max(
-        kAddressFieldMinimumWidth, std::min(WidthShowingWhole(*addressField_, address),
-                                            WidestFieldOnScreen(*addressField_))));
+        kAddressFieldMinimumWidth,
+        std::min(WidthShowingWhole(*addressField_, address), WidestFieldOnScreen(*addressField_))));
     addressField_->selectAll();
 
     auto* buttons = new QDialogButtonBox(this);

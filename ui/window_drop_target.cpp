@@ -16,8 +16,7 @@ namespace {
 
 // An address of another host names nothing here, whatever its path.
 bool IsOnThisHost(const QUrl& url) {
-    return url.isLocalFile() &&
-           (url.host().isEmpty() || url.host() == QStringLiteral("localhost"));
+    return url.isLocalFile() && (url.host().isEmpty() || url.host() == QStringLiteral("localhost"));
 }
 
 QByteArray WithoutTrailingSeparators(QByteArray path) {

@@ -134,7 +134,8 @@ TEST(CommandLineOfTheProgram, PrintsUsageOrVersionWithoutADisplay) {
         if (row.errorStart.isEmpty()) {
             EXPECT_EQ(run.standardError, QString());
         } else {
-            EXPECT_TRUE(run.standardError.startsWith(row.errorStart)) << run.standardError.toStdString();
+            EXPECT_TRUE(run.standardError.startsWith(row.errorStart))
+                << run.standardError.toStdString();
             EXPECT_TRUE(run.standardError.endsWith(usage)) << run.standardError.toStdString();
         }
     }

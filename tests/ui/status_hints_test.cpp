@@ -55,7 +55,8 @@ TEST_F(StatusHints, NoHintWhenTheColumnsHoldNoListing) {
     const std::vector<Row> rows = {
         {"nothing run yet", [] {}},
         {"a run without a directory", [&] { generate(); }},
-        {"a run whose directory cannot be opened", [&] {
+        {"a run whose directory cannot be opened",
+         [&] {
              form->chooseDirectory(tree.path("gone"));
              generate();
          }},

@@ -1,7 +1,5 @@
 // Dropping on the window: file addresses choose a directory wherever they land, the columns
 // included; other addresses are refused; text from another program is copied into a column.
-#include "ui/window_drop_target.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,6 +26,7 @@
 #include "ui/column_view.h"
 #include "ui/directory_dialog.h"
 #include "ui/status_panels.h"
+#include "ui/window_drop_target.h"
 
 namespace {
 
@@ -155,8 +154,8 @@ TEST_F(WindowDrop, AFileChoosesItsDirectoryAndANameThatIsNotUtf8KeepsItsBytes) {
 TEST_F(WindowDrop, OtherAddressesAreRefusedAndChooseNothing) {
     const FixtureFiles tree{"kept/"};
     form->chooseDirectory(tree.path("kept"));
-    for (QWidget* target : {static_cast<QWidget*>(form->Button2),
-                            ColumnWidget(*form, "Memo3")->viewport()}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(form->Button2), ColumnWidget(*form, "Memo3")->viewport()}) {
         const Outcome outcome =
             dropOn(target, *Addresses({QUrl(QStringLiteral("https://www.vennoria.example/")),
                                        FileUrl(tree.path("gone"))}));
@@ -171,10 +170,10 @@ TEST_F(WindowDrop, TextFromAnotherProgramIsCopiedIntoAColumnNeverMoved) {
     QMimeData text;
     text.setText(QStringLiteral("dragged"));
     // Shift asks for a move; the source would then delete what it gave.
-    ASSERT_EQ(QDropEvent({}, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton,
-                         Qt::ShiftModifier)
-                  .proposedAction(),
-              Qt::MoveAction);
+    ASSERT_EQ(
+        QDropEvent({}, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::ShiftModifier)
+            .proposedAction(),
+        Qt::MoveAction);
     const Outcome outcome =
         dropOn(ColumnWidget(*form, "Memo2")->viewport(), text, Qt::ShiftModifier);
     EXPECT_TRUE(outcome.dropAccepted);

@@ -72,8 +72,8 @@ TEST_F(WindowFit, IsAsDefinedWhereItFitsAndScrollsWhereItDoesNot) {
     EXPECT_TRUE(form->width() < kDefinedSize.width() || form->height() < kDefinedSize.height())
         << form->width() << 'x' << form->height();
     // The window takes all the room there is.
-    const QSize room = form->screen()->availableGeometry().size().shrunkBy(
-        form->windowHandle()->frameMargins());
+    const QSize room =
+        form->screen()->availableGeometry().size().shrunkBy(form->windowHandle()->frameMargins());
     EXPECT_TRUE(form->width() == room.width() || form->height() == room.height());
     EXPECT_FALSE(IsShown(*form, form->StatusBar1) && IsShown(*form, form->Button1))
         << "the window shows everything, so it should have had room for it";
