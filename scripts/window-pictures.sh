@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 program="${1:-build/app/kobrana}"
 out="${2:-build/pictures}"
-sh scripts/install-deps.sh screenshot
+sh scripts/install-deps.sh pictures
 if [ ! -x "$program" ]; then
     echo "window-pictures.sh: $program is not built; run 'make build' first" >&2
     exit 1
