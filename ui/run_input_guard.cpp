@@ -47,7 +47,10 @@ bool IsMouse(QEvent::Type type) {
 
 RunInputGuard::RunInputGuard(const std::vector<QWidget*>& greyed, QWidget& exitButton,
                              std::function<void()> stop)
-    : exitButton_(&exitButton), stop_(std::move(stop)), focusBefore_(QApplication::focusWidget()) {
+    : exitButton_(&exitButton),
+      stop_(std::move(stop)),
+      // The window's own record of its focus, which it keeps also while it is not active.
+      focusBefore_(exitButton.window()->focusWidget()) {
     for (QWidget* control : greyed) {
         if (control->testAttribute(Qt::WA_Disabled)) continue;
         greyed_.emplace_back(control);

@@ -142,6 +142,18 @@ TEST_F(StoppingARun, FocusReturnsToGenerateAfterARunStartedFromTheKeyboard) {
     EXPECT_TRUE(form->Button4->hasFocus());
 }
 
+TEST_F(StoppingARun, FocusComesBackAlsoInAWindowThatIsNotActive) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->Button4->setFocus();
+    ASSERT_EQ(form->focusWidget(), form->Button4);
+    generate();
+    EXPECT_EQ(panel(0), QStringLiteral("共800个文件名"));
+    EXPECT_EQ(form->focusWidget(), form->Button4);
+}
+
 TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded) {
     // A check box added to the options later is greyed as well; one disabled before stays so.
     auto* laterOption = new QCheckBox(QStringLiteral("later"), form->GroupBox1);
