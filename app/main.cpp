@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "ui/Unit1.h"
 #include "ui/command_line.h"
@@ -43,9 +45,15 @@ int main(int argc, char* argv[]) {
             break;
     }
 
-    // The command line is the program's own: Qt is given none of it to read options from.
-    int qtArgumentCount = 1;
-    QApplication application(qtArgumentCount, argv);
+    // The command line is the program's own: Qt is given only the session to restore, if any.
+    std::string sessionOption = "-session";
+    std::string sessionId = commandLine.sessionId;
+    std::vector<char*> qtArguments = {argv[0]};
+    if (!sessionId.empty())
+        qtArguments.insert(qtArguments.end(), {sessionOption.data(), sessionId.data()});
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication application(qtArgumentCount, qtArguments.data());
     // The captions are Chinese, so Qt's own dialogs and menus are too, in every locale.
     kobrana::ui::InstallQtChineseTranslations();
     kobrana::ui::UseWindowFontEverywhere();

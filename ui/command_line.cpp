@@ -34,6 +34,7 @@ std::string JoinedPath(std::vector<std::string_view>::const_iterator begin,
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     using Action = CommandLine::Action;
     std::string directory;
+    std::string sessionId;
     bool optionsEnded = false;
     bool directoryGiven = false;
     for (int index = 1; index < argc; ++index) {
@@ -44,6 +45,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return {Action::PrintHelp, {}, {}};
         } else if (!optionsEnded && argument == "--version") {
             return {Action::PrintVersion, {}, {}};
+        } else if (!optionsEnded && (argument == "-session" || argument == "--session") &&
+                   index + 1 < argc) {
+            sessionId = argv[++index];
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             return {Action::UsageError, {}, "unknown option '" + std::string(argument) + "'"};
         } else if (directoryGiven) {
@@ -56,7 +60,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (directoryGiven && directory.empty()) {
         return {Action::UsageError, {}, "the directory is an empty name"};
     }
-    return {Action::OpenWindow, directory, {}};
+    return {Action::OpenWindow, directory, {}, sessionId};
 }
 
 std::string UsageText() {

@@ -14,10 +14,13 @@ struct CommandLine {
     std::string directory;
     /// Why the command line was refused, for Action::UsageError.
     std::string error;
+    /// The session a session manager restores the program into (`-session ID`), for Qt.
+    std::string sessionId;
 };
 
 /// Reads `kobrana [DIR]`, `kobrana --help` (or -h) and `kobrana --version`. "--" ends the
-/// options, so that a directory whose name begins with '-' can be given.
+/// options, so that a directory whose name begins with '-' can be given. Also takes the
+/// `-session ID` (or `--session ID`) with which a session manager starts the program again.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text that --help prints, and that a refused command line prints after its error.

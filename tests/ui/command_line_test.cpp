@@ -30,6 +30,7 @@ TEST(ParseCommandLine, ReadsOneDirectoryOrAnOption) {
         std::vector<const char*> arguments;
         Action action;
         std::string directory;
+        std::string sessionId = {};
     };
     const std::vector<Row> rows = {
         {{}, Action::OpenWindow, ""},
@@ -46,6 +47,10 @@ TEST(ParseCommandLine, ReadsOneDirectoryOrAnOption) {
         {{"-platform", "offscreen"}, Action::UsageError, ""},
         {{"a", "b"}, Action::UsageError, ""},
         {{""}, Action::UsageError, ""},
+        // As a session manager starts the program again.
+        {{"-session", "10abc"}, Action::OpenWindow, "", "10abc"},
+        {{"photos", "--session", "10abc"}, Action::OpenWindow, "photos", "10abc"},
+        {{"-session"}, Action::UsageError, ""},
     };
     for (const Row& row : rows) {
         std::string line;
@@ -54,6 +59,7 @@ TEST(ParseCommandLine, ReadsOneDirectoryOrAnOption) {
         const CommandLine commandLine = Parse(row.arguments);
         EXPECT_EQ(commandLine.action, row.action);
         EXPECT_EQ(commandLine.directory, row.directory);
+        EXPECT_EQ(commandLine.sessionId, row.sessionId);
         EXPECT_EQ(commandLine.error.empty(), row.action != Action::UsageError);
     }
 }
