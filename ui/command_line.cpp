@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace kobrana::ui {
@@ -29,6 +30,18 @@ std::string JoinedPath(std::vector<std::string_view>::const_iterator begin,
     return path;
 }
 
+CommandLine Asking(CommandLine::Action action) {
+    CommandLine commandLine;
+    commandLine.action = action;
+    return commandLine;
+}
+
+CommandLine Refused(std::string error) {
+    CommandLine commandLine = Asking(CommandLine::Action::UsageError);
+    commandLine.error = std::move(error);
+    return commandLine;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -42,25 +55,28 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-            return {Action::PrintHelp, {}, {}};
+            return Asking(Action::PrintHelp);
         } else if (!optionsEnded && argument == "--version") {
-            return {Action::PrintVersion, {}, {}};
+            return Asking(Action::PrintVersion);
         } else if (!optionsEnded && (argument == "-session" || argument == "--session") &&
                    index + 1 < argc) {
             sessionId = argv[++index];
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            return {Action::UsageError, {}, "unknown option '" + std::string(argument) + "'"};
+            return Refused("unknown option '" + std::string(argument) + "'");
         } else if (directoryGiven) {
-            return {Action::UsageError, {}, "only one directory can be given"};
+            return Refused("only one directory can be given");
         } else {
             directoryGiven = true;
             directory = argument;
         }
     }
     if (directoryGiven && directory.empty()) {
-        return {Action::UsageError, {}, "the directory is an empty name"};
+        return Refused("the directory is an empty name");
     }
-    return {Action::OpenWindow, directory, {}, sessionId};
+    CommandLine commandLine = Asking(Action::OpenWindow);
+    commandLine.directory = directory;
+    commandLine.sessionId = sessionId;
+    return commandLine;
 }
 
 std::string UsageText() {
