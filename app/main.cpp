@@ -1,15 +1,62 @@
-// Start-up: the application, its title, the main window, and the message loop until it closes.
+// Start-up: the command line, the application, its title, the main window, and the message loop
+// until it closes.
 #include <QApplication>
 #include <QIcon>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "ui/Unit1.h"
+#include "ui/command_line.h"
+#include "ui/directory_dialog.h"
+#include "ui/program_version.h"
 #include "ui/qt_translations.h"
+#include "ui/window_font.h"
+
+namespace {
+
+using kobrana::ui::CommandLine;
+
+// The current directory by the kernel's bytes; empty when it has gone.
+std::string CurrentDirectory() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    // Read before the application exists, which needs a display that --help does not.
+    const CommandLine commandLine = kobrana::ui::ParseCommandLine(argc, argv);
+    switch (commandLine.action) {
+        case CommandLine::Action::PrintHelp:
+            std::cout << kobrana::ui::UsageText();
+            return 0;
+        case CommandLine::Action::PrintVersion:
+            std::cout << "kobrana " << kobrana::ui::kVersionText << '\n';
+            return 0;
+        case CommandLine::Action::UsageError:
+            std::cerr << "kobrana: " << commandLine.error << "\n\n" << kobrana::ui::UsageText();
+            return 2;
+        case CommandLine::Action::OpenWindow:
+            break;
+    }
+
+    // The command line is the program's own: Qt is given only the session to restore, if any.
+    std::string sessionOption = "-session";
+    std::string sessionId = commandLine.sessionId;
+    std::vector<char*> qtArguments = {argv[0]};
+    if (!sessionId.empty())
+        qtArguments.insert(qtArguments.end(), {sessionOption.data(), sessionId.data()});
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication application(qtArgumentCount, qtArguments.data());
     // The captions are Chinese, so Qt's own dialogs and menus are too, in every locale.
     kobrana::ui::InstallQtChineseTranslations();
+    kobrana::ui::UseWindowFontEverywhere();
     // The window's taskbar entry finds its name and icon through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KOBRANA_APP_ID));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kobrana.png")));
@@ -19,6 +66,12 @@ int main(int argc, char* argv[]) {
 
     const auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
+    if (!commandLine.directory.empty()) {
+        const std::string directory =
+            kobrana::ui::AbsoluteDirectory(commandLine.directory, CurrentDirectory());
+        Form1->chooseDirectory(
+            kobrana::ui::RememberChosenDirectory(QByteArray::fromStdString(directory)));
+    }
     Form1->show();
     const int exitCode = QApplication::exec();
     Form1 = nullptr;

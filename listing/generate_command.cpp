@@ -27,7 +27,7 @@ void GenerateListing(ListingWindow& window) {
     for (Column column : kColumns) window.clearColumn(column);
     auto list = std::make_shared<FileList>();
     const std::string directory = window.selectedDir();
-    if (directory.empty()) return;
+    if (directory.empty()) return ShowIncompleteRun(window, NoDirectoryChosenText());
 
     const std::string mask = window.maskText();
     // A stopped scan keeps only the complete beginning of the listing, yet the user last saw the

@@ -159,4 +159,8 @@ std::string StoppedText(std::size_t count) {
 
 std::string NotOpenedText() { return "无法打开所选目录"; }
 
+std::string NoDirectoryChosenText() { return "请先选择目录"; }
+
+std::string DirectoryChangedText() { return "目录已更改，按生成重新列出"; }
+
 }  // namespace kobrana

@@ -34,5 +34,9 @@ std::string FilePathCountText(std::size_t count);
 std::string StoppedText(std::size_t count);
 /// Status text of a run whose chosen directory could not be opened.
 std::string NotOpenedText();
+/// Status text of a run with no directory chosen yet.
+std::string NoDirectoryChosenText();
+/// Status text while the columns still list a directory other than the chosen one.
+std::string DirectoryChangedText();
 
 }  // namespace kobrana

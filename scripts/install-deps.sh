@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing, packaging or taking screenshots needs.
-# Usage: install-deps.sh [build|test|package|screenshot]...   (default: build)
+# Usage: install-deps.sh [build|test|package|screenshot|pictures]...   (default: build)
 set -eu
 
 groups="${*:-build}"
@@ -15,6 +15,8 @@ for group in $groups; do
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
+        # The pictures of the window are taken with and without a small window manager.
+        pictures) packages="$packages xvfb xauth x11-utils imagemagick xdotool openbox" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -10,23 +10,30 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "listing/generate_command.h"
 #include "ui/browse_for_directory.h"
+#include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
+#include "ui/directory_dialog.h"
 #include "ui/elided_title_group_box.h"
 #include "ui/form_listing_window.h"
 #include "ui/group_default_button.h"
 #include "ui/mask_box.h"
 #include "ui/plain_tool_tip.h"
+#include "ui/program_version.h"
+#include "ui/screen_fit.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
 #include "ui/web_links.h"
+#include "ui/window_drop_target.h"
 #include "ui/window_font.h"
 
 TForm1* Form1 = nullptr;
@@ -35,6 +42,7 @@ QString SelectedDir;
 
 namespace {
 
+using kobrana::ui::ChangedDirectoryHint;
 using kobrana::ui::ClickableLabel;
 using kobrana::ui::ElidedTitleGroupBox;
 using kobrana::ui::MaskBox;
@@ -69,6 +77,14 @@ QString ColumnHeadings() {
            QString(89, QLatin1Char(' ')) + QStringLiteral("文件名=文件路径");
 }
 
+// The window manager's frame around a window; none until the window has been shown.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
 // A group box reads '&' as the mark of a shortcut key; a path must show as it is.
 QString LiteralCaption(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -81,20 +97,38 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(kClientWidth, kClientHeight);
     setFont(kobrana::ui::WindowFont());
+    createClientArea();
     // Controls are created in the order of the window's definition, which Qt also takes as the
     // order in which Tab visits them.
     createBottomRow();
     createPageControl();
     createSkin();
     connectHandlers();
-    centreOnScreen();
+    createDropTarget();
+    fitToScreen(true);
     FormCreate();
 }
 
+TForm1::~TForm1() = default;
+
+void TForm1::createClientArea() {
+    clientScroll_ = new QScrollArea(this);
+    clientScroll_->setObjectName(QStringLiteral("ClientScroll"));
+    clientScroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the scroll area follows the focus by itself.
+    clientScroll_->setFocusPolicy(Qt::NoFocus);
+    clientArea_ = new QWidget;
+    clientArea_->setObjectName(QStringLiteral("ClientArea"));
+    clientArea_->setFixedSize(kClientWidth, kClientHeight);
+    clientScroll_->setWidget(clientArea_);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(clientScroll_);
+}
+
 void TForm1::createBottomRow() {
-    Label2 = CreateControl<ClickableLabel>(this, "Label2", {20, 457, 180, 12});
+    Label2 = CreateControl<ClickableLabel>(clientArea_, "Label2", {20, 457, 180, 12});
     Label2->setText(QStringLiteral("我为人人,人人为我 -》 点击进入"));
     QPalette red = Label2->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -102,23 +136,25 @@ void TForm1::createBottomRow() {
     Label2->setCursor(Qt::WhatsThisCursor);
     GrowToFitText(Label2);
 
-    StatusBar1 = new StatusPanels(250, this);
+    StatusBar1 = new StatusPanels(250, clientArea_);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, 487, kClientWidth, 19);
+    changedDirectoryHint_ = std::make_unique<ChangedDirectoryHint>(*StatusBar1);
 
-    Button1 = CreateControl<QPushButton>(this, "Button1", {731, 452, 75, 25});
+    Button1 = CreateControl<QPushButton>(clientArea_, "Button1", {731, 452, 75, 25});
     Button1->setText(QStringLiteral("退出"));
 
-    Edit_SoftVer = CreateControl<QLineEdit>(this, "Edit_SoftVer", {487, 454, 121, 20});
-    Edit_SoftVer->setText(QStringLiteral("1.0.20131114"));
+    Edit_SoftVer = CreateControl<QLineEdit>(clientArea_, "Edit_SoftVer", {487, 454, 121, 20});
+    Edit_SoftVer->setText(QString::fromLatin1(kobrana::ui::kVersionText));
     Edit_SoftVer->hide();
 
-    Button2 = CreateControl<QPushButton>(this, "Button2", {641, 452, 75, 25});
+    Button2 = CreateControl<QPushButton>(clientArea_, "Button2", {641, 452, 75, 25});
     Button2->setText(QStringLiteral("软件更新"));
 }
 
 void TForm1::createPageControl() {
-    PageControl1 = CreateControl<QTabWidget>(this, "PageControl1", {0, 0, kClientWidth, 441});
+    PageControl1 =
+        CreateControl<QTabWidget>(clientArea_, "PageControl1", {0, 0, kClientWidth, 441});
     PageControl1->setProperty("Style", QStringLiteral("tsButtons"));
     TabSheet1 = CreateControl<QWidget>(nullptr, "TabSheet1");
     PageControl1->addTab(TabSheet1, QStringLiteral("文件目录列表生成"));
@@ -240,10 +276,38 @@ void TForm1::connectHandlers() {
     connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
 }
 
-void TForm1::centreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+void TForm1::createDropTarget() {
+    new kobrana::ui::WindowDropTarget(
+        *this, [this] { return !listingRuns_; },
+        [this](const QByteArray& directory) {
+            chooseDirectory(kobrana::ui::RememberChosenDirectory(directory));
+        });
+}
+
+void TForm1::fitToScreen(bool place) {
+    const QScreen* screen =
+        windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    move(screen->availableGeometry().center() - rect().center());
+    const QRect available = screen->availableGeometry();
+    fittedFrame_ = FrameMargins(*this);
+    setFixedSize(
+        kobrana::ui::FittedClientSize({kClientWidth, kClientHeight}, fittedFrame_, available));
+    if (place) {
+        move(kobrana::ui::CentredFrameTopLeft(size().grownBy(fittedFrame_), available));
+    }
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show && !followsScreen_ && windowHandle() != nullptr) {
+        followsScreen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { fitToScreen(false); });
+    }
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+        event->type() == QEvent::Resize) {
+        if (FrameMargins(*this) != fittedFrame_) fitToScreen(true);
+    }
+    return handled;
 }
 
 void TForm1::FormCreate() {
@@ -265,9 +329,15 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     if (kobrana::ui::BrowseForDirectory(QStringLiteral("选择存储目录"), QString(), SelectedDir,
                                         this)) {
-        GroupBox2->setTitle(LiteralCaption(SelectedDir));
-        GroupBox2->setToolTip(kobrana::ui::PlainToolTip(SelectedDir));
+        chooseDirectory(SelectedDir);
     }
+}
+
+void TForm1::chooseDirectory(const QString& directory) {
+    SelectedDir = directory;
+    GroupBox2->setTitle(LiteralCaption(directory));
+    GroupBox2->setToolTip(kobrana::ui::PlainToolTip(directory));
+    changedDirectoryHint_->directoryChosen(directory);
 }
 
 void TForm1::Button4Click() {
@@ -278,6 +348,7 @@ void TForm1::Button4Click() {
     runStop_ = std::stop_source();
     kobrana::ui::FormListingWindow window(*this, runStop_);
     kobrana::GenerateListing(window);
+    changedDirectoryHint_->runEnded(window.filledColumns() ? SelectedDir : QString());
 }
 
 void TForm1::Label1Click() { Button2->click(); }

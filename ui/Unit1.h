@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <stop_token>
 
 class QCheckBox;
@@ -9,10 +11,12 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 
 namespace kobrana::ui {
+class ChangedDirectoryHint;
 class ClickableLabel;
 class StatusPanels;
 class TSkinData;
@@ -21,12 +25,21 @@ class TextColumn;
 
 /// The program's one window: the options and the three columns of a listing on the first page,
 /// the publisher's address on the second, exit and update buttons and the slogan below them.
-/// Every control carries its name from the window's definition as its object name.
+/// Every control carries its name from the window's definition as its object name. On a screen
+/// too small for the window, the window takes the room there is and scrolls its client area.
 class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    /// Chooses `directory` as the one to list, as the browse command does on success.
+    void chooseDirectory(const QString& directory);
+    /// The area of the window's definition, 814 × 506, in which the controls stand.
+    QWidget* clientArea() const { return clientArea_; }
+    /// The scroll area that shows the client area, scrolling it when the window is smaller.
+    QScrollArea* clientScroll() const { return clientScroll_; }
 
     kobrana::ui::ClickableLabel* Label2 = nullptr;
     kobrana::ui::StatusPanels* StatusBar1 = nullptr;
@@ -69,8 +82,10 @@ class TForm1 : public QWidget {
   protected:
     /// Closing the window also stops a running listing, so that it closes at once.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    void createClientArea();
     void createBottomRow();
     void createPageControl();
     void createOptionsGroup();
@@ -78,10 +93,20 @@ class TForm1 : public QWidget {
     void createAboutPage();
     void createSkin();
     void connectHandlers();
-    void centreOnScreen();
+    void createDropTarget();
+    /// Sizes the window to its definition, or to the screen where that does not fit; with
+    /// `place`, also centres it there.
+    void fitToScreen(bool place);
 
+    QScrollArea* clientScroll_ = nullptr;
+    QWidget* clientArea_ = nullptr;
+    std::unique_ptr<kobrana::ui::ChangedDirectoryHint> changedDirectoryHint_;
     bool listingRuns_ = false;
     std::stop_source runStop_;
+    // The window manager's frame is known only once the window is shown; when it changes, the
+    // window is fitted again.
+    QMargins fittedFrame_;
+    bool followsScreen_ = false;
 };
 
 /// The main window, from its creation at start-up until the program ends.

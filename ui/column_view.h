@@ -237,6 +237,8 @@ class ColumnView : public QAbstractScrollArea {
     void dragScroll();
     bool inSelection(TextPosition position) const;
     void dragSelection();
+    /// Accepts a drop of text as this view's own move or copy, or as a copy from elsewhere.
+    void acceptDrop(QDropEvent& event) const;
     /// Where a drop at `point` would put its text, or nothing when it may not land there.
     std::optional<TextPosition> dropPosition(const QDropEvent& event) const;
 

@@ -366,9 +366,23 @@ std::optional<TextPosition> ColumnView::dropPosition(const QDropEvent& event) co
     return at;
 }
 
+void ColumnView::acceptDrop(QDropEvent& event) const {
+    if (event.source() == this) {
+        event.acceptProposedAction();
+        return;
+    }
+    // Text from elsewhere is copied: told of a move, its source would delete what was dragged.
+    if (!event.possibleActions().testFlag(Qt::CopyAction)) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 void ColumnView::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasText()) {
-        event->acceptProposedAction();
+        acceptDrop(*event);
     } else {
         event->ignore();
     }
@@ -378,7 +392,7 @@ void ColumnView::dragMoveEvent(QDragMoveEvent* event) {
     dropCaret_ = dropPosition(*event);
     viewport()->update();
     if (dropCaret_) {
-        event->acceptProposedAction();
+        acceptDrop(*event);
     } else {
         event->ignore();
     }
@@ -397,13 +411,14 @@ void ColumnView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
+    acceptDrop(*event);
+    if (!event->isAccepted()) return;
     if (event->source() == this && event->dropAction() == Qt::MoveAction) {
         moveSelection(*at);
     } else {
         moveCaret(*at, false);
         pasteFrom(event->mimeData());
     }
-    event->acceptProposedAction();
 }
 
 void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {

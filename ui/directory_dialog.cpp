@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <utility>
 
+#include "ui/chinese_file_columns.h"
+
 namespace kobrana::ui {
 namespace {
 
@@ -39,6 +41,8 @@ void ShowPreselected(QFileDialog& dialog, const QString& preselected) {
 
 std::optional<QString> ShowDirectoryDialog(const DirectoryDialogRequest& request) {
     QFileDialog dialog(request.owner, request.title);
+    // Only for the dialog Qt draws itself; a desktop's own dialog speaks the desktop's language.
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
@@ -62,8 +66,13 @@ std::optional<QString> RunDirectoryDialog(const DirectoryDialogRequest& request)
     return ShowDirectoryDialog(request);
 }
 
-QString DirectoryFromDialogUrl(const QUrl& url) {
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
+QString DirectoryFromDialogUrl(const QUrl& url) { return RememberChosenDirectory(LocalPath(url)); }
+
+QByteArray LocalPath(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
+}
+
+QString RememberChosenDirectory(const QByteArray& bytes) {
     LastChosen() = {QFile::decodeName(bytes), bytes};
     return LastChosen().text;
 }

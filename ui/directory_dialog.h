@@ -29,6 +29,13 @@ std::optional<QString> RunDirectoryDialog(const DirectoryDialogRequest& request)
 /// bad byte) still opens: a desktop portal passes such names percent-encoded.
 QString DirectoryFromDialogUrl(const QUrl& url);
 
+/// The file system's bytes of the path of the local file address `url`.
+QByteArray LocalPath(const QUrl& url);
+
+/// The text of a directory chosen by its bytes (by a drop, or on the command line), kept as the
+/// last answer so that FileSystemPath gives the same bytes back.
+QString RememberChosenDirectory(const QByteArray& bytes);
+
 /// The file system's bytes of `directory`: those the dialog gave when `directory` is the text of
 /// its last answer, otherwise the text encoded as file names are.
 QByteArray FileSystemPath(const QString& directory);

@@ -2,8 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <utility>
+#include <vector>
 
 #include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
@@ -11,12 +15,24 @@
 #include "ui/text_column.h"
 
 namespace kobrana::ui {
+namespace {
+
+// The controls that would change what a run lists or what the window shows; 退出 stays live.
+std::vector<QWidget*> GreyedDuringRun(const TForm1& form) {
+    std::vector<QWidget*> greyed = {form.Button3, form.ComboBox_F, form.Button4,
+                                    form.PageControl1->tabBar()};
+    for (QCheckBox* option : form.GroupBox1->findChildren<QCheckBox*>()) greyed.push_back(option);
+    return greyed;
+}
+
+}  // namespace
 
 FormListingWindow::FormListingWindow(TForm1& form, std::stop_source stop)
     : form_(form),
       columns_{form.Memo1, form.Memo2, form.Memo3},
       stop_(std::move(stop)),
-      inputGuard_(*form.Button4, *form.Button1, [stop = stop_]() mutable { stop.request_stop(); }),
+      inputGuard_(GreyedDuringRun(form), *form.Button1,
+                  [stop = stop_]() mutable { stop.request_stop(); }),
       feedback_(*form.StatusBar1) {}
 
 std::string FormListingWindow::selectedDir() const {
@@ -35,6 +51,7 @@ bool FormListingWindow::numberLines() const { return form_.CheckBox_shuziqianzhu
 void FormListingWindow::clearColumn(Column column) { this->column(column).clear(); }
 
 void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSource> lines) {
+    filledColumns_ = true;
     feedback_.stillRunning();
     this->column(column).appendLines(std::move(lines));
 }

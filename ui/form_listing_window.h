@@ -37,6 +37,9 @@ class FormListingWindow final : public ListingWindow {
     void showScanProgress(std::size_t filesFound) override;
     std::stop_token stopToken() const override { return stop_.get_token(); }
 
+    /// Whether the run filled the columns with a listing, even of no files.
+    bool filledColumns() const { return filledColumns_; }
+
   private:
     TextColumn& column(Column column) const;
 
@@ -45,6 +48,7 @@ class FormListingWindow final : public ListingWindow {
     std::stop_source stop_;
     RunInputGuard inputGuard_;
     RunFeedback feedback_;
+    bool filledColumns_ = false;
 };
 
 }  // namespace kobrana::ui

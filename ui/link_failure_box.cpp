@@ -7,17 +7,40 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace kobrana::ui {
 namespace {
 
-// Wide enough for the publisher's addresses at a glance; longer ones scroll in the field.
+// Wide enough for the publisher's addresses at a glance.
 constexpr int kAddressFieldMinimumWidth = 360;
-constexpr int kAddressFieldMaximumWidth = 560;
-// The field's frame and the margins inside it.
-constexpr int kAddressFieldFrame = 16;
+// Room on the screen beside the box's frame, margins and icon.
+constexpr int kScreenRoomBesideField = 120;
+
+// The width at which `field` shows all of `text` without scrolling, as QLineEdit measures it:
+// the text, the margins inside the frame, the cursor and the style's frame.
+int WidthShowingWhole(const QLineEdit& field, const QString& text) {
+    constexpr int kInnerMargins = 2 * 2;
+    const QMargins textMargins = field.textMargins();
+    const int inner = field.fontMetrics().horizontalAdvance(text) + kInnerMargins +
+                      textMargins.left() + textMargins.right() + 1;
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    return field.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, field.height()), &field)
+        .width();
+}
+
+// As wide as the screen allows; a longer address scrolls in its field.
+int WidestFieldOnScreen(const QWidget& field) {
+    const QScreen* screen = field.screen();
+    return screen == nullptr ? kAddressFieldMinimumWidth
+                             : screen->availableGeometry().width() - kScreenRoomBesideField;
+}
 
 QLabel* WarningIcon(QWidget* parent) {
     auto* icon = new QLabel(parent);
@@ -42,10 +65,9 @@ LinkFailureBox::LinkFailureBox(const QString& address, QWidget* owner)
 
     addressField_->setObjectName(QStringLiteral("address"));
     addressField_->setReadOnly(true);
-    const int textWidth =
-        addressField_->fontMetrics().horizontalAdvance(address) + kAddressFieldFrame;
-    addressField_->setMinimumWidth(
-        std::clamp(textWidth, kAddressFieldMinimumWidth, kAddressFieldMaximumWidth));
+    addressField_->setMinimumWidth(std::max(
+        kAddressFieldMinimumWidth,
+        std::min(WidthShowingWhole(*addressField_, address), WidestFieldOnScreen(*addressField_))));
     addressField_->selectAll();
 
     auto* buttons = new QDialogButtonBox(this);

@@ -1,9 +1,9 @@
 #include "ui/run_input_guard.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QWidget>
 #include <utility>
 
 namespace kobrana::ui {
@@ -45,20 +45,27 @@ bool IsMouse(QEvent::Type type) {
 
 }  // namespace
 
-RunInputGuard::RunInputGuard(QAbstractButton& startButton, QWidget& exitButton,
+RunInputGuard::RunInputGuard(const std::vector<QWidget*>& greyed, QWidget& exitButton,
                              std::function<void()> stop)
-    : startButton_(&startButton), exitButton_(&exitButton), stop_(std::move(stop)) {
-    startButtonHadFocus_ = startButton.hasFocus();
-    startButton.setEnabled(false);
+    : exitButton_(&exitButton),
+      stop_(std::move(stop)),
+      // The window's own record of its focus, which it keeps also while it is not active.
+      focusBefore_(exitButton.window()->focusWidget()) {
+    for (QWidget* control : greyed) {
+        if (control->testAttribute(Qt::WA_Disabled)) continue;
+        greyed_.emplace_back(control);
+        control->setEnabled(false);
+    }
     qApp->installEventFilter(this);
 }
 
 RunInputGuard::~RunInputGuard() {
     qApp->removeEventFilter(this);
-    if (startButton_ == nullptr) return;
-    startButton_->setEnabled(true);
-    // Disabling moved the focus on; a keyboard user pressing 生成 again expects it back.
-    if (startButtonHadFocus_) startButton_->setFocus(Qt::OtherFocusReason);
+    for (const QPointer<QWidget>& control : greyed_) {
+        if (control) control->setEnabled(true);
+    }
+    // Disabling moved the focus on; a keyboard user expects it back where it was.
+    if (focusBefore_ && focusBefore_->isEnabled()) focusBefore_->setFocus(Qt::OtherFocusReason);
 }
 
 bool RunInputGuard::isForExitButton(const QObject* receiver) const {

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
-class QAbstractButton;
 class QEvent;
 class QWidget;
 
@@ -12,12 +12,15 @@ namespace kobrana::ui {
 
 /// For the length of a run the window takes no input, but Esc stops the run and a click on the
 /// exit button still closes the window. Input that arrives meanwhile is dropped rather than
-/// kept for later, and the start button looks disabled, so no click waits to start a second run.
+/// kept for later, and the `greyed` controls (the start button among them) are disabled, so that
+/// they look as deaf as they are and no click waits to start a second run. Afterwards they are
+/// enabled again, those that were, and the focus is back where it was.
 class RunInputGuard : public QObject {
     Q_OBJECT
 
   public:
-    RunInputGuard(QAbstractButton& startButton, QWidget& exitButton, std::function<void()> stop);
+    RunInputGuard(const std::vector<QWidget*>& greyed, QWidget& exitButton,
+                  std::function<void()> stop);
     ~RunInputGuard() override;
     RunInputGuard(const RunInputGuard&) = delete;
     RunInputGuard& operator=(const RunInputGuard&) = delete;
@@ -28,10 +31,10 @@ class RunInputGuard : public QObject {
   private:
     bool isForExitButton(const QObject* receiver) const;
 
-    QPointer<QAbstractButton> startButton_;
+    std::vector<QPointer<QWidget>> greyed_;
     QPointer<QWidget> exitButton_;
     std::function<void()> stop_;
-    bool startButtonHadFocus_ = false;
+    QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace kobrana::ui

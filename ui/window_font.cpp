@@ -1,5 +1,6 @@
 #include "ui/window_font.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -36,6 +37,11 @@ QFont WindowFont() {
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     return font;
+}
+
+void UseWindowFontEverywhere() {
+    // Without a class name this also drops the fonts the platform gives menus and other kinds.
+    QApplication::setFont(WindowFont());
 }
 
 }  // namespace kobrana::ui

@@ -8,4 +8,8 @@ namespace kobrana::ui {
 /// characters of the captions, at the same size.
 QFont WindowFont();
 
+/// Makes WindowFont the application's font, so that Qt's own dialogs, message boxes and menus
+/// show the captions' characters as the window does. Call it once the application object exists.
+void UseWindowFontEverywhere();
+
 }  // namespace kobrana::ui

@@ -123,7 +123,7 @@ std::vector<std::string> NumberedFrom(const std::vector<std::string>& texts, boo
     return lines;
 }
 
-TEST(GenerateCommand, WithoutDirectoryOnlyClearsTheColumns) {
+TEST(GenerateCommand, WithoutDirectoryClearsTheColumnsAndAsksForOne) {
     FixtureTree tree;
     tree.build({"a.txt"});
     RecordingWindow window;
@@ -138,11 +138,11 @@ TEST(GenerateCommand, WithoutDirectoryOnlyClearsTheColumns) {
         if (call != "selectedDir") changes.push_back(call);
     }
     EXPECT_EQ(changes, (std::vector<std::string>{"clear NameColumn", "clear PathColumn",
-                                                 "clear MapColumn"}));
+                                                 "clear MapColumn", "status 0", "status 1"}));
     EXPECT_GE(window.howMany("selectedDir"), 1u);
     for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
-    EXPECT_EQ(window.status[0], "共5个文件名");
-    EXPECT_EQ(window.status[1], "共5个文件路径");
+    EXPECT_EQ(window.status[0], "请先选择目录");
+    EXPECT_EQ(window.status[1], "");
 }
 
 TEST(GenerateCommand, NoMatchSetsBothCountsToZero) {

@@ -122,7 +122,10 @@ TEST_F(FormStartup, EveryControlHasItsCaptionAndParent) {
         SCOPED_TRACE(row.name);
         QWidget* widget = control(row.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(row.parent));
+        // The window's own controls stand in its client area, which scrolls on a small screen.
+        const QWidget* parent = widget->parentWidget();
+        EXPECT_EQ(parent == form->clientArea() ? form->objectName() : parent->objectName(),
+                  QString::fromLatin1(row.parent));
         if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
             EXPECT_EQ(button->text(), row.caption);
         } else if (const auto* box = qobject_cast<QGroupBox*>(widget)) {

@@ -95,12 +95,13 @@ TEST_F(ListingRoad, GeneratesTheThreeColumnsAndCountsForEachOption) {
     }
 }
 
-TEST_F(ListingRoad, GeneratingBeforeAnyDirectoryWasChosenOnlyClearsTheColumns) {
+TEST_F(ListingRoad, GeneratingBeforeAnyDirectoryWasChosenClearsTheColumnsAndAsksForOne) {
     ColumnWidget(*form, "Memo1")->setText(QStringLiteral("edited by the user"));
     generate();
     EXPECT_TRUE(ColumnLines(*form, "Memo1").isEmpty());
-    EXPECT_TRUE(panel(0).isEmpty());
+    EXPECT_EQ(panel(0), QStringLiteral("请先选择目录"));
     EXPECT_TRUE(panel(1).isEmpty());
+    EXPECT_TRUE(dialog.requests().empty()) << "the folder chooser opened by itself";
 }
 
 TEST_F(ListingRoad, BrowsingAgainPreselectsTheDirectoryChosenBefore) {
@@ -134,7 +135,7 @@ TEST_F(ListingRoad, DeletedDirectoryThenCancelEmptiesTheChoiceButKeepsTheCaption
 
     generate();
     EXPECT_TRUE(ColumnLines(*form, "Memo1").isEmpty());
-    EXPECT_EQ(panel(0), QStringLiteral("共1个文件名"));
+    EXPECT_EQ(panel(0), QStringLiteral("请先选择目录"));
 }
 
 TEST_F(ListingRoad, CancellingKeepsTheChoiceAndTheCaption) {

@@ -5,18 +5,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
+#include "ui/text_column.h"
 
 namespace {
 
@@ -134,6 +140,58 @@ TEST_F(StoppingARun, FocusReturnsToGenerateAfterARunStartedFromTheKeyboard) {
     QTest::keyClick(form->Button4, Qt::Key_Space);
     EXPECT_EQ(panel(0), QStringLiteral("共800个文件名"));
     EXPECT_TRUE(form->Button4->hasFocus());
+}
+
+TEST_F(StoppingARun, FocusComesBackAlsoInAWindowThatIsNotActive) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->Button4->setFocus();
+    ASSERT_EQ(form->focusWidget(), form->Button4);
+    generate();
+    EXPECT_EQ(panel(0), QStringLiteral("共800个文件名"));
+    EXPECT_EQ(form->focusWidget(), form->Button4);
+}
+
+TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded) {
+    // A check box added to the options later is greyed as well; one disabled before stays so.
+    auto* laterOption = new QCheckBox(QStringLiteral("later"), form->GroupBox1);
+    auto* disabledOption = new QCheckBox(QStringLiteral("disabled"), form->GroupBox1);
+    disabledOption->setEnabled(false);
+    const std::vector<std::pair<const char*, QWidget*>> greyed = {
+        {"浏览目录", form->Button3},
+        {"mask box", form->ComboBox_F},
+        {"数字前缀", form->CheckBox_shuziqianzhui},
+        {"子目录", form->CheckBox_ZiMuLu},
+        {"later check box", laterOption},
+        {"生成", form->Button4},
+        {"page tabs", form->PageControl1->tabBar()},
+    };
+    std::vector<bool> enabledDuringRun;
+    bool exitEnabledDuringRun = false;
+    bool columnsEnabledDuringRun = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        for (const auto& [name, control] : greyed) enabledDuringRun.push_back(control->isEnabled());
+        exitEnabledDuringRun = form->Button1->isEnabled();
+        columnsEnabledDuringRun = form->Memo1->widget()->isEnabled();
+    });
+    form->activateWindow();
+    QLineEdit* maskText = form->ComboBox_F->lineEdit();
+    maskText->setFocus();
+    QTest::keyClick(maskText, Qt::Key_Return);
+    ASSERT_EQ(panel(0), QStringLiteral("共800个文件名")) << "Return did not start a run";
+
+    ASSERT_EQ(enabledDuringRun.size(), greyed.size()) << "the run did not let the window in";
+    for (std::size_t index = 0; index < greyed.size(); ++index) {
+        SCOPED_TRACE(greyed[index].first);
+        EXPECT_FALSE(enabledDuringRun[index]);
+        EXPECT_TRUE(greyed[index].second->isEnabled());
+    }
+    EXPECT_TRUE(exitEnabledDuringRun);
+    EXPECT_TRUE(columnsEnabledDuringRun);
+    EXPECT_FALSE(disabledOption->isEnabled());
+    EXPECT_TRUE(maskText->hasFocus());
 }
 
 }  // namespace
