@@ -6,8 +6,10 @@ set -eu
 
 build_dir="${1:?usage: run-bench.sh BUILD_DIR}"
 bench_dir="${KOBRANA_BENCH_DIR:-/tmp/kobrana-bench}"
+# The window is measured at its full size: Qt's default offscreen screen is narrower than it.
+screen="$(cd "$(dirname "$0")/.." && pwd)/tests/ui/large_screen.json"
 
 "$build_dir/bench/listing_bench" "$bench_dir"
 if [ -x "$build_dir/bench/window/window_bench" ]; then
-    QT_QPA_PLATFORM=offscreen "$build_dir/bench/window/window_bench" "$bench_dir"
+    QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build_dir/bench/window/window_bench" "$bench_dir"
 fi
