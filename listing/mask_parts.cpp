@@ -7,8 +7,8 @@
 namespace kobrana {
 namespace {
 
-constexpr std::array<std::string_view, 2> kSeparators = {";", "\xEF\xBC\x9B"};  // ; and U+FF1B
-constexpr std::array<std::string_view, 3> kBlanks = {" ", "\t", "\xE3\x80\x80"};  // U+3000 last
+constexpr std::array<std::string_view, 2> kSeparators = {";", "\xEF\xBC\x9B"};    // ; and U+FF1B
+constexpr std::array<std::string_view, 3> kBlanks = {" ", "\t", "\xE3\x80\x80"};  // and U+3000
 constexpr char kLeavesOut = '!';
 
 template <std::size_t N>

@@ -8,7 +8,7 @@ namespace kobrana::ui {
 
 namespace {
 
-// Lines asked of a source at a time when copying or measuring many.
+// Lines asked of a source at a time when measuring many.
 constexpr std::size_t kChunk = 4096;
 
 // Sources hand out well-formed UTF-8, where each character is one UTF-16 unit, or two when it
@@ -167,21 +167,15 @@ QByteArray ColumnText::utf8(TextPosition from, TextPosition to) const {
     // Whole lines are made a chunk at a time into a small buffer and from there into their place,
     // whose size the first chunk foretells, so that a whole column is written only once.
     const qsizetype wholeLines = to.line - from.line - 1;
-    std::string chunk;
-    auto [piece, within] = pieceOf(from.line + 1);
-    for (qsizetype done = 0; done < wholeLines;) {
-        const qsizetype count =
-            std::min({piece->count - within, wholeLines - done, static_cast<qsizetype>(kChunk)});
-        appendLines(*piece, within, count, chunk);
+    forEachChunk(from.line + 1, to.line, [&](std::string_view chunk, qsizetype firstLine) {
         out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
-        chunk.clear();
-        if (done == 0 && count < wholeLines) {
-            out.reserve(out.size() / (count + 1) * (wholeLines + 2) * 11 / 10);
+        if (firstLine == from.line + 1) {
+            const auto count = static_cast<qsizetype>(std::count(chunk.begin(), chunk.end(), '\n'));
+            if (count < wholeLines)
+                out.reserve(out.size() / (count + 1) * (wholeLines + 2) * 11 / 10);
         }
-        done += count;
-        within += count;
-        if (within == piece->count) ++piece, within = 0;
-    }
+        return true;
+    });
     out.append(line(to.line).left(to.column).toUtf8());
     return out;
 }

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listing/line_source.h"
@@ -68,6 +70,12 @@ class ColumnText {
 
     /// The text from `from` to `to`, lines joined by '\n'.
     QByteArray utf8(TextPosition from, TextPosition to) const;
+
+    /// Calls `visit(chunk, firstLine)` with the UTF-8 of the whole lines [first, last), each
+    /// followed by '\n', a few thousand lines at a time starting with line `firstLine`, so that no
+    /// caller ever holds all of them. Stops early, returning false, when `visit` returns false.
+    template <typename Visit>
+    bool forEachChunk(qsizetype first, qsizetype last, Visit&& visit) const;
     QString text(TextPosition from, TextPosition to) const;
 
     /// Offsets over the whole text in UTF-16 units, lines joined by one '\n'. The first call
@@ -88,6 +96,8 @@ class ColumnText {
 
   private:
     struct Storage;
+    /// Lines asked of a source at a time when copying, measuring or searching many.
+    static constexpr qsizetype kChunkLines = 4096;
 
     std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
     /// Appends `count` lines of `piece` from its line `within` on, each followed by '\n'.
@@ -109,5 +119,22 @@ class ColumnText {
     /// Character offset of each piece's first line, and the count past the end; built on demand.
     mutable std::vector<std::uint64_t> characterStarts_;
 };
+
+template <typename Visit>
+bool ColumnText::forEachChunk(qsizetype first, qsizetype last, Visit&& visit) const {
+    if (first >= last) return true;
+    std::string chunk;
+    auto [piece, within] = pieceOf(first);
+    for (qsizetype line = first; line < last;) {
+        const qsizetype count = std::min({piece->count - within, last - line, kChunkLines});
+        chunk.clear();
+        appendLines(*piece, within, count, chunk);
+        if (!visit(std::string_view(chunk), line)) return false;
+        line += count;
+        within += count;
+        if (within == piece->count) ++piece, within = 0;
+    }
+    return true;
+}
 
 }  // namespace kobrana::ui

@@ -190,8 +190,14 @@ constexpr MaskRow kBlankRows[] = {
     {"\xE3\x80\x80*.txt", "a.txt", true},
     {"\xE3\x80\x80 \t*.txt \xE3\x80\x80.", "a.txt", true},
     {"e1 e2.txt", "e1 e2.txt", true},
-    {"a\xE3\x80\x80" "b", "a\xE3\x80\x80" "b", true},
-    {"a\xE3\x80\x80" "b", "ab", false},
+    {"a\xE3\x80\x80"
+     "b",
+     "a\xE3\x80\x80"
+     "b",
+     true},
+    {"a\xE3\x80\x80"
+     "b",
+     "ab", false},
     {"\xE3\x80\x80", "a", false},
 };
 
@@ -245,8 +251,15 @@ constexpr MaskRow kFullWidthSeparatorRows[] = {
     {"*.h\xEF\xBC\x9B\xE3\x80\x80*.c", "b.c", true},
     {"*.h;*.c\xEF\xBC\x9B*.txt", "a.txt", true},
     {"\xEF\xBC\x9B", "a", false},
-    {"*\xEF\xBC\x9B*", "a\xEF\xBC\x9B" "b", true},
-    {"a\xEF\xBC\x9B" "b", "a\xEF\xBC\x9B" "b", false},
+    {"*\xEF\xBC\x9B*",
+     "a\xEF\xBC\x9B"
+     "b",
+     true},
+    {"a\xEF\xBC\x9B"
+     "b",
+     "a\xEF\xBC\x9B"
+     "b",
+     false},
 };
 
 // A part beginning with `!` leaves the files it matches out; a mask of such parts alone lists

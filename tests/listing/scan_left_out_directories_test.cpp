@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -70,13 +69,13 @@ TEST(ScanLeftOutDirectories, ALinkToALeftOutDirectoryIsLeftOutByItsOwnName) {
 
 TEST(ScanLeftOutDirectories, AMaskOfExclusionsAloneListsEveryOtherFile) {
     FixtureTree tree;
-    tree.build({"a.txt", "b.tmp", "Thumbs.db", "c", "@eaDir/x.jpg", "sub/@eaDir/y.jpg",
-                "sub/z.jpg"});
+    tree.build(
+        {"a.txt", "b.tmp", "Thumbs.db", "c", "@eaDir/x.jpg", "sub/@eaDir/y.jpg", "sub/z.jpg"});
     EXPECT_EQ(ScanTreePaths(tree.root(), "!thumbs.db;!@eaDir/"),
               tree.paths({"a.txt", "b.tmp", "c", "sub/z.jpg"}));
-    EXPECT_EQ(ScanTreePaths(tree.root(), "!*.tmp"),
-              tree.paths({"@eaDir/x.jpg", "a.txt", "c", "sub/@eaDir/y.jpg", "sub/z.jpg",
-                          "Thumbs.db"}));
+    EXPECT_EQ(
+        ScanTreePaths(tree.root(), "!*.tmp"),
+        tree.paths({"@eaDir/x.jpg", "a.txt", "c", "sub/@eaDir/y.jpg", "sub/z.jpg", "Thumbs.db"}));
 }
 
 }  // namespace
