@@ -14,6 +14,7 @@ class QTabWidget;
 
 namespace kobrana::ui {
 class ClickableLabel;
+class FindBar;
 class StatusPanels;
 class TSkinData;
 class TextColumn;
@@ -41,11 +42,13 @@ class TForm1 : public QWidget {
     QCheckBox* CheckBox_shuziqianzhui = nullptr;
     QPushButton* Button4 = nullptr;
     QCheckBox* CheckBox_ZiMuLu = nullptr;
+    QCheckBox* CheckBox_xiangduilujing = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QSplitter* Splitter1 = nullptr;
     kobrana::ui::TextColumn* Memo1 = nullptr;
     kobrana::ui::TextColumn* Memo2 = nullptr;
     kobrana::ui::TextColumn* Memo3 = nullptr;
+    kobrana::ui::FindBar* FindBar1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     kobrana::ui::ClickableLabel* Label1 = nullptr;
@@ -74,10 +77,13 @@ class TForm1 : public QWidget {
     void createBottomRow();
     void createPageControl();
     void createOptionsGroup();
+    void createRelativePathsBox();
     void createColumnsGroup();
+    void createFindBar();
     void createAboutPage();
     void createSkin();
     void connectHandlers();
+    void connectColumnCommands();
     void centreOnScreen();
 
     bool listingRuns_ = false;
