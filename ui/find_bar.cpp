@@ -153,7 +153,8 @@ void FindBar::showFound(const std::optional<FoundText>& found) {
 
 void FindBar::showNotFound(bool notFound) {
     QPalette palette = field_->palette();
-    palette.setColor(QPalette::Base, notFound ? kNotFoundBase : QWidget::palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     notFound ? kNotFoundBase : QWidget::palette().color(QPalette::Base));
     field_->setPalette(palette);
     field_->setProperty("notFound", notFound);
     field_->setToolTip(notFound ? QStringLiteral("未找到") : QString());
@@ -194,7 +195,8 @@ void FindBar::countSome() {
 
 void FindBar::showCount() {
     const bool done = countedLines_ >= column_->content().lineCount();
-    const QString total = QString::number(index_ ? std::max(total_, *index_) : std::max<std::size_t>(total_, 1));
+    const QString total =
+        QString::number(index_ ? std::max(total_, *index_) : std::max<std::size_t>(total_, 1));
     if (!index_) {
         count_->setText(QStringLiteral("至少 %1 个").arg(total));
     } else if (done) {
