@@ -25,9 +25,11 @@ TextSearch::TextSearch(std::string_view needle, bool matchCase) : matchCase_(mat
 
 std::string_view TextSearch::compared(std::string_view chunk) const {
     if (matchCase_) return chunk;
-    upper_.clear();
-    AppendUpperUtf8(upper_, chunk);
-    return upper_;
+    // Room kept per thread, as chunks are searched on several at once.
+    thread_local std::string upper;
+    upper.clear();
+    AppendUpperUtf8(upper, chunk);
+    return upper;
 }
 
 std::size_t TextSearch::firstLineWithMatch(std::string_view chunk) const {

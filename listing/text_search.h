@@ -9,8 +9,8 @@ namespace kobrana {
 
 /// A text to find in lines of UTF-8, case ignored by the same fixed Unicode rule as masks
 /// (simple upper-casing, the same for every user and locale) unless case is to match. Matches
-/// never overlap: each search goes on after the end of the match before. Keeps room between
-/// calls, so one search serves one thread.
+/// never overlap: each search goes on after the end of the match before. Several threads may
+/// search with one at once.
 class TextSearch {
   public:
     TextSearch(std::string_view needle, bool matchCase);
@@ -41,7 +41,6 @@ class TextSearch {
     bool matchCase_;
     std::string needle_;
     std::u32string needleCodePoints_;
-    mutable std::string upper_;
 };
 
 }  // namespace kobrana

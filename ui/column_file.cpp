@@ -62,7 +62,7 @@ SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
     const qsizetype wholeLines = text.line(last).isEmpty() ? last : last + 1;
     std::string room;
     int error = 0;
-    text.forEachChunk(0, wholeLines, [&](std::string_view chunk, qsizetype) {
+    text.forEachChunk(0, wholeLines, {}, [&](std::string_view chunk, std::size_t, std::size_t) {
         const std::string_view written = WithSavedLineBreaks(chunk, room);
         errno = 0;
         if (file.write(written.data(), static_cast<qint64>(written.size())) ==

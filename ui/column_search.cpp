@@ -47,12 +47,13 @@ std::optional<FoundText> LastMatchBefore(const ColumnText& text, const TextSearc
 qsizetype FirstLineWithMatch(const ColumnText& text, const TextSearch& search, qsizetype first,
                              qsizetype last) {
     qsizetype found = -1;
-    text.forEachChunk(first, last, [&](std::string_view chunk, qsizetype chunkLine) {
-        const std::size_t line = search.firstLineWithMatch(chunk);
-        if (line == std::string_view::npos) return true;
-        found = chunkLine + static_cast<qsizetype>(line);
-        return false;
-    });
+    text.forEachChunk(
+        first, last, [&search](std::string_view chunk) { return search.firstLineWithMatch(chunk); },
+        [&](std::string_view, std::size_t chunkLine, std::size_t line) {
+            if (line == std::string_view::npos) return true;
+            found = static_cast<qsizetype>(chunkLine + line);
+            return false;
+        });
     return found;
 }
 
@@ -62,11 +63,14 @@ qsizetype LastLineWithMatch(const ColumnText& text, const TextSearch& search, qs
     for (qsizetype blockEnd = last; blockEnd > first; blockEnd -= kBackwardBlock) {
         const qsizetype blockStart = std::max(first, blockEnd - kBackwardBlock);
         qsizetype found = -1;
-        text.forEachChunk(blockStart, blockEnd, [&](std::string_view chunk, qsizetype chunkLine) {
-            const std::size_t line = search.lastLineWithMatch(chunk);
-            if (line != std::string_view::npos) found = chunkLine + static_cast<qsizetype>(line);
-            return true;
-        });
+        text.forEachChunk(
+            blockStart, blockEnd,
+            [&search](std::string_view chunk) { return search.lastLineWithMatch(chunk); },
+            [&](std::string_view, std::size_t chunkLine, std::size_t line) {
+                if (line != std::string_view::npos)
+                    found = static_cast<qsizetype>(chunkLine + line);
+                return true;
+            });
         if (found >= 0) return found;
     }
     return -1;
@@ -98,10 +102,12 @@ std::optional<FoundText> FindPrevious(const ColumnText& text, const TextSearch& 
 std::size_t CountMatches(const ColumnText& text, const TextSearch& search, qsizetype first,
                          qsizetype last) {
     std::size_t count = 0;
-    text.forEachChunk(first, last, [&](std::string_view chunk, qsizetype) {
-        count += search.count(chunk);
-        return true;
-    });
+    text.forEachChunk(
+        first, last, [&search](std::string_view chunk) { return search.count(chunk); },
+        [&](std::string_view, std::size_t, std::size_t found) {
+            count += found;
+            return true;
+        });
     return count;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/chunks_in_order.h"
 #include "listing/line_source.h"
 
 namespace kobrana::ui {
@@ -71,11 +72,12 @@ class ColumnText {
     /// The text from `from` to `to`, lines joined by '\n'.
     QByteArray utf8(TextPosition from, TextPosition to) const;
 
-    /// Calls `visit(chunk, firstLine)` with the UTF-8 of the whole lines [first, last), each
-    /// followed by '\n', a few thousand lines at a time starting with line `firstLine`, so that no
-    /// caller ever holds all of them. Stops early, returning false, when `visit` returns false.
-    template <typename Visit>
-    bool forEachChunk(qsizetype first, qsizetype last, Visit&& visit) const;
+    /// Calls `visit(chunk, firstLine, examined)` with the UTF-8 of the whole lines [first, last),
+    /// each followed by '\n', a few thousand lines at a time starting with line `firstLine`, so
+    /// that no caller ever holds all of them; `examined` is what `examine(chunk)` returned, which
+    /// may run on another thread. Stops early, returning false, when `visit` returns false.
+    bool forEachChunk(qsizetype first, qsizetype last, const ChunkExamine& examine,
+                      const ChunkVisit& visit) const;
     QString text(TextPosition from, TextPosition to) const;
 
     /// Offsets over the whole text in UTF-16 units, lines joined by one '\n'. The first call
@@ -98,8 +100,12 @@ class ColumnText {
     struct Storage;
     /// Lines asked of a source at a time when copying, measuring or searching many.
     static constexpr qsizetype kChunkLines = 4096;
+    /// Lines of a source made in one go on another thread: enough that starting the thread
+    /// costs little beside them.
+    static constexpr qsizetype kSourceChunkLines = 16384;
 
     std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
+    const LineSource& source(const Piece& piece) const;
     /// Appends `count` lines of `piece` from its line `within` on, each followed by '\n'.
     void appendLines(const Piece& piece, qsizetype within, qsizetype count, std::string& out) const;
     Splice replaceLines(qsizetype first, qsizetype last, Piece replacement);
@@ -119,22 +125,5 @@ class ColumnText {
     /// Character offset of each piece's first line, and the count past the end; built on demand.
     mutable std::vector<std::uint64_t> characterStarts_;
 };
-
-template <typename Visit>
-bool ColumnText::forEachChunk(qsizetype first, qsizetype last, Visit&& visit) const {
-    if (first >= last) return true;
-    std::string chunk;
-    auto [piece, within] = pieceOf(first);
-    for (qsizetype line = first; line < last;) {
-        const qsizetype count = std::min({piece->count - within, last - line, kChunkLines});
-        chunk.clear();
-        appendLines(*piece, within, count, chunk);
-        if (!visit(std::string_view(chunk), line)) return false;
-        line += count;
-        within += count;
-        if (within == piece->count) ++piece, within = 0;
-    }
-    return true;
-}
 
 }  // namespace kobrana::ui
