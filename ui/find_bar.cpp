@@ -156,6 +156,10 @@ void FindBar::showNotFound(bool notFound) {
     palette.setColor(QPalette::Base,
                      notFound ? kNotFoundBase : QWidget::palette().color(QPalette::Base));
     field_->setPalette(palette);
+    // The skin's style sheet paints fields itself; the field's own sheet comes before it.
+    field_->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background-color: %1; }")
+                                         .arg(kNotFoundBase.name())
+                                   : QString());
     field_->setProperty("notFound", notFound);
     field_->setToolTip(notFound ? QStringLiteral("未找到") : QString());
 }
