@@ -3,6 +3,10 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace kobrana::ui {
 namespace {
 
@@ -26,6 +30,16 @@ SaveOutcome FailureOf(const QSaveFile& file, int error) {
     if (file.error() == QFileDevice::ResourceError) return {SaveFailure::DiskFull, {}};
     if (file.error() == QFileDevice::PermissionsError) return {SaveFailure::Permission, {}};
     return {SaveFailure::Other, file.errorString()};
+}
+
+// Sends what was written so far on its way to the disk, without waiting, so that the flush before
+// the rename has little left to wait for.
+void StartWritingBack(QSaveFile& file) {
+#ifdef __linux__
+    if (file.flush()) sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    static_cast<void>(file);
+#endif
 }
 
 // The chunk with each '\n' written as the saved line break.
@@ -67,6 +81,7 @@ SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
         errno = 0;
         if (file.write(written.data(), static_cast<qint64>(written.size())) ==
             static_cast<qint64>(written.size())) {
+            StartWritingBack(file);
             return true;
         }
         error = errno;
