@@ -3,12 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "listing/chunks_in_order.h"
@@ -71,6 +69,7 @@ class ColumnText {
 
     /// The text from `from` to `to`, lines joined by '\n'.
     QByteArray utf8(TextPosition from, TextPosition to) const;
+    QString text(TextPosition from, TextPosition to) const;
 
     /// Calls `visit(chunk, firstLine, examined)` with the UTF-8 of the whole lines [first, last),
     /// each followed by '\n', a few thousand lines at a time starting with line `firstLine`, so
@@ -78,7 +77,6 @@ class ColumnText {
     /// may run on another thread. Stops early, returning false, when `visit` returns false.
     bool forEachChunk(qsizetype first, qsizetype last, const ChunkExamine& examine,
                       const ChunkVisit& visit) const;
-    QString text(TextPosition from, TextPosition to) const;
 
     /// Offsets over the whole text in UTF-16 units, lines joined by one '\n'. The first call
     /// measures the source lines once; later ones cost a search.
@@ -98,7 +96,7 @@ class ColumnText {
 
   private:
     struct Storage;
-    /// Lines asked of a source at a time when copying, measuring or searching many.
+    /// Lines the user made that go into one chunk.
     static constexpr qsizetype kChunkLines = 4096;
     /// Lines of a source made in one go on another thread: enough that starting the thread
     /// costs little beside them.
