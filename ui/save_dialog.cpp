@@ -19,8 +19,10 @@ std::optional<QString> ShowSaveDialog(const SaveDialogRequest& request) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setDirectory(request.startDirectory);
-    dialog.selectFile(QDir(request.startDirectory).filePath(request.suggestedName));
+    // A documents folder that was never made would leave the dialog wherever it likes.
+    dialog.setDirectory(QDir(request.startDirectory).exists() ? request.startDirectory
+                                                              : QDir::homePath());
+    dialog.selectFile(request.suggestedName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
