@@ -251,7 +251,6 @@ class ColumnView : public QAbstractScrollArea {
     void updateScrollBars();
 
     // Caret, mouse and input method.
-    void addWindowCommands(QMenu& menu);
     void restartBlinking();
     void selectWordAt(TextPosition position);
     void selectLine(qsizetype line);

@@ -494,21 +494,15 @@ QMenu* ColumnView::createContextMenu() {
     if (lineCount() > 0) {
         add(QStringLiteral("复制全部"), QKeySequence(), true, &ColumnView::copyAll);
     }
-    addWindowCommands(*menu);
-    return menu;
-}
-
-// What the column asks of the window rather than does itself: saving and how all columns wrap.
-void ColumnView::addWindowCommands(QMenu& menu) {
-    menu.addSeparator();
-    QAction* save =
-        menu.addAction(QStringLiteral("保存为…\t") +
-                       QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
-    connect(save, &QAction::triggered, this, &ColumnView::saveAsked);
-    QAction* wrap = menu.addAction(QStringLiteral("自动换行"));
+    // What the column asks of the window rather than does itself: saving, and how all wrap.
+    menu->addSeparator();
+    add(QStringLiteral("保存为…"), QKeySequence(Qt::CTRL | Qt::Key_S), true,
+        &ColumnView::saveAsked);
+    QAction* wrap = menu->addAction(QStringLiteral("自动换行"));
     wrap->setCheckable(true);
     wrap->setChecked(wrapsLines_);
     connect(wrap, &QAction::toggled, this, &ColumnView::wrappingAsked);
+    return menu;
 }
 
 void ColumnView::contextMenuEvent(QContextMenuEvent* event) {
