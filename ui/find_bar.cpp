@@ -15,9 +15,9 @@
 namespace kobrana::ui {
 namespace {
 
-// Lines counted between two looks at the clock, and how long one slice of counting may take
-// before the window handles its events again.
-constexpr qsizetype kCountStep = 16384;
+// Lines counted between two looks at the clock, their chunks made on several threads, and how
+// long one slice of counting may take before the window handles its events again.
+constexpr qsizetype kCountStep = 131072;
 constexpr qint64 kCountSliceMs = 15;
 // A field that found nothing turns this colour, as browsers' find bars do.
 const QColor kNotFoundBase(0xff, 0xd6, 0xd6);
@@ -153,11 +153,7 @@ void FindBar::showFound(const std::optional<FoundText>& found) {
 }
 
 void FindBar::showNotFound(bool notFound) {
-    QPalette palette = field_->palette();
-    palette.setColor(QPalette::Base,
-                     notFound ? kNotFoundBase : QWidget::palette().color(QPalette::Base));
-    field_->setPalette(palette);
-    // The skin's style sheet paints fields itself; the field's own sheet comes before it.
+    // A sheet of the field's own, which comes before the skin's, as that paints fields itself.
     field_->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background-color: %1; }")
                                          .arg(kNotFoundBase.name())
                                    : QString());
