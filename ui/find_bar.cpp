@@ -154,9 +154,9 @@ void FindBar::showFound(const std::optional<FoundText>& found) {
 
 void FindBar::showNotFound(bool notFound) {
     // A sheet of the field's own, which comes before the skin's, as that paints fields itself.
-    field_->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background-color: %1; }")
-                                         .arg(kNotFoundBase.name())
-                                   : QString());
+    field_->setStyleSheet(
+        notFound ? QStringLiteral("QLineEdit { background-color: %1; }").arg(kNotFoundBase.name())
+                 : QString());
     field_->setProperty("notFound", notFound);
     field_->setToolTip(notFound ? QStringLiteral("未找到") : QString());
 }

@@ -62,13 +62,13 @@ TEST(ChunksInOrder, HandsEveryChunkOverInOrderWithWhatItsExaminationFound) {
 TEST(ChunksInOrder, StopsWhenTheVisitSaysSo) {
     const CountingLines source(1'000'000);
     std::size_t visits = 0;
-    EXPECT_FALSE(ForEachChunkInOrder(source, 0, source.lineCount(), 1000, {},
-                                     [&](std::string_view chunk, std::size_t firstLine,
-                                         std::size_t examined) {
-                                         EXPECT_EQ(examined, 0u);
-                                         EXPECT_EQ(chunk, Lines(firstLine, firstLine + 1000));
-                                         return ++visits < 3;
-                                     }));
+    EXPECT_FALSE(ForEachChunkInOrder(
+        source, 0, source.lineCount(), 1000, {},
+        [&](std::string_view chunk, std::size_t firstLine, std::size_t examined) {
+            EXPECT_EQ(examined, 0u);
+            EXPECT_EQ(chunk, Lines(firstLine, firstLine + 1000));
+            return ++visits < 3;
+        }));
     EXPECT_EQ(visits, 3u);
     EXPECT_LE(source.asked(), 20'000u);
 }
