@@ -18,7 +18,9 @@ SaveOutcome FailureOf(const QSaveFile& file, int error) {
         case EROFS:
             return {SaveFailure::Permission, {}};
         case ENOSPC:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
             return {SaveFailure::DiskFull, {}};
         case ENAMETOOLONG:
         case EINVAL:

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,33 @@ TEST(ColumnFile, LinesEndInTheSystemsBreakWithoutABom) {
     }
     EXPECT_TRUE(kobrana::ui::SaveColumnText(ColumnText(), target.path("empty.txt")).saved());
     EXPECT_EQ(Contents(target.path("empty.txt")), QByteArray());
+}
+
+// Lines are asked of the listing a chunk at a time, so the whole column is never held at once.
+TEST(ColumnFile, ALongColumnStreamsOutInChunks) {
+    struct WidestAsk final : kobrana::LineSource {
+        std::size_t lineCount() const override { return 300'000; }
+        void appendLine(std::size_t index, std::string& out) const override {
+            out += std::to_string(index);
+        }
+        void appendLines(std::size_t first, std::size_t last, std::string& out) const override {
+            std::size_t seen = widest.load();
+            while (last - first > seen && !widest.compare_exchange_weak(seen, last - first)) {
+            }
+            LineSource::appendLines(first, last, out);
+        }
+        mutable std::atomic<std::size_t> widest{0};
+    };
+    auto source = std::make_shared<WidestAsk>();
+    ColumnText text;
+    text.appendSource(source);
+    const FixtureFiles target;
+    ASSERT_TRUE(kobrana::ui::SaveColumnText(text, target.path("long.txt")).saved());
+    const QByteArray saved = Contents(target.path("long.txt"));
+    EXPECT_EQ(saved.count('\n'), 300'000);
+    EXPECT_TRUE(saved.startsWith("0\n1\n2\n"));
+    EXPECT_TRUE(saved.endsWith("\n299998\n299999\n"));
+    EXPECT_LE(source->widest.load(), 20'000u);
 }
 
 // Root writes anywhere, so the child gives up root for nobody before it tries.
