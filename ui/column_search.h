@@ -26,7 +26,7 @@ std::optional<FoundText> FindPrevious(const ColumnText& text, const TextSearch& 
 /// Matches in the lines [first, last).
 std::size_t CountMatches(const ColumnText& text, const TextSearch& search, qsizetype first,
                          qsizetype last);
-/// Matches in line `line` that start before `column`.
+/// Matches in the line of `position` that start before its column.
 std::size_t CountMatchesBefore(const ColumnText& text, const TextSearch& search,
                                TextPosition position);
 
