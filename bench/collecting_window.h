@@ -16,10 +16,11 @@ namespace kobrana::bench {
 /// real window does, and the status texts, and notes when the scan was over.
 class CollectingWindow final : public ListingWindow {
   public:
-    explicit CollectingWindow(std::string directory) : directory_(std::move(directory)) {}
+    explicit CollectingWindow(std::string directory, std::string mask = "*.*")
+        : directory_(std::move(directory)), mask_(std::move(mask)) {}
 
     std::string selectedDir() const override { return directory_; }
-    std::string maskText() const override { return "*.*"; }
+    std::string maskText() const override { return mask_; }
     bool includeSubdirectories() const override { return true; }
     bool numberLines() const override { return false; }
 
@@ -53,6 +54,7 @@ class CollectingWindow final : public ListingWindow {
     }
 
     std::string directory_;
+    std::string mask_;
     std::array<std::shared_ptr<const LineSource>, 3> columns_;
     std::array<std::string, 2> status_;
     Clock::time_point messagesHandledAt_;

@@ -26,8 +26,8 @@ void CheckListing(const CollectingWindow& window, std::size_t expected) {
 
 }  // namespace
 
-CoreRun RunCore(const std::string& directory, std::size_t expected) {
-    CollectingWindow window(directory);
+CoreRun RunCore(const std::string& directory, std::size_t expected, const std::string& mask) {
+    CollectingWindow window(directory, mask);
     const Clock::time_point start = Clock::now();
     GenerateListing(window);
     const double seconds = SecondsSince(start);

@@ -13,6 +13,7 @@ struct CoreRun {
 
 /// Runs the Generate command on `directory` without a window and stops the benchmark unless all
 /// three columns and both status texts carry `expected` files.
-CoreRun RunCore(const std::string& directory, std::size_t expected);
+CoreRun RunCore(const std::string& directory, std::size_t expected,
+                const std::string& mask = "*.*");
 
 }  // namespace kobrana::bench

@@ -80,11 +80,12 @@ struct BestTimes {
 };
 
 // Alternating the two spreads passing noise over both; the best run of each is compared.
-BestTimes TimeCoreAndFind(const std::string& root, std::size_t files, const std::string& label) {
+BestTimes TimeCoreAndFind(const std::string& root, std::size_t files, const std::string& label,
+                          const std::string& mask = "*.*") {
     CoreRun bestCore{.seconds = std::numeric_limits<double>::infinity()};
     BestTimes best;
     for (int run = 1; run <= kTimedRuns; ++run) {
-        const CoreRun core = RunCore(root, files);
+        const CoreRun core = RunCore(root, files, mask);
         const double find = TimeFind(root);
         std::printf("  %s run %d: core %.3f s (scan %.3f s, columns %.3f s), find %.3f s\n",
                     label.c_str(), run, core.seconds, core.scanSeconds,
@@ -156,11 +157,16 @@ int main(int argc, char** argv) {
         const TreeResult large = MeasureTree(benchRoot, kLargeTree);
         constexpr std::size_t kFewCpus = 2;
         const double fewCpusRatio = RatioOnCpus(large, kFewCpus);
+        // Exclusions that prune nothing must cost nothing: the tree holds no such names.
+        const BestTimes excluding = TimeCoreAndFind(large.root, large.files, "excluding=3",
+                                                    "*.*;!*.tmp;!.git/;!node_modules/");
         PrintMemory(large);
         for (const TreeResult* result : {&small, &large}) {
             std::printf("ratio core/find files=%zu: %.3f\n", result->files,
                         result->times.coreSeconds / result->times.findSeconds);
         }
+        std::printf("ratio core/find files=%zu excluding=3: %.3f\n", large.files,
+                    excluding.coreSeconds / excluding.findSeconds);
         std::printf("ratio core/find files=%zu cpus=%zu: %.3f\n", large.files, kFewCpus,
                     fewCpusRatio);
         std::printf("core files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "mask_parts.h"
 #include "path_syntax.h"
 #include "upper_text.h"
 #include "utf8.h"
 
 namespace kobrana {
 namespace {
-
-constexpr char kListSeparator = ';';
 
 bool IsDotsAndStars(std::u32string_view pattern) {
     return std::all_of(pattern.begin(), pattern.end(),
@@ -47,48 +46,67 @@ bool MatchesPattern(std::u32string_view pattern, std::u32string_view name) {
     return IsDotsAndStars(pattern.substr(p));
 }
 
-}  // namespace
-
-FileMask::FileMask(std::string_view mask) {
-    if (mask.find(kListSeparator) == std::string_view::npos) {
-        addPart(mask);
-        return;
-    }
-    for (std::size_t start = 0; start <= mask.size() && !matchesEverything_;) {
-        const std::size_t end = std::min(mask.find(kListSeparator, start), mask.size());
-        std::string_view part = mask.substr(start, end - start);
-        part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
-        addPart(part);
-        start = end + 1;
-    }
+// The name upper-cased, decoded once however many patterns look at it, into room kept from the
+// names before.
+const std::u32string& UpperName(std::string_view name) {
+    thread_local std::u32string upperName;
+    AssignUpperCodePoints(upperName, name);
+    return upperName;
 }
 
-void FileMask::addPart(std::string_view part) {
-    const std::size_t kept = part.find_last_not_of(" .");
-    if (kept == std::string_view::npos) return;
-    part = part.substr(0, kept + 1);
-    if (std::any_of(part.begin(), part.end(), IsNameBoundary)) return;
+}  // namespace
 
+void FileMask::Patterns::add(std::string_view pattern) {
+    // No name holds a separator, so a pattern with one matches nothing.
+    if (matchesEverything_ || std::any_of(pattern.begin(), pattern.end(), IsNameBoundary)) return;
     std::string text;
-    AppendAsValidUtf8(text, part);
-    std::u32string pattern = UpperCodePoints(text);
-    if (MatchesEveryName(pattern)) {
+    AppendAsValidUtf8(text, pattern);
+    std::u32string upper = UpperCodePoints(text);
+    if (MatchesEveryName(upper)) {
         matchesEverything_ = true;
         patterns_.clear();
         return;
     }
-    patterns_.push_back(std::move(pattern));
+    patterns_.push_back(std::move(upper));
+}
+
+bool FileMask::Patterns::matches(const std::u32string& upperName) const {
+    return matchesEverything_ ||
+           std::any_of(patterns_.begin(), patterns_.end(), [&](const std::u32string& pattern) {
+               return MatchesPattern(pattern, upperName);
+           });
+}
+
+FileMask::FileMask(std::string_view mask) {
+    bool anyListingPart = false;
+    bool anyPart = false;
+    for (const MaskPart& part : SplitMask(mask)) {
+        anyPart = true;
+        switch (part.kind) {
+            case MaskPartKind::ListsFiles:
+                anyListingPart = true;
+                listed_.add(part.pattern);
+                break;
+            case MaskPartKind::LeavesOutFiles:
+                leftOutFiles_.add(part.pattern);
+                break;
+            case MaskPartKind::LeavesOutDirectories:
+                leftOutDirectories_.add(part.pattern);
+                break;
+        }
+    }
+    listsEveryFile_ = listed_.matchesEverything() || (anyPart && !anyListingPart);
 }
 
 bool FileMask::matches(std::string_view name) const {
-    if (matchesEverything_) return true;
-    if (patterns_.empty()) return false;
-    // Decoded once, however many parts the list has, into room kept from the names before.
-    thread_local std::u32string upperName;
-    AssignUpperCodePoints(upperName, name);
-    return std::any_of(patterns_.begin(), patterns_.end(), [&](const std::u32string& pattern) {
-        return MatchesPattern(pattern, upperName);
-    });
+    if (listsEveryFile_ && leftOutFiles_.empty()) return true;
+    if (!listsEveryFile_ && listed_.empty()) return false;
+    const std::u32string& upperName = UpperName(name);
+    return (listsEveryFile_ || listed_.matches(upperName)) && !leftOutFiles_.matches(upperName);
+}
+
+bool FileMask::leavesOutDirectory(std::string_view name) const {
+    return !leftOutDirectories_.empty() && leftOutDirectories_.matches(UpperName(name));
 }
 
 }  // namespace kobrana

@@ -41,7 +41,9 @@ void GenerateListing(ListingWindow& window) {
         window.includeSubdirectories()
             ? ScanDirectoryTree(directory, *list, mask, progress, window.stopToken())
             : ScanDirectory(directory, *list, mask, progress, window.stopToken());
-    const bool numbered = window.numberLines();
+    const LineFormat format{
+        .numbered = window.numberLines(),
+        .leftOutOfPaths = window.relativePaths() ? DirectoryBase(directory).size() : 0};
     window.processPendingMessages();
 
     if (outcome == ScanOutcome::NotOpened) return ShowIncompleteRun(window, NotOpenedText());
@@ -49,7 +51,7 @@ void GenerateListing(ListingWindow& window) {
         return ShowIncompleteRun(window, StoppedText(std::max(lastShownCount, list->size())));
     }
     for (Column column : kColumns) {
-        window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, numbered));
+        window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, format));
     }
     window.setStatusText(StatusPanel::FileNames,
                          FileNameCountText(window.countLines(Column::NameColumn)));

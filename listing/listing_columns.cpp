@@ -7,20 +7,22 @@
 namespace kobrana {
 
 ListingColumnLines::ListingColumnLines(std::shared_ptr<const FileList> list, Column column,
-                                       bool numbered)
-    : list_(std::move(list)), column_(column), numbered_(numbered) {}
+                                       LineFormat format)
+    : list_(std::move(list)), column_(column), format_(format) {}
 
+// The name is the same in a full or a relative path, so both columns take the shown form whole.
 void ListingColumnLines::appendFormatted(std::string_view path, std::size_t index,
                                          std::string& out) const {
+    const std::string_view shown = PathBelowBase(path, format_.leftOutOfPaths);
     switch (column_) {
         case Column::NameColumn:
-            AppendNameLine(out, path, index + 1, numbered_);
+            AppendNameLine(out, path, index + 1, format_.numbered);
             break;
         case Column::PathColumn:
-            AppendPathLine(out, path, index + 1, numbered_);
+            AppendPathLine(out, shown, index + 1, format_.numbered);
             break;
         case Column::MapColumn:
-            AppendMapLine(out, path);
+            AppendMapLine(out, shown);
             break;
     }
 }

@@ -10,11 +10,19 @@
 
 namespace kobrana {
 
+/// How a listing's lines are written, read once per run.
+struct LineFormat {
+    bool numbered = false;
+    /// Bytes each path's shown form leaves out at its start: 0 for full paths, the length of the
+    /// chosen directory's base for paths relative to it.
+    std::size_t leftOutOfPaths = 0;
+};
+
 /// One column of a listing: line i is made from path i of the list by the text rules when it
 /// is asked for. The three columns of one listing share its list.
 class ListingColumnLines final : public LineSource {
   public:
-    ListingColumnLines(std::shared_ptr<const FileList> list, Column column, bool numbered);
+    ListingColumnLines(std::shared_ptr<const FileList> list, Column column, LineFormat format);
 
     std::size_t lineCount() const override { return list_->size(); }
     void appendLine(std::size_t index, std::string& out) const override;
@@ -25,7 +33,7 @@ class ListingColumnLines final : public LineSource {
 
     std::shared_ptr<const FileList> list_;
     Column column_;
-    bool numbered_;
+    LineFormat format_;
 };
 
 }  // namespace kobrana

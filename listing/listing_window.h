@@ -26,6 +26,8 @@ class ListingWindow {
     virtual std::string maskText() const = 0;
     virtual bool includeSubdirectories() const = 0;
     virtual bool numberLines() const = 0;
+    /// Paths shown relative to the chosen directory instead of in full.
+    virtual bool relativePaths() const { return false; }
 
     virtual void clearColumn(Column column) = 0;
     /// Shows `lines` in the column, after what it already shows. The source is shared: the

@@ -1,5 +1,6 @@
 #include "text_rules.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "path_syntax.h"
@@ -111,6 +112,17 @@ BareNameParts SplitAroundExtension(std::string_view path) {
 }
 
 }  // namespace
+
+std::string DirectoryBase(std::string_view directory) {
+    std::string base;
+    AppendAsValidUtf8(base, directory);
+    if (base.empty() || base.back() != kPathSeparator) base.push_back(kPathSeparator);
+    return base;
+}
+
+std::string_view PathBelowBase(std::string_view path, std::size_t baseLength) {
+    return path.substr(std::min(baseLength, path.size()));
+}
 
 std::string_view FileName(std::string_view path) {
     std::size_t start = path.size();

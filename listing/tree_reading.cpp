@@ -200,7 +200,7 @@ DirectoryNode* TreeReading::read(std::size_t worker, DirectoryNode& node,
             self.names.append(shownName);
             self.names.push_back('\0');
             ++files;
-        } else if (wholeTree_) {
+        } else if (wholeTree_ && !mask_.leavesOutDirectory(shownName)) {
             DirectoryNode& child = self.nodes.emplace_back();
             child.parent = &node;
             child.rawName = self.entries.rawName(index);

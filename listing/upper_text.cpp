@@ -16,25 +16,35 @@ void AssignUpperCodePoints(std::u32string& out, std::string_view text) {
 }
 
 void AppendUpperUtf8(std::string& out, std::string_view text) {
-    // Writes the ASCII run in place, as ASCII upper-cases to ASCII; stops at the first other byte.
-    const std::size_t start = out.size();
-    out.resize(start + text.size());
-    char* upper = out.data() + start;
-    std::size_t at = 0;
-    for (; at < text.size() && static_cast<unsigned char>(text[at]) < 0x80; ++at) {
-        upper[at] = static_cast<char>(AsciiUpperCase(static_cast<unsigned char>(text[at])));
-    }
-    out.resize(start + at);
-    while (at < text.size()) {
+    // Written in place into room for the text as long as it is: simple upper-casing keeps nearly
+    // every character's length, and the few that grow make more room. Searching a column upper-
+    // cases whole chunks of it, so this runs over millions of characters.
+    std::size_t written = out.size();
+    out.resize(written + text.size());
+    std::string encoded;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            out[written++] = static_cast<char>(AsciiUpperCase(byte));
+            ++at;
+            continue;
+        }
         const std::size_t begin = at;
         const char32_t character = NextCodePoint(text, at);
         const char32_t upperCase = UpperCase(character);
-        if (upperCase == character) {
-            out.append(text.substr(begin, at - begin));
-        } else {
-            AppendUtf8(out, upperCase);
+        std::string_view bytes = text.substr(begin, at - begin);
+        if (upperCase != character) {
+            encoded.clear();
+            AppendUtf8(encoded, upperCase);
+            bytes = encoded;
         }
+        // Room for what is still to come, were it all to keep its length.
+        const std::size_t needed = written + bytes.size() + (text.size() - at);
+        if (needed > out.size()) out.resize(needed);
+        out.replace(written, bytes.size(), bytes);
+        written += bytes.size();
     }
+    out.resize(written);
 }
 
 }  // namespace kobrana

@@ -21,8 +21,10 @@
 #include "ui/browse_for_directory.h"
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
+#include "ui/column_commands.h"
 #include "ui/directory_dialog.h"
 #include "ui/elided_title_group_box.h"
+#include "ui/find_bar.h"
 #include "ui/form_listing_window.h"
 #include "ui/group_default_button.h"
 #include "ui/mask_box.h"
@@ -106,6 +108,7 @@ TForm1::TForm1(QWidget* parent)
     createSkin();
     connectHandlers();
     createDropTarget();
+    connectColumnCommands();
     fitToScreen(true);
     FormCreate();
 }
@@ -195,9 +198,17 @@ void TForm1::createOptionsGroup() {
 
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu", {208, 37, 66, 17});
     CheckBox_ZiMuLu->setText(QStringLiteral("子目录"));
+    createRelativePathsBox();
 
     // Return in the mask box, or on a check box, starts 生成.
     kobrana::ui::MakeGroupDefault(Button4, GroupBox1);
+}
+
+// In the free room right of 数字前缀, looking as it does; Tab reaches it after 子目录.
+void TForm1::createRelativePathsBox() {
+    CheckBox_xiangduilujing =
+        CreateControl<QCheckBox>(GroupBox1, "CheckBox_xiangduilujing", {384, 37, 97, 17});
+    CheckBox_xiangduilujing->setText(QStringLiteral("相对路径"));
 }
 
 void TForm1::createColumnsGroup() {
@@ -215,9 +226,9 @@ void TForm1::createColumnsGroup() {
     Memo2 = new TextColumn(QStringLiteral("Memo2"), rightOfSplitter);
     Memo3 = new TextColumn(QStringLiteral("Memo3"), rightOfSplitter);
     // The caption names the columns only until it shows the chosen path.
-    Memo1->widget()->setAccessibleName(QStringLiteral("文件名"));
-    Memo2->widget()->setAccessibleName(QStringLiteral("文件路径"));
-    Memo3->widget()->setAccessibleName(QStringLiteral("文件名=文件路径"));
+    Memo1->setHeading(QStringLiteral("文件名"));
+    Memo2->setHeading(QStringLiteral("文件路径"));
+    Memo3->setHeading(QStringLiteral("文件名=文件路径"));
     Memo1->widget()->setMinimumWidth(30);
     Memo2->widget()->setFixedWidth(309);
     Memo3->widget()->setMinimumWidth(30);
@@ -232,9 +243,18 @@ void TForm1::createColumnsGroup() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({159, 309 + 331});
 
-    auto* columns = new QHBoxLayout(GroupBox2);
+    auto* columns = new QVBoxLayout(GroupBox2);
     columns->setContentsMargins(1, 8, 1, 1);
-    columns->addWidget(Splitter1);
+    columns->setSpacing(0);
+    columns->addWidget(Splitter1, 1);
+    createFindBar();
+}
+
+// Under the columns, shown only while the user finds text in one of them.
+void TForm1::createFindBar() {
+    FindBar1 = new kobrana::ui::FindBar(GroupBox2);
+    FindBar1->setObjectName(QStringLiteral("FindBar1"));
+    GroupBox2->layout()->addWidget(FindBar1);
 }
 
 void TForm1::createAboutPage() {
@@ -274,6 +294,10 @@ void TForm1::connectHandlers() {
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Label1, &ClickableLabel::clicked, this, &TForm1::Label1Click);
     connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
+}
+
+void TForm1::connectColumnCommands() {
+    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1);
 }
 
 void TForm1::createDropTarget() {

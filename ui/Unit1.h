@@ -18,6 +18,7 @@ class QTabWidget;
 namespace kobrana::ui {
 class ChangedDirectoryHint;
 class ClickableLabel;
+class FindBar;
 class StatusPanels;
 class TSkinData;
 class TextColumn;
@@ -54,11 +55,13 @@ class TForm1 : public QWidget {
     QCheckBox* CheckBox_shuziqianzhui = nullptr;
     QPushButton* Button4 = nullptr;
     QCheckBox* CheckBox_ZiMuLu = nullptr;
+    QCheckBox* CheckBox_xiangduilujing = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QSplitter* Splitter1 = nullptr;
     kobrana::ui::TextColumn* Memo1 = nullptr;
     kobrana::ui::TextColumn* Memo2 = nullptr;
     kobrana::ui::TextColumn* Memo3 = nullptr;
+    kobrana::ui::FindBar* FindBar1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     kobrana::ui::ClickableLabel* Label1 = nullptr;
@@ -89,11 +92,14 @@ class TForm1 : public QWidget {
     void createBottomRow();
     void createPageControl();
     void createOptionsGroup();
+    void createRelativePathsBox();
     void createColumnsGroup();
+    void createFindBar();
     void createAboutPage();
     void createSkin();
     void connectHandlers();
     void createDropTarget();
+    void connectColumnCommands();
     /// Sizes the window to its definition, or to the screen where that does not fit; with
     /// `place`, also centres it there.
     void fitToScreen(bool place);

@@ -53,6 +53,8 @@ const std::array kEdits = {
     Binding{kCtrl, Qt::Key_Z, ColumnCommand::Undo},
     Binding{kCtrl, Qt::Key_Y, ColumnCommand::Redo},
     Binding{kCtrl | kShift, Qt::Key_Z, ColumnCommand::Redo},
+    Binding{kCtrl, Qt::Key_S, ColumnCommand::Save},
+    Binding{kCtrl, Qt::Key_F, ColumnCommand::Find},
 };
 
 template <typename Bindings>

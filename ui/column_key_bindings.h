@@ -32,6 +32,9 @@ enum class ColumnCommand {
     SplitLine,
     Undo,
     Redo,
+    // Commands of the window that a column asks for.
+    Save,
+    Find,
 };
 
 struct KeyCommand {

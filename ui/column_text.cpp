@@ -8,7 +8,7 @@ namespace kobrana::ui {
 
 namespace {
 
-// Lines asked of a source at a time when copying or measuring many.
+// Lines asked of a source at a time when measuring many.
 constexpr std::size_t kChunk = 4096;
 
 // Sources hand out well-formed UTF-8, where each character is one UTF-16 unit, or two when it
@@ -167,21 +167,17 @@ QByteArray ColumnText::utf8(TextPosition from, TextPosition to) const {
     // Whole lines are made a chunk at a time into a small buffer and from there into their place,
     // whose size the first chunk foretells, so that a whole column is written only once.
     const qsizetype wholeLines = to.line - from.line - 1;
-    std::string chunk;
-    auto [piece, within] = pieceOf(from.line + 1);
-    for (qsizetype done = 0; done < wholeLines;) {
-        const qsizetype count =
-            std::min({piece->count - within, wholeLines - done, static_cast<qsizetype>(kChunk)});
-        appendLines(*piece, within, count, chunk);
-        out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
-        chunk.clear();
-        if (done == 0 && count < wholeLines) {
-            out.reserve(out.size() / (count + 1) * (wholeLines + 2) * 11 / 10);
-        }
-        done += count;
-        within += count;
-        if (within == piece->count) ++piece, within = 0;
-    }
+    forEachChunk(from.line + 1, to.line, {},
+                 [&](std::string_view chunk, std::size_t firstLine, std::size_t) {
+                     out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+                     if (firstLine == static_cast<std::size_t>(from.line + 1)) {
+                         const auto count =
+                             static_cast<qsizetype>(std::count(chunk.begin(), chunk.end(), '\n'));
+                         if (count < wholeLines)
+                             out.reserve(out.size() / (count + 1) * (wholeLines + 2) * 11 / 10);
+                     }
+                     return true;
+                 });
     out.append(line(to.line).left(to.column).toUtf8());
     return out;
 }
@@ -247,6 +243,44 @@ ColumnText::Change ColumnText::changeTo(const ColumnText& other) const {
         return {lastShared, end(), other.end()};
     }
     return {{shared, 0}, end(), other.end()};
+}
+
+bool ColumnText::forEachChunk(qsizetype first, qsizetype last, const ChunkExamine& examine,
+                              const ChunkVisit& visit) const {
+    if (first >= last) return true;
+    std::string chunk;
+    auto [piece, within] = pieceOf(first);
+    for (qsizetype line = first; line < last;) {
+        const qsizetype count = std::min(piece->count - within, last - line);
+        if (piece->source != kUserLines) {
+            // Source lines come a chunk at a time, the next ones made meanwhile.
+            const auto start = static_cast<std::size_t>(piece->first + within);
+            const bool going = ForEachChunkInOrder(
+                source(*piece), start, start + static_cast<std::size_t>(count),
+                static_cast<std::size_t>(kSourceChunkLines), examine,
+                [&](std::string_view text, std::size_t sourceLine, std::size_t examined) {
+                    return visit(text, static_cast<std::size_t>(line) + (sourceLine - start),
+                                 examined);
+                });
+            if (!going) return false;
+        } else {
+            for (qsizetype done = 0; done < count; done += kChunkLines) {
+                const qsizetype part = std::min(kChunkLines, count - done);
+                chunk.clear();
+                appendLines(*piece, within + done, part, chunk);
+                const std::size_t examined = examine ? examine(chunk) : 0;
+                if (!visit(chunk, static_cast<std::size_t>(line + done), examined)) return false;
+            }
+        }
+        line += count;
+        within += count;
+        if (within == piece->count) ++piece, within = 0;
+    }
+    return true;
+}
+
+const LineSource& ColumnText::source(const Piece& piece) const {
+    return *storage_->sources[static_cast<std::size_t>(piece.source)];
 }
 
 std::pair<const ColumnText::Piece*, qsizetype> ColumnText::pieceOf(qsizetype line) const {

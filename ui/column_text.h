@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/chunks_in_order.h"
 #include "listing/line_source.h"
 
 namespace kobrana::ui {
@@ -70,6 +71,13 @@ class ColumnText {
     QByteArray utf8(TextPosition from, TextPosition to) const;
     QString text(TextPosition from, TextPosition to) const;
 
+    /// Calls `visit(chunk, firstLine, examined)` with the UTF-8 of the whole lines [first, last),
+    /// each followed by '\n', a few thousand lines at a time starting with line `firstLine`, so
+    /// that no caller ever holds all of them; `examined` is what `examine(chunk)` returned, which
+    /// may run on another thread. Stops early, returning false, when `visit` returns false.
+    bool forEachChunk(qsizetype first, qsizetype last, const ChunkExamine& examine,
+                      const ChunkVisit& visit) const;
+
     /// Offsets over the whole text in UTF-16 units, lines joined by one '\n'. The first call
     /// measures the source lines once; later ones cost a search.
     qsizetype characterCount() const;
@@ -88,8 +96,14 @@ class ColumnText {
 
   private:
     struct Storage;
+    /// Lines the user made that go into one chunk.
+    static constexpr qsizetype kChunkLines = 4096;
+    /// Lines of a source made in one go on another thread: enough that starting the thread
+    /// costs little beside them.
+    static constexpr qsizetype kSourceChunkLines = 16384;
 
     std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
+    const LineSource& source(const Piece& piece) const;
     /// Appends `count` lines of `piece` from its line `within` on, each followed by '\n'.
     void appendLines(const Piece& piece, qsizetype within, qsizetype count, std::string& out) const;
     Splice replaceLines(qsizetype first, qsizetype last, Piece replacement);

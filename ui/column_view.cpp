@@ -64,9 +64,10 @@ ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
     // Always shown, so that a bar coming or going never changes the width the lines wrap at.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Lines wrap at the width, so nothing ever lies beside the view.
+    // Lines wrap at the width, so nothing lies beside the view until wrapping is turned off.
     horizontalScrollBar()->setRange(0, 0);
     horizontalScrollBar()->setEnabled(false);
+    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 4);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
@@ -95,6 +96,7 @@ void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
 
 void ColumnView::reset() {
     top_ = {};
+    horizontalScrollBar()->setRange(0, 0);
     verticalX_.reset();
     layouts_.clear();
     updateScrollBars();
@@ -333,7 +335,8 @@ QTextLayout& ColumnView::layoutOf(qsizetype line) const {
     auto layout = std::make_unique<QTextLayout>(state_.text.line(line), font());
     QTextOption option;
     // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrapsLines_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                   : QTextOption::NoWrap);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (!preedit_.isEmpty() && line == state_.caret.line) {
@@ -364,6 +367,45 @@ void ColumnView::trimLayouts() const {
 
 qreal ColumnView::lineWidth() const {
     return std::max<qreal>(1, viewport()->width() - 2 * kMargin);
+}
+
+qreal ColumnView::textLeft() const {
+    return kMargin - (wrapsLines_ ? 0 : horizontalScrollBar()->value());
+}
+
+void ColumnView::setWrapsLines(bool wraps) {
+    if (wraps == wrapsLines_) return;
+    wrapsLines_ = wraps;
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setRange(0, 0);
+    bar->setEnabled(!wraps);
+    layouts_.clear();
+    top_.row = 0;
+    updateScrollBars();
+    ensureVisible(state_.caret);
+    viewport()->update();
+}
+
+void ColumnView::widenHorizontalRange(qreal width) {
+    if (wrapsLines_) return;
+    QScrollBar* bar = horizontalScrollBar();
+    const int needed = static_cast<int>(std::ceil(width + 2 * kMargin)) - viewport()->width();
+    if (needed > bar->maximum()) bar->setRange(0, needed);
+    bar->setPageStep(viewport()->width());
+}
+
+void ColumnView::ensureHorizontallyVisible(TextPosition position) {
+    if (wrapsLines_) return;
+    const QTextLayout& layout = layoutOf(position.line);
+    widenHorizontalRange(layout.maximumWidth());
+    const qreal x = layout.lineAt(0).cursorToX(static_cast<int>(position.column));
+    QScrollBar* bar = horizontalScrollBar();
+    const qreal shown = lineWidth();
+    if (x < bar->value()) {
+        bar->setValue(static_cast<int>(x));
+    } else if (x > bar->value() + shown) {
+        bar->setValue(static_cast<int>(std::ceil(x - shown)));
+    }
 }
 
 qreal ColumnView::rowHeight(Row row) const { return layoutOf(row.line).lineAt(row.row).height(); }
@@ -445,7 +487,7 @@ TextPosition ColumnView::positionAt(QPointF viewportPoint) const {
     forEachVisibleLine([&](qsizetype line, const QTextLayout& layout, qreal y) {
         for (int i = line == top_.line ? top_.row : 0; i < layout.lineCount(); ++i) {
             const QTextLine row = layout.lineAt(i);
-            found = {line, row.xToCursor(viewportPoint.x() - kMargin)};
+            found = {line, row.xToCursor(viewportPoint.x() - textLeft())};
             if (viewportPoint.y() < y + row.y() + row.height()) return false;
         }
         return true;
@@ -464,7 +506,7 @@ QRectF ColumnView::rectAt(TextPosition position, qreal width) const {
     const QTextLayout& layout = layoutOf(position.line);
     QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
     if (!row.isValid()) row = layout.lineAt(layout.lineCount() - 1);
-    const QRectF rect(kMargin + row.cursorToX(static_cast<int>(position.column)), *top + row.y(),
+    const QRectF rect(textLeft() + row.cursorToX(static_cast<int>(position.column)), *top + row.y(),
                       width, row.height());
     if (rect.bottom() < 0 || rect.top() > viewport()->height()) return {};
     return rect;
@@ -503,6 +545,7 @@ void ColumnView::scrollRows(int rows) {
 }
 
 void ColumnView::ensureVisible(TextPosition position) {
+    ensureHorizontallyVisible(position);
     const Row target = rowOf(position);
     if (target < top_) {
         setTop(target);
@@ -528,7 +571,8 @@ void ColumnView::updateScrollBars() {
     setTop(top_);
 }
 
-void ColumnView::scrollContentsBy(int, int) {
+void ColumnView::scrollContentsBy(int dx, int) {
+    if (dx != 0) viewport()->update();
     // The bar counts lines: moving it shows its line at the top.
     const int line = verticalScrollBar()->value();
     if (line == top_.line) return;
@@ -551,7 +595,8 @@ void ColumnView::paintEvent(QPaintEvent* event) {
     const bool caretShown = hasFocus() && caretShown_ && isEnabled();
     const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     forEachVisibleLine([&](qsizetype line, const QTextLayout& layout, qreal y) {
-        const QPointF origin(kMargin, y);
+        const QPointF origin(textLeft(), y);
+        widenHorizontalRange(layout.maximumWidth());
         QList<QTextLayout::FormatRange> selections;
         if (hasSelection() && line >= start.line && line <= end.line) {
             const qsizetype from = line == start.line ? start.column : 0;

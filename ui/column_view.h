@@ -35,7 +35,8 @@ struct ColumnState {
 
 /// An editable text column of many lines. The lines come from a line source and stay there; the
 /// user's edits are kept beside it, and only the lines on screen are laid out. Lines wrap at the
-/// width, and a wrapped line still counts as one line. The vertical scroll bar counts lines.
+/// width unless wrapping is turned off, and a wrapped line still counts as one line. The vertical
+/// scroll bar counts lines; the horizontal one moves lines that do not wrap.
 ///
 /// Offsets count UTF-16 units over the whole text, with the lines joined by one '\n' each and no
 /// '\n' after the last line.
@@ -106,6 +107,13 @@ class ColumnView : public QAbstractScrollArea {
     void moveSelection(TextPosition to);
     void selectAll();
 
+    /// The text as the column holds it, edits included.
+    const ColumnText& content() const { return state_.text; }
+
+    /// Whether lines wrap at the column's width; they do at start.
+    bool wrapsLines() const { return wrapsLines_; }
+    void setWrapsLines(bool wraps);
+
     /// The context menu with the editing commands, enabled as they can act; the caller owns it.
     QMenu* createContextMenu();
 
@@ -129,6 +137,12 @@ class ColumnView : public QAbstractScrollArea {
     void textReset();
     /// The viewport finished painting.
     void painted();
+    /// The user asked to save the column (保存为… or Ctrl+S).
+    void saveAsked();
+    /// The user asked to find text in the column (Ctrl+F).
+    void findAsked();
+    /// The user turned wrapping on or off (自动换行) in this column.
+    void wrappingAsked(bool wraps);
 
   protected:
     bool event(QEvent* event) override;
@@ -205,6 +219,12 @@ class ColumnView : public QAbstractScrollArea {
     QTextLayout& layoutOf(qsizetype line) const;
     void trimLayouts() const;
     qreal lineWidth() const;
+    /// Where the text's left edge stands in the viewport: moved by the horizontal scroll bar when
+    /// lines do not wrap.
+    qreal textLeft() const;
+    /// Lets the horizontal scroll bar reach `width`, the widest line seen, never less than before.
+    void widenHorizontalRange(qreal width);
+    void ensureHorizontallyVisible(TextPosition position);
     qreal rowHeight(Row row) const;
     qreal rowTop(Row row) const;
     Row rowOf(TextPosition position) const;
@@ -251,6 +271,7 @@ class ColumnView : public QAbstractScrollArea {
     // Worked out when first asked for; updateScrollBars forgets it whenever rows may have changed.
     mutable std::optional<Row> lastTop_;
     qreal layoutWidth_ = 0;
+    bool wrapsLines_ = true;
 
     // Where up and down aim, kept over a run of vertical moves.
     std::optional<qreal> verticalX_;

@@ -111,6 +111,10 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
             return undo();
         case ColumnCommand::Redo:
             return redo();
+        case ColumnCommand::Save:
+            return emit saveAsked();
+        case ColumnCommand::Find:
+            return emit findAsked();
         default:
             return;
     }
@@ -505,6 +509,14 @@ QMenu* ColumnView::createContextMenu() {
     if (lineCount() > 0) {
         add(QStringLiteral("复制全部"), QKeySequence(), true, &ColumnView::copyAll);
     }
+    // What the column asks of the window rather than does itself: saving, and how all wrap.
+    menu->addSeparator();
+    add(QStringLiteral("保存为…"), QKeySequence(Qt::CTRL | Qt::Key_S), true,
+        &ColumnView::saveAsked);
+    QAction* wrap = menu->addAction(QStringLiteral("自动换行"));
+    wrap->setCheckable(true);
+    wrap->setChecked(wrapsLines_);
+    connect(wrap, &QAction::toggled, this, &ColumnView::wrappingAsked);
     return menu;
 }
 

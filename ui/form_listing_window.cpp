@@ -48,6 +48,8 @@ bool FormListingWindow::includeSubdirectories() const { return form_.CheckBox_Zi
 
 bool FormListingWindow::numberLines() const { return form_.CheckBox_shuziqianzhui->isChecked(); }
 
+bool FormListingWindow::relativePaths() const { return form_.CheckBox_xiangduilujing->isChecked(); }
+
 void FormListingWindow::clearColumn(Column column) { this->column(column).clear(); }
 
 void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSource> lines) {

@@ -1,6 +1,7 @@
 #include "ui/text_column.h"
 
 #include "ui/column_accessible.h"
+#include "ui/column_saver.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -11,6 +12,9 @@ TextColumn::TextColumn(const QString& name, QWidget* parent)
     setParent(view_);
     setObjectName(name + QStringLiteral("Column"));
     view_->setObjectName(name);
+    connect(view_, &ColumnView::saveAsked, this, &TextColumn::saveAs);
+    connect(view_, &ColumnView::findAsked, this, &TextColumn::findAsked);
+    connect(view_, &ColumnView::wrappingAsked, this, &TextColumn::wrappingAsked);
 }
 
 QWidget* TextColumn::widget() const { return view_; }
@@ -24,5 +28,13 @@ void TextColumn::appendLines(std::shared_ptr<const LineSource> lines) {
 std::size_t TextColumn::lineCount() const { return static_cast<std::size_t>(view_->lineCount()); }
 
 QString TextColumn::text() const { return view_->text(); }
+
+QString TextColumn::heading() const { return view_->accessibleName(); }
+
+void TextColumn::setHeading(const QString& heading) { view_->setAccessibleName(heading); }
+
+void TextColumn::saveAs() { SaveColumnAs(view_->content(), heading(), view_->window()); }
+
+void TextColumn::setWrapsLines(bool wraps) { view_->setWrapsLines(wraps); }
 
 }  // namespace kobrana::ui

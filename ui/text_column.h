@@ -24,6 +24,8 @@ class TextColumn : public QObject {
 
     /// The widget that shows the column, to place it in the window.
     QWidget* widget() const;
+    /// The same as the editor it is, for the find bar.
+    ColumnView* view() const { return view_; }
 
     /// Empties the column; the memory of what it showed goes back to the system.
     void clear();
@@ -32,6 +34,18 @@ class TextColumn : public QObject {
     /// Lines the column shows after the user's edits: 0 when it is empty.
     std::size_t lineCount() const;
     QString text() const;
+
+    /// The column's heading, which also names it to screen readers and its saved file.
+    QString heading() const;
+    void setHeading(const QString& heading);
+    /// Asks for a file and writes the column's text there, as it shows, edits included.
+    void saveAs();
+    void setWrapsLines(bool wraps);
+
+  signals:
+    /// The user asked for a command of the window in this column.
+    void findAsked();
+    void wrappingAsked(bool wraps);
 
   private:
     ColumnView* view_;

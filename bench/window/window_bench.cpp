@@ -2,7 +2,8 @@
 // press "生成", and wait until all three columns have painted once. In the same run the core
 // lists the same tree without a window, at 100,000 and 1,000,000 files. At 1,000,000 files it
 // also takes the window's peak memory per file, and times the path column's copy into the
-// clipboard, Ctrl+End, one typed character at line 500,000 and its undo, each with a repaint.
+// clipboard, Ctrl+End, one typed character at line 500,000 and its undo, each with a repaint;
+// saving it to a file against a plain write of the same bytes, and finding its last line.
 // Beside that it measures the alternative of building each column's UTF-8 text once with a
 // line-start index, and the memory left after a smaller listing replaced the large one.
 // Usage: window_bench [TREE_ROOT]; without an argument the trees go under $KOBRANA_BENCH_DIR,
@@ -23,6 +24,7 @@
 #include "bench/bench_support.h"
 #include "bench/collecting_window.h"
 #include "bench/core_run.h"
+#include "bench/window/save_and_find.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
 #include "listing/text_rules.h"
@@ -271,6 +273,9 @@ int main(int argc, char** argv) {
         const LargeRun largeRun = ListLargeTree(form, large);
         const double largeRatio = WindowOverCore(form, large);
         const ColumnFigures column = MeasurePathColumn(form, large.files);
+        const kobrana::bench::SaveFigures save =
+            kobrana::bench::MeasureSavingThePathColumn(form, large.files);
+        const double findMs = kobrana::bench::MeasureFindingTheLastLine(form, large.files);
         MeasureTextWithLineIndex(large);
         MeasureMemoryAfterSmallerListing(form, small, largeRun.memory.beforeBytes);
         std::printf("ratio window/core files=%zu: %.3f\n", small.files, smallRatio);
@@ -279,8 +284,11 @@ int main(int argc, char** argv) {
                     largeRun.seconds, largeRun.memory.peakBytes / large.files);
         std::printf(
             "column files=%zu: copy_all_seconds=%.3f end_ms=%.2f keystroke_ms=%.2f "
-            "undo_ms=%.2f\n",
-            large.files, column.copyAllSeconds, column.endMs, column.keystrokeMs, column.undoMs);
+            "undo_ms=%.2f save_seconds=%.3f find_ms=%.1f\n",
+            large.files, column.copyAllSeconds, column.endMs, column.keystrokeMs, column.undoMs,
+            save.saveSeconds, findMs);
+        std::printf("ratio save/write files=%zu: %.3f\n", large.files,
+                    save.saveSeconds / save.writeSeconds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
         return 1;

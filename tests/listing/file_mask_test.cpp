@@ -102,8 +102,6 @@ constexpr MaskRow kOtherCharacterRows[] = {
     {"[ab]", "a", false},
     {"a+b(1){2}^$|.txt", "a+b(1){2}^$|.txt", true},
     {"e1 e2.txt", "e1 e2.txt", true},
-    {" a.txt", "a.txt", false},
-    {" a.txt", " a.txt", true},
     {"x\\y.txt", "x\\y.txt", true},
     {"x\\y.txt", "y.txt", false},
     {"a:b.*", "a:b.txt", true},
@@ -181,6 +179,28 @@ constexpr MaskRow kDotsAndStarsRows[] = {
     {".*", ".profile", true},
 };
 
+// Blanks around a mask are ignored in a one-part mask too: a space, a tab, or the U+3000 that a
+// Chinese input method types.
+constexpr MaskRow kBlankRows[] = {
+    {" a.txt", "a.txt", true},
+    {" a.txt", " a.txt", false},
+    {" *.txt", "a.txt", true},
+    {"\t*.txt\t", "a.txt", true},
+    {"*.txt\xE3\x80\x80", "a.txt", true},
+    {"\xE3\x80\x80*.txt", "a.txt", true},
+    {"\xE3\x80\x80 \t*.txt \xE3\x80\x80.", "a.txt", true},
+    {"e1 e2.txt", "e1 e2.txt", true},
+    {"a\xE3\x80\x80"
+     "b",
+     "a\xE3\x80\x80"
+     "b",
+     true},
+    {"a\xE3\x80\x80"
+     "b",
+     "ab", false},
+    {"\xE3\x80\x80", "a", false},
+};
+
 constexpr MaskRow kTrailingBlankAndDotRows[] = {
     {"*.txt ", "a.txt", true}, {"*.txt  ", "a.txt", true},
     {"*.txt.", "a.txt", true}, {"*.txt . .", "a.txt", true},
@@ -223,6 +243,77 @@ constexpr MaskRow kListRows[] = {
     {";", ";", false},
 };
 
+// The full-width semicolon separates as `;` does.
+constexpr MaskRow kFullWidthSeparatorRows[] = {
+    {"*.h\xEF\xBC\x9B*.c", "a.h", true},
+    {"*.h\xEF\xBC\x9B*.c", "b.c", true},
+    {"*.h\xEF\xBC\x9B*.c", "b.cpp", false},
+    {"*.h\xEF\xBC\x9B\xE3\x80\x80*.c", "b.c", true},
+    {"*.h;*.c\xEF\xBC\x9B*.txt", "a.txt", true},
+    {"\xEF\xBC\x9B", "a", false},
+    {"*\xEF\xBC\x9B*",
+     "a\xEF\xBC\x9B"
+     "b",
+     true},
+    {"a\xEF\xBC\x9B"
+     "b",
+     "a\xEF\xBC\x9B"
+     "b",
+     false},
+};
+
+// A part beginning with `!` leaves the files it matches out; a mask of such parts alone lists
+// every other file. Directory parts (ending in '/') never leave a file out.
+constexpr MaskRow kExclusionRows[] = {
+    {"*.*;!*.tmp;!.git/", "a.txt", true},
+    {"*.*;!*.tmp;!.git/", "README", true},
+    {"*.*;!*.tmp;!.git/", "a.tmp", false},
+    {"*.*;!*.tmp;!.git/", "A.TMP", false},
+    {"*.*;!*.tmp;!.git/", ".git", true},
+    {"*.cpp;*.h;!*_test.cpp", "main.cpp", true},
+    {"*.cpp;*.h;!*_test.cpp", "main.h", true},
+    {"*.cpp;*.h;!*_test.cpp", "main_test.cpp", false},
+    {"*.cpp;*.h;!*_test.cpp", "MAIN_TEST.CPP", false},
+    {"*.cpp;*.h;!*_test.cpp", "main_test.h", true},
+    {"*.cpp;*.h;!*_test.cpp", "notes.txt", false},
+    {"!thumbs.db;!@eaDir/", "Thumbs.db", false},
+    {"!thumbs.db;!@eaDir/", "photo.jpg", true},
+    {"!thumbs.db;!@eaDir/", "README", true},
+    {"!thumbs.db;!@eaDir/", "@eaDir", true},
+    {"!*.tmp", "a.txt", true},
+    {"!*.tmp", "a.tmp", false},
+    {"!*.tmp", ".profile", true},
+    {"!.git/", "a.txt", true},
+    {"!?", "a", false},
+    {"!?", "ab", true},
+    {"!README.*", "README", false},
+    {"!README.*", "readme.md", false},
+    {"!README.*", "READMEX", true},
+    {"!*", "a", false},
+    {"!*.*", "README", false},
+    {"*.txt;!a*", "a.txt", false},
+    {"*.txt;!a*", "b.txt", true},
+    {"!a*;*.txt", "a.txt", false},
+    {"*.txt ; ! a* ", "a.txt", false},
+    {"*.txt\xEF\xBC\x9B!a*", "a.txt", false},
+    {"*.txt;!a*.", "a.txt", false},
+    // A lone `!` is a blank part, so it neither lists nor leaves out anything.
+    {"!", "a", false},
+    {"! ;;!", "a", false},
+    {"*.txt;!", "a.txt", true},
+    {"!;*.txt", "a.jpg", false},
+    // A name beginning with `!` is matched by a wildcard in the first place.
+    {"?rest", "!rest", true},
+    {"*rest", "!rest", true},
+    {"!rest", "!rest", true},
+    {"!!rest", "!rest", false},
+    {"!!rest", "a", true},
+    // A part that can match no name, such as one holding a separator, leaves nothing out.
+    {"!a/b", "b", true},
+    {"!a/b/", "b", true},
+    {"sub/;!*.tmp", "a.txt", false},
+};
+
 // Short 8.3 names do not exist here, so a three-letter extension means exactly that.
 constexpr MaskRow kNoShortNameRows[] = {
     {"*.htm", "page.html", false},
@@ -240,6 +331,9 @@ const std::span<const MaskRow> kMaskTable[] = {
     kDotsAndStarsRows,
     kTrailingBlankAndDotRows,
     kListRows,
+    kBlankRows,
+    kFullWidthSeparatorRows,
+    kExclusionRows,
     kNoShortNameRows,
 };
 
@@ -260,6 +354,47 @@ TEST(FileMask, DotsAndStarsLeftOverMatchTheEndOfTheName) { ExpectTable(kDotsAndS
 TEST(FileMask, TrailingBlanksAndDotsAreIgnored) { ExpectTable(kTrailingBlankAndDotRows); }
 
 TEST(FileMask, SemicolonsSeparateAList) { ExpectTable(kListRows); }
+
+TEST(FileMask, BlanksAroundAMaskAreIgnored) { ExpectTable(kBlankRows); }
+
+TEST(FileMask, FullWidthSemicolonsSeparateAList) { ExpectTable(kFullWidthSeparatorRows); }
+
+TEST(FileMask, ExclamationMarkLeavesFilesOut) { ExpectTable(kExclusionRows); }
+
+TEST(FileMask, ExclamationMarkAndSlashLeaveDirectoriesOut) {
+    const struct {
+        std::string_view mask;
+        std::string_view directory;
+        bool leftOut;
+    } rows[] = {
+        {"*.*;!*.tmp;!.git/", ".git", true},
+        {"*.*;!*.tmp;!.git/", ".GIT", true},
+        {"*.*;!*.tmp;!.git/", "git", false},
+        {"*.*;!*.tmp;!.git/", "a.tmp", false},
+        {"!thumbs.db;!@eaDir/", "@eadir", true},
+        {"!thumbs.db;!@eaDir/", "thumbs.db", false},
+        {"!node_modules/", "node_modules", true},
+        {"!node_modules /", "node_modules", true},
+        {" ! node_modules/ ", "node_modules", true},
+        {"!node_*/", "node_modules", true},
+        {"!*/", "anything", true},
+        {"!\xE5\x9B\x9E\xE6\x94\xB6\xE7\xAB\x99/", "\xE5\x9B\x9E\xE6\x94\xB6\xE7\xAB\x99", true},
+        {"!$RECYCLE.BIN/", "$Recycle.Bin", true},
+        {"!.git/", ".github", false},
+        {"!a/b/", "b", false},
+        {"!a/b/", "a", false},
+        {"*.*", ".git", false},
+        {".git/", ".git", false},
+        {"!.git", ".git", false},
+        {"!", "a", false},
+        {"!/", "a", false},
+        {"", "a", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FileMask(row.mask).leavesOutDirectory(row.directory), row.leftOut)
+            << "mask \"" << row.mask << "\" directory \"" << row.directory << "\"";
+    }
+}
 
 TEST(FileMask, NoShortNames) { ExpectTable(kNoShortNameRows); }
 

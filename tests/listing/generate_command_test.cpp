@@ -40,6 +40,7 @@ class RecordingWindow : public ListingWindow {
     std::string mask = "*.*";
     bool subdirectories = false;
     bool numbered = false;
+    bool relative = false;
 
     // Reads are const in the interface, yet they are what this window is here to record.
     mutable std::vector<std::string> calls;
@@ -68,6 +69,10 @@ class RecordingWindow : public ListingWindow {
     bool numberLines() const override {
         record("numberLines");
         return numbered;
+    }
+    bool relativePaths() const override {
+        record("relativePaths");
+        return relative;
     }
 
     void clearColumn(Column column) override {
@@ -363,6 +368,46 @@ TEST(GenerateCommand, AwkwardNamesStayOneLineEach) {
     EXPECT_EQ(window.status[1], "共7个文件路径");
 }
 
+// Relative paths change the path and map columns only, numbered or not, however the chosen
+// directory is written.
+TEST(GenerateCommand, RelativePathsStartBelowTheChosenDirectory) {
+    FixtureTree tree;
+    tree.build({"a.txt", "sub/d.txt", "sub/deeper/Report.TXT"});
+    const struct {
+        std::string directory;
+        bool numbered;
+        std::vector<std::string> paths;
+    } rows[] = {
+        {tree.root(), false, {"a.txt", "sub/d.txt", "sub/deeper/Report.TXT"}},
+        {tree.root() + "/", false, {"a.txt", "sub/d.txt", "sub/deeper/Report.TXT"}},
+        {tree.root(), true, {"1.a.txt", "2.sub/d.txt", "3.sub/deeper/Report.TXT"}},
+        {tree.path("sub"), false, {"d.txt", "deeper/Report.TXT"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.directory + (row.numbered ? " numbered" : ""));
+        RecordingWindow window;
+        window.directory = row.directory;
+        window.subdirectories = true;
+        window.numbered = row.numbered;
+        window.relative = true;
+        GenerateListing(window);
+        EXPECT_EQ(window.lines(Column::PathColumn), row.paths);
+        const bool inSub = row.paths.size() == 2;
+        const std::vector<std::string> maps =
+            inSub ? std::vector<std::string>{"d=d.txt", "Report=deeper/Report.TXT"}
+                  : std::vector<std::string>{"a=a.txt", "d=sub/d.txt",
+                                             "Report=sub/deeper/Report.TXT"};
+        EXPECT_EQ(window.lines(Column::MapColumn), maps);
+        const std::vector<std::string> names =
+            inSub ? std::vector<std::string>{"d.txt", "Report.TXT"}
+                  : std::vector<std::string>{"a.txt", "d.txt", "Report.TXT"};
+        EXPECT_EQ(window.lines(Column::NameColumn), NumberedFrom(names, row.numbered));
+        const std::string count = std::to_string(names.size());
+        EXPECT_EQ(window.status[0], "共" + count + "个文件名");
+        EXPECT_EQ(window.status[1], "共" + count + "个文件路径");
+    }
+}
+
 TEST(GenerateCommand, StepsRunInOrder) {
     FixtureTree tree;
     tree.build({"a.txt", "sub/b.txt"});
@@ -387,6 +432,8 @@ TEST(GenerateCommand, StepsRunInOrder) {
     EXPECT_LT(window.last("maskText"), messages);
     EXPECT_LT(window.last("includeSubdirectories"), messages);
     EXPECT_LT(window.last("numberLines"), messages);
+    EXPECT_EQ(window.howMany("relativePaths"), 1u);
+    EXPECT_LT(window.last("relativePaths"), messages);
     for (std::size_t at = 0; at < calls.size(); ++at) {
         if (calls[at] == "showScanProgress") {
             EXPECT_LT(at, messages) << "progress after the scan";
@@ -424,6 +471,7 @@ TEST(GenerateCommand, InputsAreReadBeforeTheMessagePass) {
     window.onCall = [&](const std::string& call) {
         if (call != "processPendingMessages") return;
         window.numbered = true;
+        window.relative = true;
         window.subdirectories = true;
         window.mask = "*.jpg";
         window.directory = tree.path("sub");

@@ -52,6 +52,28 @@ TEST(TextRules, NameExtensionAndBareName) {
     for (const SplitRow& row : rows) ExpectSplit(row);
 }
 
+// Paths listed below a directory begin with its base, which relative paths leave out.
+TEST(TextRules, DirectoryBaseAndPathsBelowIt) {
+    const struct {
+        std::string_view directory;
+        std::string_view base;
+        std::string_view path;
+        std::string_view below;
+    } rows[] = {
+        {"/home/me", "/home/me/", "/home/me/sub/d.txt", "sub/d.txt"},
+        {"/home/me/", "/home/me/", "/home/me/a.txt", "a.txt"},
+        {"/", "/", "/a.txt", "a.txt"},
+        {"/d\xFF", "/d\xEF\xBF\xBD/", "/d\xEF\xBF\xBD/x", "x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.directory));
+        const std::string base = DirectoryBase(row.directory);
+        EXPECT_EQ(base, row.base);
+        EXPECT_EQ(PathBelowBase(row.path, base.size()), row.below);
+        EXPECT_EQ(PathBelowBase(row.path, 0), row.path);
+    }
+}
+
 TEST(TextRules, SplitsOnlyAtSlash) {
     const SplitRow rows[] = {
         {"/x/a:b.txt", "a:b.txt", ".txt", "a:b"},

@@ -425,16 +425,17 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         std::vector<QString> enabled;
     };
     const std::vector<Row> rows = {
-        {"|", false, "", {}},
-        {"|", false, "x", {"粘贴"}},
-        {"ab|c", false, "", {"全选", "复制全部"}},
-        {"a^bc|", false, "", {"剪切", "复制", "删除", "全选", "复制全部"}},
-        {"^abc|", false, "", {"剪切", "复制", "删除", "复制全部"}},
-        {"ab|c", true, "", {"撤销", "全选", "复制全部"}},
+        {"|", false, "", {"保存为…", "自动换行"}},
+        {"|", false, "x", {"粘贴", "保存为…", "自动换行"}},
+        {"ab|c", false, "", {"全选", "复制全部", "保存为…", "自动换行"}},
+        {"a^bc|", false, "", {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "自动换行"}},
+        {"^abc|", false, "", {"剪切", "复制", "删除", "复制全部", "保存为…", "自动换行"}},
+        {"ab|c", true, "", {"撤销", "全选", "复制全部", "保存为…", "自动换行"}},
     };
     const std::vector<std::pair<QString, QString>> shortcuts = {
-        {"撤销", "Ctrl+Z"}, {"重做", "Ctrl+Y"}, {"剪切", "Ctrl+X"}, {"复制", "Ctrl+C"},
-        {"粘贴", "Ctrl+V"}, {"删除", "Del"},    {"全选", "Ctrl+A"}, {"复制全部", ""},
+        {"撤销", "Ctrl+Z"},    {"重做", "Ctrl+Y"}, {"剪切", "Ctrl+X"}, {"复制", "Ctrl+C"},
+        {"粘贴", "Ctrl+V"},    {"删除", "Del"},    {"全选", "Ctrl+A"}, {"复制全部", ""},
+        {"保存为…", "Ctrl+S"}, {"自动换行", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
@@ -491,7 +492,12 @@ TEST_F(ColumnViewTest, TheMenuOffersPastingWithoutReadingTheClipboard) {
 TEST_F(ColumnViewTest, CopyAllFromTheMenuLeavesTheSelectionAlone) {
     show("on^e\ntw|o");
     const std::unique_ptr<QMenu> menu(view.createContextMenu());
-    menu->actions().back()->trigger();
+    const QList<QAction*> actions = menu->actions();
+    const auto copyAll = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->text() == QStringLiteral("复制全部");
+    });
+    ASSERT_NE(copyAll, actions.end());
+    (*copyAll)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
     EXPECT_EQ(marked(), QStringLiteral("on^e\ntw|o"));
 }
@@ -768,6 +774,68 @@ TEST_F(ColumnViewTest, AMillionLineColumnListsEditsAndCopiesWhole) {
     press({Press(Qt::CTRL | Qt::Key_X)});
     EXPECT_EQ(view.lineCount(), 0);
     EXPECT_EQ(QApplication::clipboard()->text(), copied);
+}
+
+}  // namespace
+
+namespace {
+
+// Wrapping off: a long line takes one row, and the horizontal bar moves the text sideways.
+TEST_F(ColumnViewTest, WithoutWrappingALongLineTakesOneRowAndScrollsSideways) {
+    const QString longLine(20 * view.width() / view.fontMetrics().averageCharWidth(), u'x');
+    show(QStringLiteral("|") + longLine + QStringLiteral("\nshort"));
+    ASSERT_TRUE(view.wrapsLines());
+    EXPECT_GT(view.rowCount(0), 1);
+    EXPECT_FALSE(view.horizontalScrollBar()->isEnabled());
+
+    view.setWrapsLines(false);
+    view.repaint();
+    EXPECT_EQ(view.rowCount(0), 1);
+    QScrollBar* bar = view.horizontalScrollBar();
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_GT(bar->maximum(), 10 * view.width());
+    const int left = view.characterRect(1).left();
+    bar->setValue(40);
+    EXPECT_EQ(view.characterRect(1).left(), left - 40);
+    EXPECT_EQ(view.offsetAt({view.characterRect(1).left() + 1, view.characterRect(1).center().y()}),
+              1);
+
+    // The caret at the end of the long line brings the end into view.
+    press({Press(Qt::Key_End)});
+    EXPECT_GT(bar->value(), 10 * view.width());
+    EXPECT_TRUE(view.viewport()->rect().contains(view.characterRect(longLine.size() - 1).center()));
+
+    view.setWrapsLines(true);
+    EXPECT_GT(view.rowCount(0), 1);
+    EXPECT_FALSE(view.horizontalScrollBar()->isEnabled());
+    EXPECT_EQ(marked(), longLine + QStringLiteral("|\nshort"));
+}
+
+TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
+    show("ab|c");
+    QSignalSpy wrapping(&view, &ColumnView::wrappingAsked);
+    QSignalSpy saving(&view, &ColumnView::saveAsked);
+    QSignalSpy finding(&view, &ColumnView::findAsked);
+    const auto trigger = [&](const QString& caption) {
+        const std::unique_ptr<QMenu> menu(view.createContextMenu());
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) != caption) continue;
+            EXPECT_EQ(action->isChecked(),
+                      caption == QStringLiteral("自动换行") && view.wrapsLines());
+            action->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no " << caption.toStdString();
+    };
+    trigger(QStringLiteral("自动换行"));
+    ASSERT_EQ(wrapping.size(), 1);
+    EXPECT_FALSE(wrapping.at(0).at(0).toBool());
+    trigger(QStringLiteral("保存为…"));
+    EXPECT_EQ(saving.size(), 1);
+    press({Press(Qt::CTRL | Qt::Key_S), Press(Qt::CTRL | Qt::Key_F)});
+    EXPECT_EQ(saving.size(), 2);
+    EXPECT_EQ(finding.size(), 1);
+    EXPECT_EQ(view.text(), QStringLiteral("abc"));
 }
 
 }  // namespace

@@ -287,8 +287,9 @@ TEST_F(FormStartup, FontIsSimSunOrAnInstalledChineseFontAt12Pixels) {
 TEST_F(FormStartup, TabKeyFollowsTheDefinitionsOrder) {
     const QStringList expected = {"Button1", "Button2",         "PageControl1",
                                   "Button3", "ComboBox_F",      "CheckBox_shuziqianzhui",
-                                  "Button4", "CheckBox_ZiMuLu", "Memo1",
-                                  "Memo2",   "Memo3",           "Button1"};
+                                  "Button4", "CheckBox_ZiMuLu", "CheckBox_xiangduilujing",
+                                  "Memo1",   "Memo2",           "Memo3",
+                                  "Button1"};
     form->activateWindow();
     form->Button1->setFocus();
     // A control's inner parts (a tab bar, a text area's viewport) stand for the control.

@@ -1,0 +1,118 @@
+#include "ui/column_file.h"
+
+#include <QSaveFile>
+#include <cerrno>
+
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
+namespace kobrana::ui {
+namespace {
+
+// The system's reason is read at once, before any other call can change it.
+SaveOutcome FailureOf(const QSaveFile& file, int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return {SaveFailure::Permission, {}};
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return {SaveFailure::DiskFull, {}};
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return {SaveFailure::NameNotAllowed, {}};
+        default:
+            break;
+    }
+    if (file.error() == QFileDevice::ResourceError) return {SaveFailure::DiskFull, {}};
+    if (file.error() == QFileDevice::PermissionsError) return {SaveFailure::Permission, {}};
+    return {SaveFailure::Other, file.errorString()};
+}
+
+// Sends what was written so far on its way to the disk, without waiting, so that the flush before
+// the rename has little left to wait for.
+void StartWritingBack(QSaveFile& file) {
+#ifdef __linux__
+    if (file.flush()) sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    static_cast<void>(file);
+#endif
+}
+
+// The chunk with each '\n' written as the saved line break.
+std::string_view WithSavedLineBreaks(std::string_view chunk, std::string& room) {
+    const QByteArray lineBreak = SavedLineBreak();
+    if (lineBreak == "\n") return chunk;
+    room.clear();
+    for (const char c : chunk) {
+        if (c == '\n') {
+            room.append(lineBreak.constData(), static_cast<std::size_t>(lineBreak.size()));
+        } else {
+            room.push_back(c);
+        }
+    }
+    return room;
+}
+
+}  // namespace
+
+QByteArray SavedLineBreak() {
+#ifdef _WIN32
+    return QByteArrayLiteral("\r\n");
+#else
+    return QByteArrayLiteral("\n");
+#endif
+}
+
+SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) return FailureOf(file, errno);
+    // An empty last line is the break the line before already ends in.
+    const qsizetype last = text.lineCount() - 1;
+    const qsizetype wholeLines = text.line(last).isEmpty() ? last : last + 1;
+    std::string room;
+    int error = 0;
+    text.forEachChunk(0, wholeLines, {}, [&](std::string_view chunk, std::size_t, std::size_t) {
+        const std::string_view written = WithSavedLineBreaks(chunk, room);
+        errno = 0;
+        if (file.write(written.data(), static_cast<qint64>(written.size())) ==
+            static_cast<qint64>(written.size())) {
+            StartWritingBack(file);
+            return true;
+        }
+        error = errno;
+        return false;
+    });
+    if (error != 0 || file.error() != QFileDevice::NoError) {
+        const SaveOutcome outcome = FailureOf(file, error);
+        file.cancelWriting();
+        return outcome;
+    }
+    errno = 0;
+    if (!file.commit()) return FailureOf(file, errno);
+    return {};
+}
+
+QString SaveFailureText(const SaveOutcome& outcome) {
+    switch (outcome.failure) {
+        case SaveFailure::None:
+            return {};
+        case SaveFailure::Permission:
+            return QStringLiteral("没有权限写入这个文件夹或文件。");
+        case SaveFailure::DiskFull:
+            return QStringLiteral("磁盘已满，文件没有保存。");
+        case SaveFailure::NameNotAllowed:
+            return QStringLiteral("文件名不允许，请换一个名字。");
+        case SaveFailure::Other:
+            break;
+    }
+    return QStringLiteral("文件没有保存：") + outcome.detail;
+}
+
+}  // namespace kobrana::ui

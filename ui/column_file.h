@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/column_text.h"
+
+namespace kobrana::ui {
+
+/// Why a column could not be saved.
+enum class SaveFailure {
+    None,
+    Permission,      ///< the folder or file may not be written
+    DiskFull,        ///< no room left on the disk or in the user's quota
+    NameNotAllowed,  ///< the file system does not allow the name
+    Other,
+};
+
+struct SaveOutcome {
+    SaveFailure failure = SaveFailure::None;
+    /// The system's own words, for a failure of no known kind.
+    QString detail;
+    bool saved() const { return failure == SaveFailure::None; }
+};
+
+/// The line break a saved file's lines end in: CRLF on Windows, LF elsewhere.
+QByteArray SavedLineBreak();
+
+/// Writes `text` to `path` as UTF-8 without a BOM, each line ending in SavedLineBreak(). The
+/// lines go out a chunk at a time into a temporary file in the same folder, which is flushed to
+/// the disk and only then renamed over `path`: a failure leaves no partial file and `path` as it
+/// was.
+SaveOutcome SaveColumnText(const ColumnText& text, const QString& path);
+
+/// What the box says about a failure, in the window's language.
+QString SaveFailureText(const SaveOutcome& outcome);
+
+}  // namespace kobrana::ui
