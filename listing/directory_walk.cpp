@@ -5,11 +5,10 @@
 #include <optional>
 
 #include "directory_search.h"
+#include "listing_base.h"
 #include "listing_order.h"
-#include "path_syntax.h"
 #include "processor_count.h"
 #include "tree_reading.h"
-#include "utf8.h"
 
 namespace kobrana {
 namespace {
@@ -51,9 +50,7 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
     if (!chosen) return ScanOutcome::NotOpened;
     // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its bad
     // bytes, as every name below it does. It is opened by its own bytes all the same.
-    std::string base;
-    AppendAsValidUtf8(base, directory);
-    if (base.empty() || base.back() != kPathSeparator) base.push_back(kPathSeparator);
+    const std::string base = ListingBase(directory);
 
     const std::size_t listedBefore = list.size();
     ProgressReport report(progress);
