@@ -104,10 +104,13 @@ constexpr MaskRow kOtherCharacterRows[] = {
     {"e1 e2.txt", "e1 e2.txt", true},
     {" a.txt", "a.txt", false},
     {" a.txt", " a.txt", true},
+#ifndef _WIN32
+    // Characters of a name on POSIX; separators on Windows, where no name holds them.
     {"x\\y.txt", "x\\y.txt", true},
     {"x\\y.txt", "y.txt", false},
     {"a:b.*", "a:b.txt", true},
     {"a:b.*", "b.txt", false},
+#endif
     {"#%&~", "#%&~", true},
 };
 

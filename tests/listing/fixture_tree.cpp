@@ -123,7 +123,7 @@ void FixtureTree::symlink(std::string_view target, std::string_view relative) co
         (PathOfUtf8(path(ParentOf(relative))) / PathOfUtf8(nativeTarget)).lexically_normal());
     std::error_code error;
     const bool toDirectory = std::filesystem::is_directory(FileSystemPath(resolved), error);
-    CreateSymbolicLink(nativeTarget, link, toDirectory);
+    MakeSymbolicLink(nativeTarget, link, toDirectory);
 }
 
 void FixtureTree::remove(std::string_view relative) const { RemoveTree(path(relative)); }

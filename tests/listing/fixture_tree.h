@@ -73,7 +73,7 @@ class FixtureTree {
 std::filesystem::path FileSystemPath(const std::string& path);
 
 /// Makes the symbolic link `link` to `target`, a directory link when `toDirectory`.
-void CreateSymbolicLink(const std::string& target, const std::string& link, bool toDirectory);
+void MakeSymbolicLink(const std::string& target, const std::string& link, bool toDirectory);
 
 #ifndef _WIN32
 /// Creates an empty file `name` in the open directory `directory`.

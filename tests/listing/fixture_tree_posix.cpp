@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, bool>> ReadEntries(int directory) {
 
 std::filesystem::path FileSystemPath(const std::string& path) { return path; }
 
-void CreateSymbolicLink(const std::string& target, const std::string& link, bool) {
+void MakeSymbolicLink(const std::string& target, const std::string& link, bool) {
     if (::symlink(target.c_str(), link.c_str()) != 0) Fail("cannot create link", link);
 }
 

@@ -55,7 +55,7 @@ std::filesystem::path FileSystemPath(const std::string& path) {
     return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
 }
 
-void CreateSymbolicLink(const std::string& target, const std::string& link, bool toDirectory) {
+void MakeSymbolicLink(const std::string& target, const std::string& link, bool toDirectory) {
     const std::wstring linkPath = FileSystemPath(link).wstring();
     const std::u16string targetText = Utf16FromWtf8(target);
     const DWORD flags = (toDirectory ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
@@ -63,6 +63,10 @@ void CreateSymbolicLink(const std::string& target, const std::string& link, bool
     if (!CreateSymbolicLinkW(linkPath.c_str(),
                              std::wstring(targetText.begin(), targetText.end()).c_str(), flags)) {
         Fail("cannot create link", linkPath);
+    }
+    // Wine's CreateSymbolicLinkW says it succeeded and makes nothing.
+    if (GetFileAttributesW(linkPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        Fail("the system made no link, though it said so:", linkPath);
     }
 }
 

@@ -52,6 +52,22 @@ TEST(TextRules, NameExtensionAndBareName) {
     for (const SplitRow& row : rows) ExpectSplit(row);
 }
 
+#ifdef _WIN32
+// A name ends at either separator and at a drive's colon.
+TEST(TextRules, SplitsAtBackslashSlashAndColon) {
+    const SplitRow rows[] = {
+        {"C:\\data\\file.txt", "file.txt", ".txt", "file"},
+        {"C:\\data/file.txt", "file.txt", ".txt", "file"},
+        {"C:file.txt", "file.txt", ".txt", "file"},
+        {"\\\\server\\share\\a.b", "a.b", ".b", "a"},
+        {"C:\\dir.d\\file", "file", "", "file"},
+        {"C:\\dir.d/file", "file", "", "file"},
+        {"C:\\x\\a.b:c", "c", "", "c"},
+        {"C:\\", "", "", ""},
+    };
+    for (const SplitRow& row : rows) ExpectSplit(row);
+}
+#else
 TEST(TextRules, SplitsOnlyAtSlash) {
     const SplitRow rows[] = {
         {"/x/a:b.txt", "a:b.txt", ".txt", "a:b"},
@@ -63,6 +79,7 @@ TEST(TextRules, SplitsOnlyAtSlash) {
     };
     for (const SplitRow& row : rows) ExpectSplit(row);
 }
+#endif
 
 // Upper-casing some characters changes their length in bytes (ı, ſ, ⱥ) or, the full Unicode way,
 // in characters (ß to SS); the bare name must still lose exactly the extension's characters.
