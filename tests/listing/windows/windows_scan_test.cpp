@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture_tree.h"
+#include "linked_tree.h"
+#include "scan_support.h"
+
+namespace kobrana {
+namespace {
+
+using testing::FixtureTree;
+using testing::LinkedTree;
+using testing::ScanFlatPaths;
+using testing::ScanTreePaths;
+
+// A link back up the descent is never entered; a link to a sibling lists the sibling's files a
+// second time, under the link's name, as on Linux.
+TEST(WindowsScan, LinkLoopsEndAndASiblingLinkListsBothNames) {
+    const LinkedTree tree;
+    const std::vector<std::string> expected = {tree.path("a\\sub\\y.txt"), tree.path("a\\x.txt"),
+                                               tree.path("b\\sub\\y.txt"), tree.path("b\\x.txt"),
+                                               tree.path("c\\z.txt")};
+    EXPECT_EQ(ScanTreePaths(tree.root()), expected);
+    EXPECT_EQ(ScanFlatPaths(tree.root()), std::vector<std::string>{});
+}
+
+TEST(WindowsScan, TrailingSeparatorsAndTheExtendedPrefixGiveTheSamePaths) {
+    FixtureTree tree;
+    tree.build({"a.txt", "sub/b.txt"});
+    const std::vector<std::string> expected = tree.paths({"a.txt", "sub\\b.txt"});
+    for (const std::string& directory :
+         {tree.root(), tree.root() + "\\", tree.root() + "/", tree.root() + "\\\\",
+          "\\\\?\\" + tree.root(), "\\\\?\\" + tree.root() + "\\"}) {
+        SCOPED_TRACE(directory);
+        EXPECT_EQ(ScanTreePaths(directory), expected);
+    }
+}
+
+TEST(WindowsScan, NamesEndingInADotOrABlankAreListedAndEntered) {
+    FixtureTree tree;
+    tree.build({"dot./f.", "blank /g ", "h. .", "plain.txt"});
+    EXPECT_EQ(ScanTreePaths(tree.root()),
+              tree.paths({"blank \\g ", "dot.\\f.", "h. .", "plain.txt"}));
+    EXPECT_EQ(ScanTreePaths(tree.path("dot.")), tree.paths({"dot.\\f."}));
+}
+
+// Paths past MAX_PATH, and a tree a few thousand characters deep, list completely: each
+// directory is read through an extended-length path, shown without its prefix.
+TEST(WindowsScan, PathsOverMaxPathAndThousandsOfCharactersDeep) {
+    FixtureTree tree;
+    const std::string level(60, 'n');
+    std::string relative;
+    std::vector<std::string> expected;
+    for (int depth = 1; depth <= 60; ++depth) {
+        relative += (relative.empty() ? "" : "/") + level;
+        if (depth % 10 == 0) {
+            tree.touch(relative + "/at" + std::to_string(depth) + ".txt");
+        }
+    }
+    for (int depth = 10; depth <= 60; depth += 10) {
+        std::string path = tree.root();
+        for (int i = 0; i < depth; ++i) path += "\\" + level;
+        expected.push_back(path + "\\at" + std::to_string(depth) + ".txt");
+    }
+    ASSERT_GT(expected.back().size(), 3000u);
+    EXPECT_EQ(testing::DescribeMismatch(ScanTreePaths(tree.root()), expected), "");
+}
+
+// The system's matching would also match the 8.3 short names, such as LONGFI~1.TEX; the core's
+// own mask never sees them.
+TEST(WindowsScan, ShortNamesNeverMatch) {
+    FixtureTree tree;
+    tree.build({"longfilename.text", "another long name.jpeg"});
+    for (const std::string mask : {"*.tex", "*.jpe", "LONGFI~1.*", "*~*", "????????.???"}) {
+        SCOPED_TRACE(mask);
+        EXPECT_EQ(ScanFlatPaths(tree.root(), mask), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ScanFlatPaths(tree.root(), "*.text"), tree.paths({"longfilename.text"}));
+}
+
+}  // namespace
+}  // namespace kobrana
