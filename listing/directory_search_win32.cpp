@@ -76,10 +76,9 @@ OpenFailure FailureOf(DWORD error) {
 // Opens `path` as a directory whose entries may be read, following links, and tells it apart
 // by its volume's serial and its file ID. Nothing, with the reason kept, when it cannot.
 std::optional<DirectoryIdentity> IdentityOfDirectory(const std::wstring& path) {
-    const HANDLE handle =
-        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         lastFailure = FailureOf(GetLastError());
         return std::nullopt;
@@ -164,9 +163,9 @@ bool OpenDirectory::isOnPseudoFileSystem() const { return false; }
 void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     const std::wstring& directory = SearchOf(search_)->path;
     WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileExW(Joined(directory, "*").c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search =
+        FindFirstFileExW(Joined(directory, "*").c_str(), FindExInfoBasic, &entry,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) return;
     std::string name;
     do {

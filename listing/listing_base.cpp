@@ -45,14 +45,15 @@ std::optional<WindowsRoot> SplitShare(std::string_view path) {
 }
 
 std::optional<WindowsRoot> SplitWindowsRoot(std::string_view path) {
-    if (path.starts_with(kExtendedUncPrefix)) return SplitShare(path.substr(kExtendedUncPrefix.size()));
+    if (path.starts_with(kExtendedUncPrefix))
+        return SplitShare(path.substr(kExtendedUncPrefix.size()));
     if (path.starts_with(kExtendedPrefix)) {
         path.remove_prefix(kExtendedPrefix.size());
         if (!StartsWithDrive(path)) {
             std::size_t at = 0;
             const std::string_view device = NextName(path, at);
-            return WindowsRoot{std::string(kExtendedPrefix).append(device) + "\\",
-                               path.substr(at), true};
+            return WindowsRoot{std::string(kExtendedPrefix).append(device) + "\\", path.substr(at),
+                               true};
         }
     }
     if (StartsWithDrive(path)) {

@@ -16,9 +16,8 @@ struct BaseRow {
 
 TEST(ListingBase, PosixAddsOneSlashWhenThereIsNone) {
     const BaseRow rows[] = {
-        {"/", "/"},           {"/home/me", "/home/me/"}, {"/home/me/", "/home/me/"},
-        {"rel", "rel/"},      {"", "/"},                 {"C:\\x", "C:\\x/"},
-        {"caf\xE9", "caf\xEF\xBF\xBD/"},
+        {"/", "/"}, {"/home/me", "/home/me/"}, {"/home/me/", "/home/me/"},      {"rel", "rel/"},
+        {"", "/"},  {"C:\\x", "C:\\x/"},       {"caf\xE9", "caf\xEF\xBF\xBD/"},
     };
     for (const BaseRow& row : rows) {
         EXPECT_EQ(PosixListingBase(row.directory), row.base) << row.directory;

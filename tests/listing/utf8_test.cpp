@@ -55,7 +55,7 @@ TEST(Utf8, BadBytesBecomeOneReplacementEach) {
         {"\xED\xBF\xBF"
          "b",
          false, kUnpairedSurrogateShown + "b"},
-        {"\xED\xA0", false, Repeated(kReplacement, 2)},  // a surrogate cut short
+        {"\xED\xA0", false, Repeated(kReplacement, 2)},          // a surrogate cut short
         {"\xF4\x90\x80\x80", false, Repeated(kReplacement, 4)},  // above U+10FFFF
         {"\xF8\x88\x80\x80\x80", false, Repeated(kReplacement, 5)},
         {"\xC3", false, kReplacement},
@@ -128,11 +128,13 @@ TEST(Utf8, Utf16RoundTripsThroughWtf8UnpairedSurrogatesToo) {
         {u"a.txt", "a.txt"},
         {u"é€文件", "é€文件"},
         {u"😀", "\xF0\x9F\x98\x80"},
-        {{u'a', char16_t{0xD800}, u'b'}, "a\xED\xA0\x80" "b"},     // high alone
-        {{char16_t{0xDFFF}}, "\xED\xBF\xBF"},                     // low alone
+        {{u'a', char16_t{0xD800}, u'b'},
+         "a\xED\xA0\x80"
+         "b"},                                                               // high alone
+        {{char16_t{0xDFFF}}, "\xED\xBF\xBF"},                                // low alone
         {{char16_t{0xDC00}, char16_t{0xD800}}, "\xED\xB0\x80\xED\xA0\x80"},  // reversed pair
         {{char16_t{0xD83D}, char16_t{0xD83D}, char16_t{0xDE00}},
-         "\xED\xA0\xBD\xF0\x9F\x98\x80"},  // a high one, then a whole pair
+         "\xED\xA0\xBD\xF0\x9F\x98\x80"},             // a high one, then a whole pair
         {{u'x', char16_t{0xD800}}, "x\xED\xA0\x80"},  // high at the end
     };
     for (const auto& row : rows) {

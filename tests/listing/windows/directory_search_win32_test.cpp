@@ -1,9 +1,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <map>
 #include <string>
@@ -53,8 +52,8 @@ TEST(DirectorySearchWin32, LinksToDirectoriesAreToldApart) {
                                     {"a", kDirectory}, {"b", kLink}, {"c", kDirectory}}));
     const std::optional<OpenDirectory> sub = root->openBelow("a/sub");
     ASSERT_TRUE(sub.has_value());
-    EXPECT_EQ(EntriesOf(*sub), (std::map<std::string, EntryKind>{
-                                   {"top", kLink}, {"up", kLink}, {"y.txt", kFile}}));
+    EXPECT_EQ(EntriesOf(*sub),
+              (std::map<std::string, EntryKind>{{"top", kLink}, {"up", kLink}, {"y.txt", kFile}}));
 }
 
 // The identity is what tells a loop apart, so it must not depend on the way a directory was
@@ -93,9 +92,9 @@ TEST(DirectorySearchWin32, NamesEndingInADotOrABlankAreReadAndEntered) {
     tree.build({"dot./f.", "blank /g ", "plain/h"});
     const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
     ASSERT_TRUE(root.has_value());
-    EXPECT_EQ(EntriesOf(*root), (std::map<std::string, EntryKind>{
-                                    {"blank ", kDirectory}, {"dot.", kDirectory},
-                                    {"plain", kDirectory}}));
+    EXPECT_EQ(EntriesOf(*root),
+              (std::map<std::string, EntryKind>{
+                  {"blank ", kDirectory}, {"dot.", kDirectory}, {"plain", kDirectory}}));
     EXPECT_EQ(EntriesOf(*root->openBelow("dot.")),
               (std::map<std::string, EntryKind>{{"f.", kFile}}));
     EXPECT_EQ(EntriesOf(*root->openBelow("blank ")),
@@ -114,7 +113,8 @@ TEST(DirectorySearchWin32, PathsLongerThanMaxPathOpenByPathAndBelow) {
     const std::optional<OpenDirectory> byPath = OpenDirectory::openPath(tree.path(deep));
     ASSERT_TRUE(byPath.has_value());
     EXPECT_EQ(EntriesOf(*byPath), (std::map<std::string, EntryKind>{{"bottom.txt", kFile}}));
-    const std::optional<OpenDirectory> below = OpenDirectory::openPath(tree.root())->openBelow(deep);
+    const std::optional<OpenDirectory> below =
+        OpenDirectory::openPath(tree.root())->openBelow(deep);
     ASSERT_TRUE(below.has_value());
     EXPECT_EQ(below->identity(), byPath->identity());
 }

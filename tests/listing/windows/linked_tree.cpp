@@ -10,8 +10,8 @@ LinkedTree::LinkedTree() {
         return;
     }
     made_.emplace();
-    made_->build({"a/x.txt", "a/sub/y.txt", "c/z.txt", "a/sub/up -> ..", "a/sub/top -> ../..",
-                  "b -> a"});
+    made_->build(
+        {"a/x.txt", "a/sub/y.txt", "c/z.txt", "a/sub/up -> ..", "a/sub/top -> ../..", "b -> a"});
     root_ = made_->root();
 }
 
