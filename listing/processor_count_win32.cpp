@@ -25,19 +25,20 @@ std::vector<USHORT> ProcessGroups() {
 
 }  // namespace
 
-// A process in one group is held to its affinity mask there; one spread over several groups
-// (the default from Windows 11 on) may use every active processor of each.
+// A process spread over several processor groups (the default from Windows 11 on) may use every
+// active processor of each; one in a single group is held to its affinity mask there. Wine has
+// no GetProcessGroupAffinity, but keeps the mask.
 std::size_t AvailableProcessors() {
     const std::vector<USHORT> groups = ProcessGroups();
     std::size_t processors = 0;
-    if (groups.size() == 1) {
+    if (groups.size() > 1) {
+        for (const USHORT group : groups) processors += GetActiveProcessorCount(group);
+    } else {
         DWORD_PTR processMask = 0;
         DWORD_PTR systemMask = 0;
         if (GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask)) {
             processors = static_cast<std::size_t>(std::popcount(processMask));
         }
-    } else {
-        for (const USHORT group : groups) processors += GetActiveProcessorCount(group);
     }
     if (processors == 0) processors = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return processors > 0 ? processors : 1;
