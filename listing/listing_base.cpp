@@ -102,7 +102,7 @@ std::string WindowsListingBase(std::string_view directory) {
         base = root->shown;
         rest = root->rest;
     } else if (!rest.empty() && IsSeparator(rest.front())) {
-        base = "\\";  // the root of the current drive
+        base.push_back('\\');  // the root of the current drive
     } else if (StartsWithDrive(rest)) {
         base = rest.substr(0, 2);  // relative to the drive's current directory
         rest.remove_prefix(2);

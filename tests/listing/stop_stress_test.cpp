@@ -28,9 +28,8 @@ constexpr std::chrono::seconds kLongestScan(20);
 TEST(StopStress, HundredsOfStopsMidScanAllEnd) {
     FixtureTree tree;
     for (int directory = 0; directory < 40; ++directory) {
-        for (int file = 0; file < 10; ++file) {
-            tree.touch("d" + std::to_string(directory) + "/s/f" + std::to_string(file));
-        }
+        const std::string subdirectory = std::to_string(directory) + "/s/";
+        for (int file = 0; file < 10; ++file) tree.touch(subdirectory + std::to_string(file));
     }
     const std::vector<std::string> whole = [&] {
         FileList list;
