@@ -32,23 +32,27 @@ ln -s ../Docs "$tree/deep/to-docs"
 ln -s .. "$tree/deep/a/up"
 
 windows_root="Z:$(printf '%s' "$tree" | tr / '\\')"
-"$linux_tool" "$tree" >"$work/linux.txt"
-"$scripts/wine-run.sh" "$prefix" "$windows_tool" "$windows_root" | tr -d '\r' >"$work/windows.txt"
+# Masks in ASCII: the Windows program reads its arguments in the ANSI code page.
+for mask in '*.*' '*.TXT;*.png;?.txt' 'file1*.log;*~*'; do
+    "$linux_tool" "$tree" "$mask" >"$work/linux.txt"
+    "$scripts/wine-run.sh" "$prefix" "$windows_tool" "$windows_root" "$mask" | tr -d '\r' \
+        >"$work/windows.txt"
+    # Z:\work\...\tree\Docs\a.txt becomes /work/.../tree/Docs/a.txt. The roots go through the
+    # environment, as awk -v would read the backslashes as escapes.
+    WINDOWS_ROOT="$windows_root" LINUX_ROOT="$tree" awk '{
+        windows = ENVIRON["WINDOWS_ROOT"]
+        if (index($0, windows) != 1) { print "outside the root: " $0; next }
+        rest = substr($0, length(windows) + 1)
+        gsub(/\\/, "/", rest)
+        print ENVIRON["LINUX_ROOT"] rest
+    }' "$work/windows.txt" >"$work/windows-mapped.txt"
 
-# Z:\work\...\tree\Docs\a.txt becomes /work/.../tree/Docs/a.txt. The roots go through the
-# environment, as awk -v would read the backslashes as escapes.
-WINDOWS_ROOT="$windows_root" LINUX_ROOT="$tree" awk '{
-    windows = ENVIRON["WINDOWS_ROOT"]
-    if (index($0, windows) != 1) { print "outside the root: " $0; next }
-    rest = substr($0, length(windows) + 1)
-    gsub(/\\/, "/", rest)
-    print ENVIRON["LINUX_ROOT"] rest
-}' "$work/windows.txt" >"$work/windows-mapped.txt"
-
-listed=$(wc -l <"$work/linux.txt")
-if [ "$listed" -lt 300 ] || ! cmp -s "$work/linux.txt" "$work/windows-mapped.txt"; then
-    echo "compare-listings: the Linux and the Windows listing differ ($listed Linux lines):" >&2
-    diff "$work/linux.txt" "$work/windows-mapped.txt" | head -20 >&2
-    exit 1
-fi
-echo "compare-listings: Linux and Windows list the same $listed files"
+    listed=$(wc -l <"$work/linux.txt")
+    if [ "$listed" -lt 5 ] || ! cmp -s "$work/linux.txt" "$work/windows-mapped.txt"; then
+        echo "compare-listings: with the mask $mask, the Linux and the Windows listing" \
+            "differ ($listed Linux lines):" >&2
+        diff "$work/linux.txt" "$work/windows-mapped.txt" | head -20 >&2
+        exit 1
+    fi
+    echo "compare-listings: with the mask $mask, Linux and Windows list the same $listed files"
+done

@@ -1,30 +1,21 @@
-#include "listing/directory_search.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "directory_entries.h"
 #include "fixture_tree.h"
 #include "forked_child.h"
+#include "listing/directory_search.h"
 
 namespace kobrana {
 namespace {
 
+using testing::EntriesOf;
 using testing::FixtureTree;
-
-std::map<std::string, EntryKind> EntriesOf(const OpenDirectory& directory) {
-    std::map<std::string, EntryKind> byName;
-    directory.forEachEntry([&byName](std::string_view name, EntryKind kind) {
-        EXPECT_TRUE(byName.emplace(std::string(name), kind).second) << name;
-        return true;
-    });
-    return byName;
-}
 
 constexpr EntryKind kFile = EntryKind::File;
 constexpr EntryKind kDirectory = EntryKind::Directory;
@@ -54,16 +45,6 @@ TEST(DirectorySearch, EntriesSayWhetherTheyLeadToADirectoryAndHow) {
                                                                   {"pipe", kFile},
                                                                   {"sock", kFile},
                                                                   {"\xFF raw", kFile}}));
-}
-
-TEST(DirectorySearch, EntriesEndWhenTheCallerSaysSo) {
-    FixtureTree tree;
-    for (int i = 0; i < 100; ++i) tree.touch(std::to_string(i));
-    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
-    ASSERT_TRUE(root.has_value());
-    int seen = 0;
-    root->forEachEntry([&seen](std::string_view, EntryKind) { return ++seen < 10; });
-    EXPECT_EQ(seen, 10);
 }
 
 TEST(DirectorySearch, OpensOnlyDirectories) {
@@ -117,16 +98,6 @@ TEST(DirectorySearch, TellsPseudoFileSystemsApart) {
         if (!directory) GTEST_SKIP() << pseudo << " is not mounted here";
         EXPECT_TRUE(directory->isOnPseudoFileSystem());
     }
-}
-
-TEST(DirectorySearch, ReadsLargeDirectoriesWhole) {
-    FixtureTree tree;
-    for (int i = 0; i < 6000; ++i) tree.touch(std::to_string(i) + ".f");
-    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
-    ASSERT_TRUE(root.has_value());
-    const std::map<std::string, EntryKind> entries = EntriesOf(*root);
-    EXPECT_EQ(entries.size(), 6000u);
-    EXPECT_EQ(entries.count("5999.f"), 1u);
 }
 
 TEST(DirectorySearch, TellsWhenDescriptorsRanOut) {

@@ -6,8 +6,8 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 
+#include "directory_entries.h"
 #include "fixture_tree.h"
 #include "linked_tree.h"
 #include "listing/directory_search.h"
@@ -15,17 +15,9 @@
 namespace kobrana {
 namespace {
 
+using testing::EntriesOf;
 using testing::FixtureTree;
 using testing::LinkedTree;
-
-std::map<std::string, EntryKind> EntriesOf(const OpenDirectory& directory) {
-    std::map<std::string, EntryKind> byName;
-    directory.forEachEntry([&byName](std::string_view name, EntryKind kind) {
-        EXPECT_TRUE(byName.emplace(std::string(name), kind).second) << name;
-        return true;
-    });
-    return byName;
-}
 
 constexpr EntryKind kFile = EntryKind::File;
 constexpr EntryKind kDirectory = EntryKind::Directory;
