@@ -47,19 +47,20 @@ TEST(WindowsScan, NamesEndingInADotOrABlankAreListedAndEntered) {
 }
 
 // Paths past MAX_PATH, and a tree a few thousand characters deep, list completely: each
-// directory is read through an extended-length path, shown without its prefix.
+// directory is read through an extended-length path, shown without its prefix. Kept under
+// 4,096 characters with room to spare: under Wine a path ends at Linux's limit.
 TEST(WindowsScan, PathsOverMaxPathAndThousandsOfCharactersDeep) {
     FixtureTree tree;
     const std::string level(60, 'n');
     std::string relative;
     std::vector<std::string> expected;
-    for (int depth = 1; depth <= 60; ++depth) {
+    for (int depth = 1; depth <= 50; ++depth) {
         relative += (relative.empty() ? "" : "/") + level;
         if (depth % 10 == 0) {
             tree.touch(relative + "/at" + std::to_string(depth) + ".txt");
         }
     }
-    for (int depth = 10; depth <= 60; depth += 10) {
+    for (int depth = 10; depth <= 50; depth += 10) {
         std::string path = tree.root();
         for (int i = 0; i < depth; ++i) path += "\\" + level;
         expected.push_back(path + "\\at" + std::to_string(depth) + ".txt");
