@@ -3,6 +3,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,9 @@
 namespace kobrana {
 namespace {
 
-// What an OpenDirectory holds on Windows: the extended-length path it was opened by. Each
-// search starts from it, so the length of the path never matters up to the system's limit.
+// What an OpenDirectory holds on Windows: the extended-length path it was opened by, which each
+// search and each open below it starts from, so that paths up to the system's limit of 32,767
+// characters work, and names ending in a dot or a blank too.
 struct DirectorySearch {
     std::wstring path;  // "\\?\..." without a separator at the end, but a root's
 };
