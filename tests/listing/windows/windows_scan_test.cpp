@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,31 @@ TEST(WindowsScan, ShortNamesNeverMatch) {
         EXPECT_EQ(ScanFlatPaths(tree.root(), mask), std::vector<std::string>{});
     }
     EXPECT_EQ(ScanFlatPaths(tree.root(), "*.text"), tree.paths({"longfilename.text"}));
+}
+
+// Windows names are UTF-16, in which a surrogate may stand alone; such a directory is entered by
+// its own name and shown with U+FFFD. Wine keeps names as UTF-8 and refuses such a name.
+TEST(WindowsScan, ADirectoryNamedWithALoneSurrogateIsEnteredAndShownWithAReplacement) {
+    FixtureTree tree;
+    try {
+        tree.touch("sur\xED\xA0\x80/inner.txt");  // WTF-8 of a lone high surrogate
+    } catch (const std::runtime_error& refused) {
+        GTEST_SKIP() << "the file system refuses a lone surrogate in a name: " << refused.what();
+    }
+    EXPECT_EQ(ScanTreePaths(tree.root()), tree.paths({"sur\xEF\xBF\xBD\\inner.txt"}));
+}
+
+// A relative directory is found from the current one and its paths are shown as it was given.
+TEST(WindowsScan, ARelativeDirectoryIsListedFromTheCurrentDirectory) {
+    FixtureTree tree;
+    tree.build({"sub/a.txt", "sub/deeper/b.txt"});
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(testing::FileSystemPath(tree.root()));
+    const std::vector<std::string> listed = ScanTreePaths("sub");
+    const std::vector<std::string> fromDot = ScanTreePaths(".\\sub\\");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(listed, (std::vector<std::string>{"sub\\a.txt", "sub\\deeper\\b.txt"}));
+    EXPECT_EQ(fromDot, (std::vector<std::string>{".\\sub\\a.txt", ".\\sub\\deeper\\b.txt"}));
 }
 
 }  // namespace
