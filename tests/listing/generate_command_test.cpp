@@ -122,6 +122,12 @@ class RecordingWindow : public ListingWindow {
     }
 };
 
+// `lines` with each '/' written as the platform's separator.
+std::vector<std::string> WithNativeSeparators(std::vector<std::string> lines) {
+    for (std::string& line : lines) std::replace(line.begin(), line.end(), '/', kPathSeparator);
+    return lines;
+}
+
 std::vector<std::string> NumberedFrom(const std::vector<std::string>& texts, bool numbered) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -412,13 +418,13 @@ TEST(GenerateCommand, RelativePathsStartBelowTheChosenDirectory) {
         window.numbered = row.numbered;
         window.relative = true;
         GenerateListing(window);
-        EXPECT_EQ(window.lines(Column::PathColumn), row.paths);
+        EXPECT_EQ(window.lines(Column::PathColumn), WithNativeSeparators(row.paths));
         const bool inSub = row.paths.size() == 2;
         const std::vector<std::string> maps =
             inSub ? std::vector<std::string>{"d=d.txt", "Report=deeper/Report.TXT"}
                   : std::vector<std::string>{"a=a.txt", "d=sub/d.txt",
                                              "Report=sub/deeper/Report.TXT"};
-        EXPECT_EQ(window.lines(Column::MapColumn), maps);
+        EXPECT_EQ(window.lines(Column::MapColumn), WithNativeSeparators(maps));
         const std::vector<std::string> names =
             inSub ? std::vector<std::string>{"d.txt", "Report.TXT"}
                   : std::vector<std::string>{"a.txt", "d.txt", "Report.TXT"};

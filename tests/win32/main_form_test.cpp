@@ -235,6 +235,33 @@ TEST_F(MainFormTest, TheLinksOpenTheUpdatePageAndTheSloganLink) {
     EXPECT_EQ(openedAddresses_, (std::vector<std::wstring>{update, update, slogan}));
 }
 
+TEST_F(MainFormTest, TheShellIsAskedToOpenTheAddress) {
+    // The prefix of `make test-windows` opens http addresses in a recorder writing to this file.
+    wchar_t record[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"KOBRANA_LINK_RECORD", record, MAX_PATH) == 0) {
+        GTEST_SKIP() << "no recorder of opened addresses";
+    }
+    DeleteFileW(record);
+    SetAddressOpener({});
+    Click(form_->Label2);
+    const std::wstring slogan = SiteRoot() + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    std::string recorded;
+    // The recorder runs apart from the program, which does not wait for it.
+    for (int attempt = 0; attempt < 100 && recorded.find('\n') == std::string::npos; ++attempt) {
+        Sleep(100);
+        HANDLE file = CreateFileW(record, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        char buffer[4096];
+        DWORD read = 0;
+        ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+        CloseHandle(file);
+        recorded.assign(buffer, read);
+    }
+    EXPECT_EQ(recorded.substr(0, recorded.find_first_of("\r\n")), '"' + Narrow(slogan) + '"');
+    EXPECT_TRUE(openedAddresses_.empty());
+}
+
 // What the 无法打开网页 box showed, read while it is up and then closed.
 std::wstring boxAddress;
 std::pair<DWORD, DWORD> boxSelection;
