@@ -32,13 +32,19 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
   DeleteRegKey HKCU '${folder_entry}'")
 
 # CMake's own installer script, made to install for the current user: no elevation, the user's
-# Start menu and registry, and Unicode for the Chinese entry.
+# Start menu and registry; and a 64-bit Unicode installer, as the program is one, which also
+# keeps the Chinese entry.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
 string(REPLACE "RequestExecutionLevel admin" "RequestExecutionLevel user" nsis_template
     "${nsis_template}")
 string(REPLACE "SetShellVarContext all" "SetShellVarContext current" nsis_template
     "${nsis_template}")
-file(WRITE ${CMAKE_BINARY_DIR}/nsis-template/NSIS.template.in "Unicode true\n${nsis_template}")
+# After the first line, which starts with the template's byte order mark.
+string(FIND "${nsis_template}" "\n" first_line_end)
+math(EXPR rest_start "${first_line_end} + 1")
+string(SUBSTRING "${nsis_template}" 0 ${rest_start} first_line)
+string(SUBSTRING "${nsis_template}" ${rest_start} -1 rest)
+file(WRITE ${CMAKE_BINARY_DIR}/nsis-template/NSIS.template.in "${first_line}Target amd64-unicode\n${rest}")
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/nsis-template)
 
 include(CPack)
