@@ -9,23 +9,15 @@ cd "$(dirname "$0")/.."
 build_dir="$(cd "${1:-build-windows}" && pwd)"
 program="$build_dir/app/kobrana.exe"
 output="docs/screenshot-windows.png"
-sh scripts/install-deps.sh screenshot windows
-[ -f "$program" ] || { echo "screenshot-windows.sh: run 'make windows' first" >&2; exit 1; }
-
-display_fifo="$(mktemp -u "${TMPDIR:-/tmp}/kobrana-display-XXXXXX")"
-mkfifo "$display_fifo"
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$display_fifo" </dev/null \
-    >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r display_number <"$display_fifo"
-rm -f "$display_fifo"
-DISPLAY=":$display_number"
-export DISPLAY
+if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
+    sh scripts/install-deps.sh screenshot windows
+    [ -f "$program" ] || { echo "screenshot-windows.sh: run 'make windows' first" >&2; exit 1; }
+    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1024x640 sh scripts/screenshot-windows.sh "$build_dir"
+fi
 
 prefix="$build_dir/screenshot-prefix"
 fixture="${TMPDIR:-/tmp}/kobrana-demo-windows"
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$fixture"' EXIT
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$fixture"' EXIT
 sh scripts/start-wine.sh "$prefix"
 sh scripts/prepare-window-prefix.sh "$prefix" 'C:\opened-links.txt'
 sh scripts/make-demo-tree.sh "$fixture"

@@ -9,6 +9,12 @@ cd "$(dirname "$0")/.."
 build_dir="${1:-build-windows}"
 jobs="${2:-$(nproc)}"
 
+# The window's tests run on a display of their own.
+if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
+    sh scripts/install-deps.sh windows
+    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 sh scripts/test-windows.sh "$build_dir" "$jobs"
+fi
+
 sh scripts/build-windows.sh "$build_dir" "$jobs"
 cmake --build "$build_dir" -j "$jobs" --target all_tests list_tree
 # The Linux side of the comparison and of the links Wine cannot make.
@@ -16,19 +22,8 @@ cmake -S . -B "$build_dir/linux" -DCMAKE_BUILD_TYPE=Release -DKOBRANA_BUILD_WIND
     -DKOBRANA_BUILD_BENCH=OFF
 cmake --build "$build_dir/linux" -j "$jobs" --target list_tree
 
-# A display of the window tests' own: Xvfb picks a free number, as displays are shared.
-display_fifo="$(mktemp -u "${TMPDIR:-/tmp}/kobrana-display-XXXXXX")"
-mkfifo "$display_fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_fifo" </dev/null \
-    >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r display_number <"$display_fifo"
-rm -f "$display_fifo"
-DISPLAY=":$display_number"
-export DISPLAY
-
 prefix="$(cd "$build_dir" && pwd)/wine-prefix"
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 # Wine's services start with the display, so that the windows they own can show.
 WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 sh scripts/start-wine.sh "$prefix"
