@@ -82,7 +82,8 @@ class ColumnAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
         if (ColumnControl::Of(window_) == nullptr) return CO_E_OBJNOTCONNECTED;
         if (!IsSelf(child)) return E_INVALIDARG;
-        SendMessageW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value != nullptr ? value : L""));
+        SendMessageW(window_, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(value != nullptr ? value : L""));
         return S_OK;
     }
 

@@ -78,12 +78,12 @@ ColumnControl* ColumnControl::Of(HWND window) {
 ColumnControl::ColumnControl(HWND window, std::wstring heading)
     : window_(window), heading_(std::move(heading)) {}
 
-LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* column = reinterpret_cast<ColumnControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        column = new ColumnControl(window, *static_cast<const std::wstring*>(create->lpCreateParams));
+        column =
+            new ColumnControl(window, *static_cast<const std::wstring*>(create->lpCreateParams));
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(column));
     }
     if (column == nullptr) return DefWindowProcW(window, message, wParam, lParam);
@@ -117,7 +117,8 @@ std::wstring ColumnControl::wholeText() const { return lines_.text({}, lines_.en
 
 int ColumnControl::lineHeight() const {
     HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
@@ -147,7 +148,8 @@ void ColumnControl::updateScrollBars() {
     SCROLLINFO horizontal = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
     horizontal.nMax = widestLine_ + 2 * kTextMargin;
     horizontal.nPage = static_cast<UINT>(std::max<LONG>(client.right, 1));
-    leftPixel_ = std::clamp(leftPixel_, 0, std::max(0, horizontal.nMax - static_cast<int>(client.right)));
+    leftPixel_ =
+        std::clamp(leftPixel_, 0, std::max(0, horizontal.nMax - static_cast<int>(client.right)));
     horizontal.nPos = leftPixel_;
     SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
 }
@@ -207,7 +209,8 @@ void ColumnControl::placeCaret() {
     const int row = static_cast<int>(static_cast<std::ptrdiff_t>(caret_.line) -
                                      static_cast<std::ptrdiff_t>(topLine_));
     HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     const int x = LineLayout(dc, lines_.line(caret_.line)).caretX(caret_.column);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
@@ -219,7 +222,8 @@ void ColumnControl::scrollToCaret() {
     if (caret_.line < topLine_) topLine_ = caret_.line;
     if (caret_.line >= topLine_ + rows) topLine_ = caret_.line + 1 - rows;
     HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     const int x = LineLayout(dc, lines_.line(caret_.line)).caretX(caret_.column);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
@@ -227,7 +231,8 @@ void ColumnControl::scrollToCaret() {
     GetClientRect(window_, &client);
     widestLine_ = std::max(widestLine_, x);
     if (x < leftPixel_) leftPixel_ = x;
-    if (x + 2 * kTextMargin > leftPixel_ + client.right) leftPixel_ = x + 2 * kTextMargin - client.right;
+    if (x + 2 * kTextMargin > leftPixel_ + client.right)
+        leftPixel_ = x + 2 * kTextMargin - client.right;
     updateScrollBars();
     InvalidateRect(window_, nullptr, FALSE);
     placeCaret();
@@ -239,16 +244,31 @@ void ColumnControl::scrollVertically(WORD request) {
     const auto rows = static_cast<std::ptrdiff_t>(rowsInView());
     auto top = static_cast<std::ptrdiff_t>(topLine_);
     switch (request) {
-        case SB_LINEUP: top -= 1; break;
-        case SB_LINEDOWN: top += 1; break;
-        case SB_PAGEUP: top -= rows; break;
-        case SB_PAGEDOWN: top += rows; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = static_cast<std::ptrdiff_t>(lines_.lineCount()); break;
+        case SB_LINEUP:
+            top -= 1;
+            break;
+        case SB_LINEDOWN:
+            top += 1;
+            break;
+        case SB_PAGEUP:
+            top -= rows;
+            break;
+        case SB_PAGEDOWN:
+            top += rows;
+            break;
+        case SB_TOP:
+            top = 0;
+            break;
+        case SB_BOTTOM:
+            top = static_cast<std::ptrdiff_t>(lines_.lineCount());
+            break;
         // The 32-bit position; the message's own is 16 bits.
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = info.nTrackPos; break;
-        default: return;
+        case SB_THUMBPOSITION:
+            top = info.nTrackPos;
+            break;
+        default:
+            return;
     }
     topLine_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(top, 0));
     updateScrollBars();
@@ -261,15 +281,30 @@ void ColumnControl::scrollHorizontally(WORD request) {
     GetScrollInfo(window_, SB_HORZ, &info);
     const int step = lineHeight();
     switch (request) {
-        case SB_LINELEFT: leftPixel_ -= step; break;
-        case SB_LINERIGHT: leftPixel_ += step; break;
-        case SB_PAGELEFT: leftPixel_ -= static_cast<int>(info.nPage); break;
-        case SB_PAGERIGHT: leftPixel_ += static_cast<int>(info.nPage); break;
-        case SB_LEFT: leftPixel_ = 0; break;
-        case SB_RIGHT: leftPixel_ = info.nMax; break;
+        case SB_LINELEFT:
+            leftPixel_ -= step;
+            break;
+        case SB_LINERIGHT:
+            leftPixel_ += step;
+            break;
+        case SB_PAGELEFT:
+            leftPixel_ -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGERIGHT:
+            leftPixel_ += static_cast<int>(info.nPage);
+            break;
+        case SB_LEFT:
+            leftPixel_ = 0;
+            break;
+        case SB_RIGHT:
+            leftPixel_ = info.nMax;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: leftPixel_ = info.nTrackPos; break;
-        default: return;
+        case SB_THUMBPOSITION:
+            leftPixel_ = info.nTrackPos;
+            break;
+        default:
+            return;
     }
     updateScrollBars();
     InvalidateRect(window_, nullptr, FALSE);
@@ -282,7 +317,8 @@ TextPosition ColumnControl::positionAtPoint(POINT point) const {
     const std::size_t line =
         std::min(topLine_ + static_cast<std::size_t>(row), lines_.lineCount() - 1);
     HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     const std::size_t column =
         LineLayout(dc, lines_.line(line)).columnAt(point.x - kTextMargin + leftPixel_);
     SelectObject(dc, old);
@@ -326,30 +362,48 @@ TextPosition ColumnControl::moved(ColumnCommand command) const {
             }
             break;
         case ColumnCommand::WordLeft:
-            if (to.column == 0 && to.line > 0) return {to.line - 1, lines_.line(to.line - 1).size()};
+            if (to.column == 0 && to.line > 0)
+                return {to.line - 1, lines_.line(to.line - 1).size()};
             to.column = WordStartBefore(line, to.column);
             break;
         case ColumnCommand::WordRight:
             if (to.column == line.size() && to.line < lastLine) return {to.line + 1, 0};
             to.column = WordEndAfter(line, to.column);
             break;
-        case ColumnCommand::RowUp: to.line = to.line > 0 ? to.line - 1 : 0; break;
-        case ColumnCommand::RowDown: to.line = std::min(to.line + 1, lastLine); break;
-        case ColumnCommand::RowStart: to.column = 0; break;
-        case ColumnCommand::RowEnd: to.column = line.size(); break;
-        case ColumnCommand::PageUp: to.line = to.line > rows ? to.line - rows : 0; break;
-        case ColumnCommand::PageDown: to.line = std::min(to.line + rows, lastLine); break;
-        case ColumnCommand::TextStart: return {};
-        case ColumnCommand::TextEnd: return lines_.end();
-        default: break;
+        case ColumnCommand::RowUp:
+            to.line = to.line > 0 ? to.line - 1 : 0;
+            break;
+        case ColumnCommand::RowDown:
+            to.line = std::min(to.line + 1, lastLine);
+            break;
+        case ColumnCommand::RowStart:
+            to.column = 0;
+            break;
+        case ColumnCommand::RowEnd:
+            to.column = line.size();
+            break;
+        case ColumnCommand::PageUp:
+            to.line = to.line > rows ? to.line - rows : 0;
+            break;
+        case ColumnCommand::PageDown:
+            to.line = std::min(to.line + rows, lastLine);
+            break;
+        case ColumnCommand::TextStart:
+            return {};
+        case ColumnCommand::TextEnd:
+            return lines_.end();
+        default:
+            break;
     }
     return lines_.clamped(to);
 }
 
 void ColumnControl::run(ColumnCommand command, bool select) {
     switch (command) {
-        case ColumnCommand::None: return;
-        case ColumnCommand::SelectAll: return setSelection({}, lines_.end());
+        case ColumnCommand::None:
+            return;
+        case ColumnCommand::SelectAll:
+            return setSelection({}, lines_.end());
         case ColumnCommand::Copy:
             if (hasSelection()) copy(selectionStart(), selectionEnd());
             return;
@@ -357,27 +411,34 @@ void ColumnControl::run(ColumnCommand command, bool select) {
             if (!hasSelection()) return;
             copy(selectionStart(), selectionEnd());
             return replaceSelection({});
-        case ColumnCommand::Paste: return paste();
+        case ColumnCommand::Paste:
+            return paste();
         case ColumnCommand::DeleteBackward:
         case ColumnCommand::DeleteWordBackward:
             if (!hasSelection()) {
                 anchor_ = caret_;
-                caret_ = moved(command == ColumnCommand::DeleteBackward ? ColumnCommand::CharacterLeft
-                                                                        : ColumnCommand::WordLeft);
+                caret_ =
+                    moved(command == ColumnCommand::DeleteBackward ? ColumnCommand::CharacterLeft
+                                                                   : ColumnCommand::WordLeft);
             }
             return replaceSelection({});
         case ColumnCommand::DeleteForward:
         case ColumnCommand::DeleteWordForward:
             if (!hasSelection()) {
                 anchor_ = caret_;
-                caret_ = moved(command == ColumnCommand::DeleteForward ? ColumnCommand::CharacterRight
-                                                                       : ColumnCommand::WordRight);
+                caret_ =
+                    moved(command == ColumnCommand::DeleteForward ? ColumnCommand::CharacterRight
+                                                                  : ColumnCommand::WordRight);
             }
             return replaceSelection({});
-        case ColumnCommand::SplitLine: return replaceSelection(L"\r\n");
-        case ColumnCommand::Undo: return undo();
-        case ColumnCommand::Redo: return redo();
-        default: break;
+        case ColumnCommand::SplitLine:
+            return replaceSelection(L"\r\n");
+        case ColumnCommand::Undo:
+            return undo();
+        case ColumnCommand::Redo:
+            return redo();
+        default:
+            break;
     }
     // A move without Shift drops the selection, as the Qt column does: to its edge for a step
     // left or right.
@@ -447,7 +508,8 @@ void ColumnControl::renderPendingCopy() {
     if (!pendingCopy_) return;
     const PendingCopy& pending = *pendingCopy_;
     HGLOBAL memory = UnicodeTextMemory(pending.lines.text(pending.from, pending.to));
-    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory);
 }
 
 void ColumnControl::paste() {
@@ -497,17 +559,27 @@ void ColumnControl::placeCompositionWindow() {
 
 LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: paint(); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_SIZE: updateScrollBars(); return 0;
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SIZE:
+            updateScrollBars();
+            return 0;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
             updateScrollBars();
             if (LOWORD(lParam) != 0) InvalidateRect(window_, nullptr, TRUE);
             return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
-        case WM_VSCROLL: scrollVertically(LOWORD(wParam)); return 0;
-        case WM_HSCROLL: scrollHorizontally(LOWORD(wParam)); return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_VSCROLL:
+            scrollVertically(LOWORD(wParam));
+            return 0;
+        case WM_HSCROLL:
+            scrollHorizontally(LOWORD(wParam));
+            return 0;
         case WM_MOUSEWHEEL: {
             const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
             const auto lines = static_cast<std::ptrdiff_t>(notches) * kWheelLines;
@@ -523,12 +595,15 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             placeCaret();
             ShowCaret(window_);
             return 0;
-        case WM_KILLFOCUS: DestroyCaret(); return 0;
+        case WM_KILLFOCUS:
+            DestroyCaret();
+            return 0;
         case WM_GETDLGCODE: {
             // Return makes a new line here, as it does in an EDIT with ES_WANTRETURN.
             const auto* pending = reinterpret_cast<const MSG*>(lParam);
             LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-            if (pending != nullptr && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN) {
+            if (pending != nullptr && pending->message == WM_KEYDOWN &&
+                pending->wParam == VK_RETURN) {
                 code |= DLGC_WANTMESSAGE;
             }
             return code;
@@ -550,7 +625,8 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEMOVE:
             if (selectingWithMouse_) {
-                setSelection(anchor_, positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+                setSelection(anchor_,
+                             positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             }
             return 0;
         case WM_LBUTTONUP:
@@ -558,8 +634,12 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (selectingWithMouse_) ReleaseCapture();
             selectingWithMouse_ = false;
             return 0;
-        case WM_CONTEXTMENU: showContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
-        case WM_KEYDOWN: runKey(static_cast<UINT>(wParam)); return 0;
+        case WM_CONTEXTMENU:
+            showContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_KEYDOWN:
+            runKey(static_cast<UINT>(wParam));
+            return 0;
         case WM_CHAR: {
             const auto unit = static_cast<wchar_t>(wParam);
             // Control characters come with the keys of the table, which handled them already.
@@ -573,14 +653,30 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case kMenuUndo: undo(); break;
-                case kMenuRedo: redo(); break;
-                case kMenuCut: run(ColumnCommand::Cut, false); break;
-                case kMenuCopy: run(ColumnCommand::Copy, false); break;
-                case kMenuPaste: paste(); break;
-                case kMenuDelete: replaceSelection({}); break;
-                case kMenuSelectAll: run(ColumnCommand::SelectAll, false); break;
-                case kMenuCopyAll: copyAll(); break;
+                case kMenuUndo:
+                    undo();
+                    break;
+                case kMenuRedo:
+                    redo();
+                    break;
+                case kMenuCut:
+                    run(ColumnCommand::Cut, false);
+                    break;
+                case kMenuCopy:
+                    run(ColumnCommand::Copy, false);
+                    break;
+                case kMenuPaste:
+                    paste();
+                    break;
+                case kMenuDelete:
+                    replaceSelection({});
+                    break;
+                case kMenuSelectAll:
+                    run(ColumnCommand::SelectAll, false);
+                    break;
+                case kMenuCopyAll:
+                    copyAll();
+                    break;
             }
             return 0;
         case WM_RENDERFORMAT:
@@ -593,8 +689,11 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 CloseClipboard();
             }
             return 0;
-        case WM_DESTROYCLIPBOARD: pendingCopy_.reset(); return 0;
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(lines_.length());
+        case WM_DESTROYCLIPBOARD:
+            pendingCopy_.reset();
+            return 0;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(lines_.length());
         case WM_GETTEXT: {
             if (wParam == 0) return 0;
             const std::wstring text = wholeText();
@@ -609,7 +708,8 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (lParam != 0) applyEdit({}, {}, reinterpret_cast<const wchar_t*>(lParam), false);
             setSelection({}, {});
             return TRUE;
-        case EM_GETLINECOUNT: return static_cast<LRESULT>(std::max<std::size_t>(lines_.lineCount(), 1));
+        case EM_GETLINECOUNT:
+            return static_cast<LRESULT>(std::max<std::size_t>(lines_.lineCount(), 1));
         case EM_GETSEL: {
             const auto start = static_cast<DWORD>(lines_.offsetOf(selectionStart()));
             const auto end = static_cast<DWORD>(lines_.offsetOf(selectionEnd()));
@@ -629,18 +729,30 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case EM_REPLACESEL:
             if (lParam != 0) {
-                applyEdit(selectionStart(), selectionEnd(), reinterpret_cast<const wchar_t*>(lParam),
-                          wParam != 0);
+                applyEdit(selectionStart(), selectionEnd(),
+                          reinterpret_cast<const wchar_t*>(lParam), wParam != 0);
             }
             return 0;
-        case EM_CANUNDO: return undoStack_.empty() ? FALSE : TRUE;
+        case EM_CANUNDO:
+            return undoStack_.empty() ? FALSE : TRUE;
         case EM_UNDO:
-        case WM_UNDO: undo(); return TRUE;
-        case WM_COPY: run(ColumnCommand::Copy, false); return 0;
-        case WM_CUT: run(ColumnCommand::Cut, false); return 0;
-        case WM_PASTE: paste(); return 0;
-        case WM_CLEAR: replaceSelection({}); return 0;
-        case WM_GETOBJECT: return AnswerAccessibleObject(window_, wParam, lParam);
+        case WM_UNDO:
+            undo();
+            return TRUE;
+        case WM_COPY:
+            run(ColumnCommand::Copy, false);
+            return 0;
+        case WM_CUT:
+            run(ColumnCommand::Cut, false);
+            return 0;
+        case WM_PASTE:
+            paste();
+            return 0;
+        case WM_CLEAR:
+            replaceSelection({});
+            return 0;
+        case WM_GETOBJECT:
+            return AnswerAccessibleObject(window_, wParam, lParam);
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }

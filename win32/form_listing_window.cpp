@@ -19,8 +19,7 @@ constexpr std::chrono::milliseconds kBusyDelay(500);
 bool IsKeyboard(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 bool IsClientMouseInput(UINT message) {
-    return (message >= WM_LBUTTONDOWN && message <= WM_MOUSELAST) ||
-           message == WM_CONTEXTMENU;
+    return (message >= WM_LBUTTONDOWN && message <= WM_MOUSELAST) || message == WM_CONTEXTMENU;
 }
 
 std::wstring RunningCountText(std::size_t filesFound) {

@@ -44,7 +44,8 @@ void LineLayout::draw(int x, int y, const RECT& clip, std::size_t selectedFrom,
                       std::size_t selectedTo) const {
     if (analysis_ == nullptr) return;
     const bool selected = selectedFrom < selectedTo;
-    ScriptStringOut(analysis_, x, y, ETO_CLIPPED, &clip, selected ? static_cast<int>(selectedFrom) : 0,
+    ScriptStringOut(analysis_, x, y, ETO_CLIPPED, &clip,
+                    selected ? static_cast<int>(selectedFrom) : 0,
                     selected ? static_cast<int>(selectedTo) : 0, FALSE);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+// Uniscribe's header needs the types of <windows.h> first.
+// clang-format off
 #include <windows.h>
 #include <usp10.h>
+// clang-format on
 
 #include <string>
 
@@ -22,7 +25,8 @@ class LineLayout {
     std::size_t columnAt(int x) const;
     int width() const;
     /// Draws the line at `x`, `y`, with units [selectedFrom, selectedTo) shown as selected.
-    void draw(int x, int y, const RECT& clip, std::size_t selectedFrom, std::size_t selectedTo) const;
+    void draw(int x, int y, const RECT& clip, std::size_t selectedFrom,
+              std::size_t selectedTo) const;
 
   private:
     std::size_t length_;

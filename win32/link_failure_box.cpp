@@ -14,12 +14,11 @@ struct BoxState {
     HWND addressField = nullptr;
 };
 
-HWND AddChild(HWND box, const wchar_t* kind, const wchar_t* text, DWORD style, RECT place,
-              int id, HFONT font) {
-    HWND child = CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, place.left,
-                                 place.top, place.right, place.bottom, box,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
-                                 nullptr);
+HWND AddChild(HWND box, const wchar_t* kind, const wchar_t* text, DWORD style, RECT place, int id,
+              HFONT font) {
+    HWND child = CreateWindowExW(
+        0, kind, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.right,
+        place.bottom, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
@@ -30,10 +29,9 @@ void CreateControls(HWND box, BoxState& state) {
     state.font = CreateWindowFont(dpi);
     AddChild(box, L"STATIC", L"无法打开网页。请复制下面的地址，在浏览器中打开：", SS_LEFT,
              {scaled(12), scaled(12), scaled(456), scaled(16)}, -1, state.font);
-    state.addressField =
-        AddChild(box, L"EDIT", state.address.c_str(), WS_BORDER | WS_TABSTOP | ES_READONLY |
-                                                          ES_AUTOHSCROLL,
-                 {scaled(12), scaled(36), scaled(456), scaled(22)}, kAddressId, state.font);
+    state.addressField = AddChild(
+        box, L"EDIT", state.address.c_str(), WS_BORDER | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL,
+        {scaled(12), scaled(36), scaled(456), scaled(22)}, kAddressId, state.font);
     AddChild(box, L"BUTTON", L"复制地址", WS_TABSTOP | BS_PUSHBUTTON,
              {scaled(288), scaled(70), scaled(86), scaled(26)}, kCopyId, state.font);
     AddChild(box, L"BUTTON", L"确定", WS_TABSTOP | BS_DEFPUSHBUTTON,
@@ -85,7 +83,8 @@ void ShowLinkFailure(const std::wstring& address, HWND owner) {
     RegisterBoxClass();
     BoxState state{address};
     const UINT dpi = owner != nullptr ? GetDpiForWindow(owner) : USER_DEFAULT_SCREEN_DPI;
-    RECT frame{0, 0, MulDiv(480, static_cast<int>(dpi), 96), MulDiv(108, static_cast<int>(dpi), 96)};
+    RECT frame{0, 0, MulDiv(480, static_cast<int>(dpi), 96),
+               MulDiv(108, static_cast<int>(dpi), 96)};
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME, dpi);
     RECT ownerFrame{};
@@ -97,9 +96,9 @@ void ShowLinkFailure(const std::wstring& address, HWND owner) {
 
     // Modal as a message box is: the owner takes no input until the box has gone.
     const bool ownerWasEnabled = owner != nullptr && !EnableWindow(owner, FALSE);
-    HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME, kLinkFailureBoxClass, L"无法打开网页", kStyle,
-                               left, top, width, height, owner, nullptr, GetModuleHandleW(nullptr),
-                               &state);
+    HWND box =
+        CreateWindowExW(WS_EX_DLGMODALFRAME, kLinkFailureBoxClass, L"无法打开网页", kStyle, left,
+                        top, width, height, owner, nullptr, GetModuleHandleW(nullptr), &state);
     if (box != nullptr) {
         ShowWindow(box, SW_SHOW);
         MSG message;

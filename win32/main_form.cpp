@@ -112,14 +112,14 @@ TForm1& TForm1::Create() {
     static_cast<void>(registered);
     auto* form = new TForm1();
     // The caption is set by FormCreate, as the window's definition leaves it.
-    CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kFormStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), form);
+    CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), form);
     return *form;
 }
 
 TForm1* TForm1::Of(HWND window) {
-    return reinterpret_cast<TForm1*>(GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+    return reinterpret_cast<TForm1*>(
+        GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
 }
 
 int TForm1::scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
@@ -150,21 +150,21 @@ void TForm1::createControls() {
 void TForm1::createBottomRow() {
     Label2 = createControl(Form1, L"STATIC", L"我为人人,人人为我 -》 点击进入",
                            WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, kLabel2);
-    StatusBar1 = createControl(Form1, STATUSCLASSNAMEW, L"",
-                               WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
-                               kStatusBar1);
-    Button1 = createControl(Form1, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                            kButton1);
-    Edit_SoftVer = createControl(Form1, L"EDIT", L"1.0.20131114", WS_TABSTOP | WS_BORDER,
-                                 kEdit_SoftVer);
+    StatusBar1 =
+        createControl(Form1, STATUSCLASSNAMEW, L"",
+                      WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
+    Button1 =
+        createControl(Form1, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton1);
+    Edit_SoftVer =
+        createControl(Form1, L"EDIT", L"1.0.20131114", WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
     Button2 = createControl(Form1, L"BUTTON", L"软件更新", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                             kButton2);
 }
 
 void TForm1::createPageControl() {
-    PageControl1 = createControl(Form1, WC_TABCONTROLW, L"",
-                                 WS_VISIBLE | WS_TABSTOP | TCS_BUTTONS | TCS_OWNERDRAWFIXED,
-                                 kPageControl1);
+    PageControl1 =
+        createControl(Form1, WC_TABCONTROLW, L"",
+                      WS_VISIBLE | WS_TABSTOP | TCS_BUTTONS | TCS_OWNERDRAWFIXED, kPageControl1);
     const wchar_t* captions[] = {L"文件目录列表生成", L"关于我们"};
     for (int page = 0; page < 2; ++page) {
         TCITEMW item{};
@@ -191,16 +191,16 @@ void TForm1::createOptionsGroup() {
     GroupBox1 = createControl(TabSheet1, L"BUTTON", L"选项", WS_VISIBLE | BS_GROUPBOX, kGroupBox1);
     Button3 = createControl(TabSheet1, L"BUTTON", L"浏览目录",
                             WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_OWNERDRAW, kButton3);
-    ComboBox_F = createControl(TabSheet1, L"COMBOBOX", L"",
-                               WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                               kComboBox_F);
+    ComboBox_F = createControl(
+        TabSheet1, L"COMBOBOX", L"",
+        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, kComboBox_F);
     for (const wchar_t* mask : {L"*.*", L"*.txt", L"*.jpg", L"*.gif", L"*.png", L"*.rar"}) {
         SendMessageW(ComboBox_F, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mask));
     }
     SendMessageW(ComboBox_F, CB_SETCURSEL, 0, 0);
-    CheckBox_shuziqianzhui = createControl(TabSheet1, L"BUTTON", L"数字前缀",
-                                           WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                                           kCheckBox_shuziqianzhui);
+    CheckBox_shuziqianzhui =
+        createControl(TabSheet1, L"BUTTON", L"数字前缀", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                      kCheckBox_shuziqianzhui);
     Button4 = createControl(TabSheet1, L"BUTTON", L"生成", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                             kButton4);
     CheckBox_ZiMuLu = createControl(TabSheet1, L"BUTTON", L"子目录",
@@ -422,19 +422,27 @@ void TForm1::onCommand(WORD id, WORD code, HWND control) {
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;
     switch (id) {
-        case kButton1: return Button1Click();
-        case kButton2: return Button2Click();
-        case kButton3: return Button3Click();
-        case kButton4: return Button4Click();
-        case kLabel1: return Label1Click();
-        case kLabel2: return Label2Click();
+        case kButton1:
+            return Button1Click();
+        case kButton2:
+            return Button2Click();
+        case kButton3:
+            return Button3Click();
+        case kButton4:
+            return Button4Click();
+        case kLabel1:
+            return Label1Click();
+        case kLabel2:
+            return Label2Click();
     }
 }
 
 LRESULT TForm1::colourControl(HDC dc, HWND control) {
     SetBkColor(dc, skin::kFormBackground);
     const bool heading = control == GroupBox1 || control == GroupBox2 || control == GroupBox3;
-    SetTextColor(dc, control == Label2 ? skin::kSloganText : heading ? skin::kGroupText : skin::kText);
+    SetTextColor(dc, control == Label2 ? skin::kSloganText
+                     : heading         ? skin::kGroupText
+                                       : skin::kText);
     return reinterpret_cast<LRESULT>(FormBackgroundBrush());
 }
 
@@ -516,7 +524,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return MAKELRESULT(kButton4, DC_HASDEFID);
         }
-        case WM_DRAWITEM: drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+        case WM_DRAWITEM:
+            drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
             return colourControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
@@ -528,8 +538,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETCURSOR:
             if (setCursorFor(reinterpret_cast<HWND>(wParam))) return TRUE;
             break;
-        case WM_DROPFILES: dropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
-        case WM_CLOSE: close(); return 0;
+        case WM_DROPFILES:
+            dropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_CLOSE:
+            close();
+            return 0;
         case WM_DESTROY:
             runStop_.request_stop();
             PostQuitMessage(0);
@@ -545,7 +559,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TForm1::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* form =
+            static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->Form1 = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }

@@ -19,7 +19,7 @@ void DrawSkinnedButton(const DRAWITEMSTRUCT& item, const wchar_t* caption, bool 
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     const bool accent = selected && item.CtlType == ODT_TAB;
     COLORREF face = accent ? skin::kAccent : selected ? skin::kButtonPressed : skin::kButtonFace;
-    COLORREF border = disabled             ? skin::kDisabledBorder
+    COLORREF border = disabled              ? skin::kDisabledBorder
                       : focused || selected ? skin::kAccent
                                             : skin::kBorder;
     COLORREF text = disabled ? skin::kDisabledText : accent ? skin::kAccentText : skin::kText;

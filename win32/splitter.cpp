@@ -17,7 +17,8 @@ LRESULT CALLBACK SplitterProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_NCCREATE: {
             const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            SetWindowLongPtrW(bar, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             break;
         }
         case WM_NCDESTROY:

@@ -1,8 +1,11 @@
 #include "win32/start_up.h"
 
+// The shell's header needs the types of <windows.h> first.
+// clang-format off
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <string>
 #include <vector>
@@ -44,7 +47,8 @@ int RunProgram() {
     const std::vector<std::string> arguments = Arguments();
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    const CommandLine commandLine = ui::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    const CommandLine commandLine =
+        ui::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     switch (commandLine.action) {
         case CommandLine::Action::PrintHelp:
             PrintToStarter(ui::UsageText(), false);

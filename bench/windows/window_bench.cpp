@@ -141,8 +141,9 @@ void BenchColumn() {
             SendMessageW(column, WM_CHAR, L'x', 0);
             UpdateWindow(column);
         });
-    std::printf("windows column lines=1000000: copy_all_seconds=%.3f end_ms=%.1f keystroke_ms=%.1f\n",
-                copySeconds, endMs, keystrokeMs);
+    std::printf(
+        "windows column lines=1000000: copy_all_seconds=%.3f end_ms=%.1f keystroke_ms=%.1f\n",
+        copySeconds, endMs, keystrokeMs);
     DestroyWindow(parent);
 }
 
@@ -166,10 +167,12 @@ int main(int argc, char** argv) {
     SendMessageW(form.CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
     const auto listThroughWindow = [&] {
         SendMessageW(form.Button4, BM_CLICK, 0, 0);
-        RedrawWindow(form.Form1, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(form.Form1, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::size_t listed = kobrana::win32::ColumnControl::Of(form.Memo2)->lineCount();
         if (listed != files) {
-            std::fprintf(stderr, "window_bench: the window listed %zu files, not %zu\n", listed, files);
+            std::fprintf(stderr, "window_bench: the window listed %zu files, not %zu\n", listed,
+                         files);
             std::exit(1);
         }
     };

@@ -33,13 +33,11 @@ class ColumnControlTest : public ::testing::Test {
         MoveWindow(column_, 0, 0, 280, 160, FALSE);
         ShowWindow(parent_, SW_SHOWNOACTIVATE);
     }
-    void TearDown() override {
-        DestroyWindow(parent_);
-    }
+    void TearDown() override { DestroyWindow(parent_); }
 
     std::wstring text() const {
-        std::wstring buffer(static_cast<std::size_t>(SendMessageW(column_, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                            L'\0');
+        std::wstring buffer(
+            static_cast<std::size_t>(SendMessageW(column_, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
         const auto copied = SendMessageW(column_, WM_GETTEXT, buffer.size(),
                                          reinterpret_cast<LPARAM>(buffer.data()));
         buffer.resize(static_cast<std::size_t>(copied));

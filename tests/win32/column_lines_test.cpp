@@ -41,8 +41,18 @@ TEST(ColumnLines, ReplacingKeepsTheUntouchedLinesOfTheSource) {
         {"a line break", {1, 2}, {1, 2}, L"\r\n", L"name0\r\nna\r\nme1\r\nname2", {2, 0}},
         {"joining two lines", {0, 5}, {1, 0}, L"", L"name0name1\r\nname2", {0, 5}},
         {"across all lines", {0, 1}, {2, 4}, L"a\nb", L"na\r\nb2", {1, 1}},
-        {"a bare return is a break", {2, 5}, {2, 5}, L"\rz", L"name0\r\nname1\r\nname2\r\nz", {3, 1}},
-        {"a place beyond the text is its end", {9, 9}, {9, 9}, L"!", L"name0\r\nname1\r\nname2!", {2, 6}},
+        {"a bare return is a break",
+         {2, 5},
+         {2, 5},
+         L"\rz",
+         L"name0\r\nname1\r\nname2\r\nz",
+         {3, 1}},
+        {"a place beyond the text is its end",
+         {9, 9},
+         {9, 9},
+         L"!",
+         L"name0\r\nname1\r\nname2!",
+         {2, 6}},
     };
     for (const Row& row : rows) {
         ColumnLines lines = LinesOf(3);

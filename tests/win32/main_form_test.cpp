@@ -1,7 +1,7 @@
 #include "win32/main_form.h"
 
-#include <gtest/gtest.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <optional>
@@ -131,10 +131,17 @@ TEST_F(MainFormTest, StartsAsTheWindowsDefinitionSays) {
 }
 
 TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
-    const std::vector<HWND> expected = {form_->Button2,  form_->PageControl1, form_->Button3,
-                                        form_->ComboBox_F, form_->CheckBox_shuziqianzhui,
-                                        form_->Button4,  form_->CheckBox_ZiMuLu, form_->Memo1,
-                                        form_->Memo2,    form_->Memo3,        form_->Button1};
+    const std::vector<HWND> expected = {form_->Button2,
+                                        form_->PageControl1,
+                                        form_->Button3,
+                                        form_->ComboBox_F,
+                                        form_->CheckBox_shuziqianzhui,
+                                        form_->Button4,
+                                        form_->CheckBox_ZiMuLu,
+                                        form_->Memo1,
+                                        form_->Memo2,
+                                        form_->Memo3,
+                                        form_->Button1};
     std::vector<HWND> visited;
     HWND at = form_->Button1;
     for (std::size_t step = 0; step < expected.size(); ++step) {
