@@ -75,7 +75,7 @@ SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) return FailureOf(file, errno);
     // An empty last line is the break the line before already ends in.
     const qsizetype last = text.lineCount() - 1;
-    const qsizetype wholeLines = text.line(last).isEmpty() ? last : last + 1;
+    const qsizetype wholeLines = text.line(last).empty() ? last : last + 1;
     std::string room;
     int error = 0;
     text.forEachChunk(0, wholeLines, {}, [&](std::string_view chunk, std::size_t, std::size_t) {

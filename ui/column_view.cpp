@@ -108,7 +108,7 @@ qsizetype ColumnView::lineCount() const {
     return state_.text.isEmpty() ? 0 : state_.text.lineCount();
 }
 
-QString ColumnView::text() const { return state_.text.text({}, state_.text.end()); }
+QString ColumnView::text() const { return ToQString(state_.text.text({}, state_.text.end())); }
 
 void ColumnView::setText(const QString& text) {
     edit({}, state_.text.end(), text, ColumnHistory::EditKind::Other);
@@ -117,8 +117,8 @@ void ColumnView::setText(const QString& text) {
 qsizetype ColumnView::characterCount() const { return state_.text.characterCount(); }
 
 QString ColumnView::textRange(qsizetype start, qsizetype end) const {
-    return state_.text.text(state_.text.positionAt(start),
-                            state_.text.positionAt(std::max(start, end)));
+    return ToQString(state_.text.text(state_.text.positionAt(start),
+                                      state_.text.positionAt(std::max(start, end))));
 }
 
 qsizetype ColumnView::caretOffset() const { return state_.text.offsetOf(state_.caret); }
@@ -178,7 +178,7 @@ void ColumnView::setSelection(TextPosition anchor, TextPosition caret) {
 }
 
 QString ColumnView::selectedText() const {
-    return state_.text.text(selectionStart(), selectionEnd());
+    return ToQString(state_.text.text(selectionStart(), selectionEnd()));
 }
 
 void ColumnView::undo() {
@@ -234,10 +234,10 @@ void ColumnView::edit(TextPosition from, TextPosition to, const QString& given,
     const QString text = WithLineFeeds(given);
     const bool announced = announces(&ColumnView::textEdited);
     const qsizetype position = announced ? state_.text.offsetOf(from) : 0;
-    const QString removed = announced ? state_.text.text(from, to) : QString();
+    const QString removed = announced ? ToQString(state_.text.text(from, to)) : QString();
     const CaretPlace before{state_.anchor, state_.caret};
     const qsizetype linesBefore = state_.text.lineCount();
-    ColumnText::Replaced replaced = state_.text.replace(from, to, text);
+    ColumnText::Replaced replaced = state_.text.replace(from, to, ToUtf16(text));
     state_.anchor = state_.caret = replaced.end;
     history_.record(before, std::move(replaced.splice), {state_.anchor, state_.caret}, kind);
     if (state_.text.lineCount() == linesBefore && from.line == to.line) {
@@ -264,8 +264,9 @@ void ColumnView::takeStep(bool redo) {
     updateScrollBars();
     if (before) {
         const ColumnText::Change change = before->changeTo(state_.text);
-        emit textEdited(before->offsetOf(change.from), before->text(change.from, change.to),
-                        state_.text.text(change.from, change.toInOther));
+        emit textEdited(before->offsetOf(change.from),
+                        ToQString(before->text(change.from, change.to)),
+                        ToQString(state_.text.text(change.from, change.toInOther)));
     }
     caretOrSelectionMoved(old.anchor, old.caret);
 }
@@ -305,7 +306,9 @@ TextPosition ColumnView::clamped(TextPosition position) const {
 
 QMimeData* ColumnView::mimeDataOf(TextPosition from, TextPosition to) const {
     auto* data = new QMimeData;
-    data->setData(PlainTextFormat(), state_.text.utf8(from, to));
+    QByteArray utf8;
+    state_.text.appendUtf8(from, to, utf8);
+    data->setData(PlainTextFormat(), utf8);
     return data;
 }
 
@@ -327,12 +330,12 @@ void ColumnView::pasteFrom(const QMimeData* data) {
 
 QString ColumnView::lineText(qsizetype line) const {
     const auto found = layouts_.find(line);
-    return found != layouts_.end() ? found->second->text() : state_.text.line(line);
+    return found != layouts_.end() ? found->second->text() : ToQString(state_.text.line(line));
 }
 
 QTextLayout& ColumnView::layoutOf(qsizetype line) const {
     if (const auto found = layouts_.find(line); found != layouts_.end()) return *found->second;
-    auto layout = std::make_unique<QTextLayout>(state_.text.line(line), font());
+    auto layout = std::make_unique<QTextLayout>(ToQString(state_.text.line(line)), font());
     QTextOption option;
     // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
     option.setWrapMode(wrapsLines_ ? QTextOption::WrapAtWordBoundaryOrAnywhere

@@ -15,9 +15,8 @@
 #include <unordered_map>
 
 #include "listing/line_source.h"
-#include "ui/column_history.h"
 #include "ui/column_key_bindings.h"
-#include "ui/column_text.h"
+#include "ui/column_model.h"
 
 class QMenu;
 class QMimeData;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ui/column_text.h"
+#include "column/column_text.h"
 
-namespace kobrana::ui {
+namespace kobrana::column {
 
 /// Where a column's selection anchor and caret stand; both equal when nothing is selected.
 struct CaretPlace {
@@ -51,4 +51,4 @@ class ColumnHistory {
     bool open_ = false;
 };
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::column
