@@ -26,29 +26,10 @@ std::u16string WithLineFeeds(std::u16string_view text) {
 // Unicode's separators and the controls that space text, as the platforms' text classes
 // count blanks.
 bool IsBlank(char16_t unit) {
-    switch (unit) {
-        case u'\t':
-        case u'\n':
-        case u'\v':
-        case u'\f':
-        case u'\r':
-        case u' ':
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return unit >= 0x2000 && unit <= 0x200A;
-    }
+    constexpr std::u16string_view kBlanks =
+        u"\t\n\v\f\r \u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000";
+    return (unit >= 0x2000 && unit <= 0x200A) || kBlanks.find(unit) != std::u16string_view::npos;
 }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 bool IsVertical(ColumnCommand command) {
     return command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||

@@ -12,6 +12,9 @@ std::u16string Utf16Of(std::string_view utf8);
 void AppendUtf8Of(std::u16string_view utf16, std::string& out);
 std::string Utf8Of(std::u16string_view utf16);
 
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
 /// The UTF-16 units that begin at a byte of well-formed UTF-8: each character is one unit, or
 /// two when it takes four bytes.
 inline std::size_t Utf16UnitsAt(char c) {

@@ -203,7 +203,7 @@ class ColumnView : public QAbstractScrollArea,
     TextPosition selectionEnd() const { return editor_.selectionEnd(); }
     void runCommand(ColumnCommand command, bool select);
     void moveCaret(TextPosition caret, bool select) { editor_.moveCaret(caret, select); }
-    /// Text typed or pasted over the selection, with its line breaks as given.
+    /// Text typed over the selection.
     void insertTyped(const QString& text);
     /// The text from `from` to `to` as plain text for the clipboard or a drag; the caller owns it.
     QMimeData* mimeDataOf(TextPosition from, TextPosition to) const;

@@ -24,6 +24,11 @@ namespace {
 constexpr int kWheelStep = 120;
 constexpr int kDragScrollMilliseconds = 50;
 
+QTextLayout::CursorMode CursorModeOf(column::ColumnLayout::Step step) {
+    return step == column::ColumnLayout::Step::Word ? QTextLayout::SkipWords
+                                                    : QTextLayout::SkipCharacters;
+}
+
 bool IsTypedText(const QKeyEvent& event) {
     const QString text = event.text();
     if (text.isEmpty() || !text.isValidUtf16()) return false;
@@ -88,16 +93,12 @@ void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(
 
 column::TextIndex ColumnView::nextInLine(column::TextIndex line, column::TextIndex column,
                                          Step step) const {
-    return layoutOf(line).nextCursorPosition(
-        static_cast<int>(column),
-        step == Step::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    return layoutOf(line).nextCursorPosition(static_cast<int>(column), CursorModeOf(step));
 }
 
 column::TextIndex ColumnView::previousInLine(column::TextIndex line, column::TextIndex column,
                                              Step step) const {
-    return layoutOf(line).previousCursorPosition(
-        static_cast<int>(column),
-        step == Step::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    return layoutOf(line).previousCursorPosition(static_cast<int>(column), CursorModeOf(step));
 }
 
 bool ColumnView::readsRightToLeft(column::TextIndex line) const {

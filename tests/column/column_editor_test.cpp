@@ -62,6 +62,27 @@ TEST(ColumnEditor, TypingJoinsIntoOneStepUntilABlankAndUndoPutsTheCaretBack) {
     EXPECT_EQ(editor.caret(), (TextPosition{0, 5}));
 }
 
+TEST(ColumnEditor, AnyBlankEndsATypingStepButOtherCharactersDoNot) {
+    struct Row {
+        std::u16string typed;
+        std::u16string afterUndo;
+    };
+    const std::vector<Row> rows = {
+        {u" ", u"a "},           {u"\u3000", u"a\u3000"}, {u"\u00A0", u"a\u00A0"},
+        {u"\u2009", u"a\u2009"}, {u"\t", u"a\t"},         {u"-", u""},
+        {u"\u200B", u""},
+    };
+    for (const Row& row : rows) {
+        ColumnEditor editor;
+        for (const std::u16string& typed :
+             {std::u16string(u"a"), row.typed, std::u16string(u"b")}) {
+            editor.insertTyped(typed);
+        }
+        editor.undo();
+        EXPECT_EQ(Whole(editor), row.afterUndo) << Utf8Of(row.typed);
+    }
+}
+
 TEST(ColumnEditor, PastedLineBreaksOfAnySystemBecomeLineFeeds) {
     ColumnEditor editor;
     editor.replace({}, {}, u"a\r\nb\rc\nd", EditKind::Other);
