@@ -71,6 +71,13 @@ KeyCommand CommandForKey(Key key, KeyModifiers modifiers) {
     return {move, move != ColumnCommand::None && (modifiers & kShift) != 0};
 }
 
+std::optional<KeyChord> KeyFor(ColumnCommand command) {
+    for (const Binding& binding : kEdits) {
+        if (binding.command == command) return KeyChord{binding.key, binding.modifiers};
+    }
+    return std::nullopt;
+}
+
 bool IsMove(ColumnCommand command) {
     return command >= ColumnCommand::CharacterLeft && command <= ColumnCommand::TextEnd;
 }

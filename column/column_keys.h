@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace kobrana::column {
 
@@ -35,6 +36,9 @@ enum class ColumnCommand {
     // Commands of the window that a column asks for.
     Save,
     Find,
+    // Commands of the context menu alone.
+    CopyAll,
+    ToggleWrapping,
 };
 
 /// The keys the table knows, whatever a platform calls them: each view maps its own key codes to
@@ -82,9 +86,20 @@ struct KeyCommand {
     bool operator==(const KeyCommand&) const = default;
 };
 
+/// A key together with the modifiers held with it.
+struct KeyChord {
+    Key key = Key::Other;
+    KeyModifiers modifiers = kNoModifier;
+    bool operator==(const KeyChord&) const = default;
+};
+
 /// The command of a key pressed with `modifiers`, or None for keys that type text or that the
 /// column leaves alone. The same table serves every window, so a key does the same everywhere.
 KeyCommand CommandForKey(Key key, KeyModifiers modifiers);
+
+/// The first key the table binds to `command`, as a menu shows it beside the command; nothing
+/// for commands no key runs, and for moves, which the table binds without Shift.
+std::optional<KeyChord> KeyFor(ColumnCommand command);
 
 bool IsMove(ColumnCommand command);
 

@@ -1,6 +1,7 @@
 #include "ui/column_key_bindings.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -51,6 +52,18 @@ column::KeyModifiers ModelModifiers(Qt::KeyboardModifiers modifiers) {
 }
 
 }  // namespace
+
+QKeySequence KeySequenceOf(column::KeyChord chord) {
+    const auto found = std::find_if(kKeys.begin(), kKeys.end(),
+                                    [chord](const auto& pair) { return pair.second == chord.key; });
+    if (found == kKeys.end()) return {};
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (chord.modifiers & column::kShift) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (chord.modifiers & column::kControl) != 0);
+    modifiers.setFlag(Qt::AltModifier, (chord.modifiers & column::kAlt) != 0);
+    modifiers.setFlag(Qt::MetaModifier, (chord.modifiers & column::kMeta) != 0);
+    return QKeySequence(QKeyCombination(modifiers, found->first));
+}
 
 KeyCommand CommandForKey(const QKeyEvent& event) {
     return column::CommandForKey(ModelKey(event.key()), ModelModifiers(event.modifiers()));

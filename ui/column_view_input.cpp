@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "column/column_menu.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -84,6 +85,10 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
             return emit saveAsked();
         case ColumnCommand::Find:
             return emit findAsked();
+        case ColumnCommand::CopyAll:
+            return copyAll();
+        case ColumnCommand::ToggleWrapping:
+            return emit wrappingAsked(!wrapsLines_);
         default:
             return;
     }
@@ -372,45 +377,29 @@ void ColumnView::wheelEvent(QWheelEvent* event) {
 
 QMenu* ColumnView::createContextMenu() {
     auto* menu = new QMenu(this);
-    auto add = [this, menu](const QString& caption, const QKeySequence& keys, bool enabled,
-                            void (ColumnView::*command)()) {
-        const QString shortcut = keys.isEmpty()
-                                     ? QString()
-                                     : QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
-        QAction* action = menu->addAction(caption + shortcut);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, command);
-    };
-    const bool hasText = !editor_.text().isEmpty();
-    const bool allSelected =
-        selectionStart() == TextPosition{} && selectionEnd() == editor_.text().end();
-    add(QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z), canUndo(), &ColumnView::undo);
-    add(QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::Key_Y), canRedo(), &ColumnView::redo);
-    menu->addSeparator();
-    add(QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), hasSelection(),
-        &ColumnView::cut);
-    add(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), hasSelection(),
-        &ColumnView::copy);
     // The formats alone tell, so that a large clipboard is not fetched for a right click.
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        clipboard != nullptr && clipboard->hasText(), &ColumnView::paste);
-    add(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete), hasSelection(),
-        &ColumnView::deleteSelection);
-    menu->addSeparator();
-    add(QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A), hasText && !allSelected,
-        &ColumnView::selectAll);
-    if (lineCount() > 0) {
-        add(QStringLiteral("复制全部"), QKeySequence(), true, &ColumnView::copyAll);
+    const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
+    for (const column::MenuEntry& entry :
+         column::ContextMenu(editor_, clipboardHasText, wrapsLines_)) {
+        if (entry.caption.empty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QString caption = ToQString(entry.caption);
+        if (entry.shortcut) {
+            caption += QLatin1Char('\t') +
+                       KeySequenceOf(*entry.shortcut).toString(QKeySequence::NativeText);
+        }
+        QAction* action = menu->addAction(caption);
+        action->setEnabled(entry.enabled);
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(*entry.checked);
+        }
+        const ColumnCommand command = entry.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command, false); });
     }
-    // What the column asks of the window rather than does itself: saving, and how all wrap.
-    menu->addSeparator();
-    add(QStringLiteral("保存为…"), QKeySequence(Qt::CTRL | Qt::Key_S), true,
-        &ColumnView::saveAsked);
-    QAction* wrap = menu->addAction(QStringLiteral("自动换行"));
-    wrap->setCheckable(true);
-    wrap->setChecked(wrapsLines_);
-    connect(wrap, &QAction::toggled, this, &ColumnView::wrappingAsked);
     return menu;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,6 +49,29 @@ TEST(ColumnKeys, KeysWithTheirModifiersGiveTheirCommands) {
         const KeyCommand got = CommandForKey(row.key, row.modifiers);
         EXPECT_EQ(got.command, row.expected.command);
         EXPECT_EQ(got.select, row.expected.select);
+    }
+}
+
+TEST(ColumnKeys, AMenuShowsTheFirstKeyOfACommand) {
+    struct Row {
+        ColumnCommand command;
+        std::optional<KeyChord> expected;
+    };
+    const std::vector<Row> rows = {
+        {ColumnCommand::Redo, KeyChord{Key::Y, kControl}},
+        {ColumnCommand::Copy, KeyChord{Key::C, kControl}},
+        {ColumnCommand::Paste, KeyChord{Key::V, kControl}},
+        {ColumnCommand::Save, KeyChord{Key::S, kControl}},
+        {ColumnCommand::CopyAll, std::nullopt},
+        {ColumnCommand::ToggleWrapping, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        const std::optional<KeyChord> chord = KeyFor(row.command);
+        EXPECT_EQ(chord, row.expected) << static_cast<int>(row.command);
+        // The key shown runs the command.
+        if (chord) {
+            EXPECT_EQ(CommandForKey(chord->key, chord->modifiers).command, row.command);
+        }
     }
 }
 
