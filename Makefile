@@ -1,13 +1,15 @@
 # The commands of the README: `make run`, `make test`, `make bench` and `make package`. Each
 # installs missing Debian packages first, then configures $(BUILD_DIR) and builds only what it
-# needs there.
+# needs there. `make test-windows` and `make bench-windows` do the same for the Windows build of
+# the core, in $(WINDOWS_BUILD_DIR), and run it under Wine.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 BUILD_TARGET = cmake --build $(BUILD_DIR) -j $(JOBS) --target
 
-.PHONY: all build run test bench package clean
+.PHONY: all build run test test-windows bench bench-windows package clean
 
 all: build
 
@@ -25,11 +27,17 @@ test:
 	$(BUILD_TARGET) all_tests
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+test-windows:
+	sh scripts/test-windows.sh $(WINDOWS_BUILD_DIR) $(JOBS)
+
 bench:
 	sh scripts/install-deps.sh build
 	$(CONFIGURE)
 	$(BUILD_TARGET) all_benchmarks
 	sh scripts/run-bench.sh $(BUILD_DIR)
+
+bench-windows:
+	sh scripts/bench-windows.sh $(WINDOWS_BUILD_DIR) $(JOBS)
 
 # lintian checks the package as Debian would; an error or a warning fails the target.
 package: build
@@ -38,4 +46,4 @@ package: build
 	lintian --display-info --fail-on error,warning $(BUILD_DIR)/kobrana_*.deb
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)

@@ -5,12 +5,11 @@
 #include <optional>
 
 #include "directory_search.h"
+#include "listing_base.h"
 #include "listing_order.h"
-#include "path_syntax.h"
 #include "processor_count.h"
 #include "text_rules.h"
 #include "tree_reading.h"
-#include "utf8.h"
 
 namespace kobrana {
 namespace {
@@ -52,7 +51,7 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
     if (!chosen) return ScanOutcome::NotOpened;
     // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its bad
     // bytes, as every name below it does. It is opened by its own bytes all the same.
-    const std::string base = DirectoryBase(directory);
+    const std::string base = ListingBase(directory);
 
     const std::size_t listedBefore = list.size();
     ProgressReport report(progress);

@@ -6,6 +6,7 @@
 
 #include "Unit_Function.h"
 #include "file_list.h"
+#include "listing_base.h"
 #include "listing_columns.h"
 #include "text_rules.h"
 
@@ -43,7 +44,7 @@ void GenerateListing(ListingWindow& window) {
             : ScanDirectory(directory, *list, mask, progress, window.stopToken());
     const LineFormat format{
         .numbered = window.numberLines(),
-        .leftOutOfPaths = window.relativePaths() ? DirectoryBase(directory).size() : 0};
+        .leftOutOfPaths = window.relativePaths() ? ListingBase(directory).size() : 0};
     window.processPendingMessages();
 
     if (outcome == ScanOutcome::NotOpened) return ShowIncompleteRun(window, NotOpenedText());

@@ -113,13 +113,6 @@ BareNameParts SplitAroundExtension(std::string_view path) {
 
 }  // namespace
 
-std::string DirectoryBase(std::string_view directory) {
-    std::string base;
-    AppendAsValidUtf8(base, directory);
-    if (base.empty() || base.back() != kPathSeparator) base.push_back(kPathSeparator);
-    return base;
-}
-
 std::string_view PathBelowBase(std::string_view path, std::size_t baseLength) {
     return path.substr(std::min(baseLength, path.size()));
 }

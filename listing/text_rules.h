@@ -6,11 +6,7 @@
 
 namespace kobrana {
 
-/// The chosen `directory` as the paths listed below it begin: shown text (U+FFFD for bytes that
-/// are not UTF-8) ending with one separator.
-std::string DirectoryBase(std::string_view directory);
-
-/// A listed path below the directory whose base (see DirectoryBase) is `baseLength` bytes long, as
+/// A listed path below the directory whose base (see ListingBase) is `baseLength` bytes long, as
 /// shown relative to that directory: "sub/d.txt" for ".../chosen/sub/d.txt".
 std::string_view PathBelowBase(std::string_view path, std::size_t baseLength);
 

@@ -33,6 +33,22 @@ std::size_t WellFormedLengthAt(std::string_view bytes, std::size_t at) {
     return 0;
 }
 
+// A surrogate encoded like a code point, ED A0..BF 80..BF, as WTF-8 holds one unpaired.
+bool IsEncodedSurrogateAt(std::string_view bytes, std::size_t at) {
+    return at + 2 < bytes.size() && static_cast<std::uint8_t>(bytes[at]) == 0xED &&
+           (static_cast<std::uint8_t>(bytes[at + 1]) & 0xE0) == 0xA0 &&
+           (static_cast<std::uint8_t>(bytes[at + 2]) & 0xC0) == 0x80;
+}
+
+#ifdef _WIN32
+constexpr bool kNamesAreWtf8 = true;
+#else
+constexpr bool kNamesAreWtf8 = false;
+#endif
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -53,7 +69,7 @@ void AppendAsValidUtf8(std::string& out, std::string_view bytes) {
         const std::size_t length = WellFormedLengthAt(bytes, at);
         if (length == 0) {
             AppendUtf8(out, kReplacementCharacter);
-            ++at;
+            at += kNamesAreWtf8 && IsEncodedSurrogateAt(bytes, at) ? 3 : 1;
         } else {
             out.append(bytes.substr(at, length));
             at += length;
@@ -84,6 +100,38 @@ void AppendUtf8(std::string& out, char32_t character) {
         out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
     }
+}
+
+void AppendWtf8(std::string& out, std::u16string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at];
+        if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+            AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[++at] - 0xDC00));
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+}
+
+std::u16string Utf16FromWtf8(std::string_view text) {
+    std::u16string utf16;
+    utf16.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = WellFormedLengthAt(text, at);
+        if (length == 0 && !IsEncodedSurrogateAt(text, at)) {
+            utf16.push_back(static_cast<char16_t>(kReplacementCharacter));
+            ++at;
+            continue;
+        }
+        const char32_t character = NextCodePoint(text, at);
+        if (character < 0x10000) {
+            utf16.push_back(static_cast<char16_t>(character));
+        } else {
+            utf16.push_back(static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)));
+            utf16.push_back(static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
+        }
+    }
+    return utf16;
 }
 
 }  // namespace kobrana

@@ -10,8 +10,18 @@ namespace kobrana {
 bool IsValidUtf8(std::string_view bytes);
 
 /// Appends `bytes` as UTF-8, each byte that is not part of a well-formed sequence becoming
-/// U+FFFD, so that a file name in a legacy encoding is still listed and shown.
+/// U+FFFD, so that a file name in a legacy encoding is still listed and shown. On Windows, where
+/// names are WTF-8, the three bytes of an unpaired surrogate are one U+FFFD, as they are one
+/// character of the name.
 void AppendAsValidUtf8(std::string& out, std::string_view bytes);
+
+/// Appends UTF-16 `text` as WTF-8: UTF-8, with each unpaired surrogate encoded like a code point
+/// of its own, so that any name the system gives survives the way back.
+void AppendWtf8(std::string& out, std::u16string_view text);
+
+/// The UTF-16 of WTF-8 `text`, the inverse of AppendWtf8. Bytes that start no sequence become
+/// U+FFFD.
+std::u16string Utf16FromWtf8(std::string_view text);
 
 /// Decodes the character of well-formed UTF-8 `text` that starts at byte `at`, and moves `at`
 /// past it.

@@ -102,10 +102,13 @@ constexpr MaskRow kOtherCharacterRows[] = {
     {"[ab]", "a", false},
     {"a+b(1){2}^$|.txt", "a+b(1){2}^$|.txt", true},
     {"e1 e2.txt", "e1 e2.txt", true},
+#ifndef _WIN32
+    // Characters of a name on POSIX; separators on Windows, where no name holds them.
     {"x\\y.txt", "x\\y.txt", true},
     {"x\\y.txt", "y.txt", false},
     {"a:b.*", "a:b.txt", true},
     {"a:b.*", "b.txt", false},
+#endif
     {"#%&~", "#%&~", true},
 };
 

@@ -1,24 +1,17 @@
 #include "fixture_tree.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <random>
 #include <stdexcept>
+#include <system_error>
+
+#include "listing/path_syntax.h"
 
 namespace kobrana::testing {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& where) {
-    throw std::runtime_error(what + " " + where + ": " + std::strerror(errno));
+[[noreturn]] void Fail(const std::string& what, const std::string& where, std::error_code error) {
+    throw std::runtime_error(what + " " + where + ": " + error.message());
 }
 
 std::string_view ParentOf(std::string_view relative) {
@@ -26,41 +19,42 @@ std::string_view ParentOf(std::string_view relative) {
     return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
 }
 
-constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// `text` with each "/" written as the platform's separator.
+std::string Native(std::string_view text) {
+    std::string native(text);
+    for (char& c : native) {
+        if (c == '/') c = kPathSeparator;
+    }
+    return native;
+}
 
-// Reads the entries of `directory` (other than "." and ".."), each with whether it is a real
-// directory rather than a link to one.
-std::vector<std::pair<std::string, bool>> ReadEntries(int directory) {
-    std::vector<std::pair<std::string, bool>> entries;
-    const int streamHandle = openat(directory, ".", kDirectoryFlags);
-    if (streamHandle < 0) Fail("cannot reopen", "a directory being removed");
-    DIR* stream = fdopendir(streamHandle);
-    if (stream == nullptr) {
-        close(streamHandle);
-        Fail("cannot read", "a directory being removed");
-    }
-    while (const dirent* entry = readdir(stream)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat status;
-        const bool isDirectory =
-            fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(status.st_mode);
-        entries.emplace_back(name, isDirectory);
-    }
-    closedir(stream);
-    return entries;
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::filesystem::path PathOfUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
 }  // namespace
 
 FixtureTree::FixtureTree() {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-        "/kobrana-listing-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) Fail("cannot create", pattern);
-    root_ = pattern;
+    std::string temporary = Utf8Of(std::filesystem::temp_directory_path());
+    while (temporary.size() > 1 && IsNameBoundary(temporary.back()) && temporary.back() != ':') {
+        temporary.pop_back();
+    }
+    std::random_device random;
+    for (int attempt = 0; root_.empty(); ++attempt) {
+        const std::string candidate = temporary + kPathSeparator + "kobrana-listing-" +
+                                      std::to_string(std::uniform_int_distribution<>()(random));
+        std::error_code error;
+        if (std::filesystem::create_directory(FileSystemPath(candidate), error)) {
+            root_ = candidate;
+        } else if (error || attempt > 100) {
+            Fail("cannot create", candidate, error);
+        }
+    }
 }
 
 FixtureTree::~FixtureTree() {
@@ -72,7 +66,7 @@ FixtureTree::~FixtureTree() {
 }
 
 std::string FixtureTree::path(std::string_view relative) const {
-    return relative.empty() ? root_ : root_ + "/" + std::string(relative);
+    return relative.empty() ? root_ : root_ + kPathSeparator + Native(relative);
 }
 
 std::vector<std::string> FixtureTree::paths(
@@ -89,7 +83,11 @@ void FixtureTree::build(std::initializer_list<std::string_view> lines) const {
         if (const std::size_t arrow = line.find(kArrow); arrow != std::string_view::npos) {
             symlink(line.substr(arrow + kArrow.size()), line.substr(0, arrow));
         } else if (line.ends_with(kFifoMark)) {
+#ifdef _WIN32
+            throw std::runtime_error("no FIFOs on Windows: " + std::string(line));
+#else
             fifo(line.substr(0, line.size() - kFifoMark.size()));
+#endif
         } else if (line.ends_with('/')) {
             mkdirs(line.substr(0, line.size() - 1));
         } else {
@@ -102,151 +100,33 @@ void FixtureTree::mkdirs(std::string_view relative) const {
     if (relative.empty()) return;
     mkdirs(ParentOf(relative));
     const std::string full = path(relative);
-    if (mkdir(full.c_str(), 0777) != 0 && errno != EEXIST) Fail("cannot create directory", full);
+    std::error_code error;
+    std::filesystem::create_directory(FileSystemPath(full), error);
+    if (error) Fail("cannot create directory", full, error);
+}
+
+std::string FixtureTree::withParents(std::string_view relative) const {
+    mkdirs(ParentOf(relative));
+    return path(relative);
 }
 
 void FixtureTree::touch(std::string_view relative) const {
-    mkdirs(ParentOf(relative));
-    const std::string full = path(relative);
-    const int handle = open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (handle < 0) Fail("cannot create file", full);
-    close(handle);
+    const std::string full = withParents(relative);
+    std::ofstream file(FileSystemPath(full), std::ios::binary | std::ios::trunc);
+    if (!file) Fail("cannot create file", full, std::make_error_code(std::errc::io_error));
 }
 
 void FixtureTree::symlink(std::string_view target, std::string_view relative) const {
-    mkdirs(ParentOf(relative));
-    const std::string full = path(relative);
-    if (::symlink(std::string(target).c_str(), full.c_str()) != 0) Fail("cannot create link", full);
-}
-
-void FixtureTree::fifo(std::string_view relative) const {
-    mkdirs(ParentOf(relative));
-    const std::string full = path(relative);
-    if (mkfifo(full.c_str(), 0666) != 0) Fail("cannot create FIFO", full);
-}
-
-void FixtureTree::socket(std::string_view relative) const {
-    mkdirs(ParentOf(relative));
-    const std::string full = path(relative);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (full.size() >= sizeof(address.sun_path)) throw std::runtime_error("socket path too long");
-    std::memcpy(address.sun_path, full.c_str(), full.size() + 1);
-    const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (handle < 0) Fail("cannot create socket", full);
-    const int bound = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    close(handle);
-    if (bound != 0) Fail("cannot bind socket", full);
-}
-
-void FixtureTree::chmod(std::string_view relative, mode_t mode) const {
-    const std::string full = path(relative);
-    if (::chmod(full.c_str(), mode) != 0) Fail("cannot change mode of", full);
+    const std::string link = withParents(relative);
+    const std::string nativeTarget = Native(target);
+    const std::string resolved = Utf8Of(
+        (PathOfUtf8(path(ParentOf(relative))) / PathOfUtf8(nativeTarget)).lexically_normal());
+    std::error_code error;
+    const bool toDirectory = std::filesystem::is_directory(FileSystemPath(resolved), error);
+    MakeSymbolicLink(nativeTarget, link, toDirectory);
 }
 
 void FixtureTree::remove(std::string_view relative) const { RemoveTree(path(relative)); }
-
-void FixtureTree::nest(std::string_view relative, std::size_t levels,
-                       std::string_view directoryName,
-                       const std::function<void(int, std::size_t)>& fillLevel) const {
-    mkdirs(relative);
-    const std::string start = path(relative);
-    int current = open(start.c_str(), kDirectoryFlags);
-    if (current < 0) Fail("cannot open", start);
-    const std::string name(directoryName);
-    for (std::size_t depth = 1; depth <= levels; ++depth) {
-        MkdirAt(current, name);
-        const int child = openat(current, name.c_str(), kDirectoryFlags);
-        close(current);
-        if (child < 0) Fail("cannot open nested", name);
-        current = child;
-        fillLevel(current, depth);
-    }
-    close(current);
-}
-
-void FixtureTree::bindMount(const std::string& source, std::string_view relative) const {
-    mkdirs(relative);
-    const std::string full = path(relative);
-    if (mount(source.c_str(), full.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-        Fail("cannot mount " + source + " on", full);
-    }
-}
-
-void FixtureTree::mountMemoryFileSystem(std::string_view relative) const {
-    mkdirs(relative);
-    const std::string full = path(relative);
-    if (mount("kobrana-test", full.c_str(), "tmpfs", 0, nullptr) != 0) {
-        Fail("cannot mount a memory file system on", full);
-    }
-}
-
-std::string EnterPrivateMounts() {
-    if (unshare(CLONE_NEWNS) != 0) {
-        return std::string("no mount namespace of its own: ") + std::strerror(errno);
-    }
-    // Without this, mounts made here could still propagate to the namespace we came from.
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return std::string("cannot make the mounts private: ") + std::strerror(errno);
-    }
-    return {};
-}
-
-void TouchAt(int directory, const std::string& name) {
-    const int handle =
-        openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (handle < 0) Fail("cannot create file", name);
-    close(handle);
-}
-
-void MkdirAt(int directory, const std::string& name) {
-    if (mkdirat(directory, name.c_str(), 0777) != 0) Fail("cannot create directory", name);
-}
-
-void RemoveTree(const std::string& path) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0) return;
-    if (!S_ISDIR(status.st_mode)) {
-        if (unlink(path.c_str()) != 0) Fail("cannot remove", path);
-        return;
-    }
-    ::chmod(path.c_str(), 0700);
-    int current = open(path.c_str(), kDirectoryFlags);
-    if (current < 0) Fail("cannot open", path);
-    // Names of the directories descended into, so that each can be removed on the way back up.
-    std::vector<std::string> descent;
-    for (;;) {
-        std::string subdirectory;
-        for (const auto& [name, isDirectory] : ReadEntries(current)) {
-            if (!isDirectory) {
-                if (unlinkat(current, name.c_str(), 0) != 0) Fail("cannot remove", name);
-            } else if (subdirectory.empty()) {
-                subdirectory = name;
-            }
-        }
-        if (!subdirectory.empty()) {
-            fchmodat(current, subdirectory.c_str(), 0700, 0);
-            const int child = openat(current, subdirectory.c_str(), kDirectoryFlags);
-            if (child < 0) Fail("cannot open", subdirectory);
-            close(current);
-            current = child;
-            descent.push_back(subdirectory);
-            continue;
-        }
-        if (descent.empty()) break;
-        // Only real directories were entered, so ".." leads back the way we came.
-        const int parent = openat(current, "..", kDirectoryFlags);
-        close(current);
-        if (parent < 0) Fail("cannot go back up from", descent.back());
-        current = parent;
-        if (unlinkat(current, descent.back().c_str(), AT_REMOVEDIR) != 0) {
-            Fail("cannot remove directory", descent.back());
-        }
-        descent.pop_back();
-    }
-    close(current);
-    if (rmdir(path.c_str()) != 0) Fail("cannot remove directory", path);
-}
 
 std::vector<std::string> Paths(const FileList& list) {
     std::vector<std::string> paths;

@@ -12,10 +12,18 @@
 #include <vector>
 
 #include "fixture_tree.h"
+#include "listing/path_syntax.h"
+#include "listing/text_rules.h"
 #include "listing/utf8.h"
 
 namespace kobrana {
 namespace {
+
+// Expected lines are written with "/"; the platform's listing uses its own separator.
+std::vector<std::string> WithPlatformSeparators(std::vector<std::string> lines) {
+    for (std::string& line : lines) std::replace(line.begin(), line.end(), '/', kPathSeparator);
+    return lines;
+}
 
 using testing::FixtureTree;
 
@@ -243,7 +251,7 @@ TEST(GenerateCommand, TwelveNumberedFilesAndASecondRun) {
         GenerateListing(window);
         EXPECT_EQ(window.lines(Column::NameColumn), NumberedFrom(names, true));
         EXPECT_EQ(window.lines(Column::PathColumn), NumberedFrom(paths, true));
-        EXPECT_EQ(window.lines(Column::MapColumn), maps);
+        EXPECT_EQ(window.lines(Column::MapColumn), WithPlatformSeparators(maps));
         EXPECT_EQ(window.status[0], "共12个文件名");
         EXPECT_EQ(window.status[1], "共12个文件路径");
     }
@@ -253,16 +261,24 @@ TEST(GenerateCommand, TwelveNumberedFilesAndASecondRun) {
 
 TEST(GenerateCommand, LinesFollowTheTextRules) {
     FixtureTree tree;
-    tree.build({"README", ".profile", "Report.TXT", "report.Txt", "data.txt.bak.TXT", "notes.",
-                "a:b.txt", "x\\y.txt"});
+    tree.build({"README", ".profile", "Report.TXT", "data.txt.bak.TXT", "notes."});
+    std::vector<std::string> names = {".profile", "data.txt.bak.TXT", "notes.", "README",
+                                      "Report.TXT"};
+    std::vector<std::string> bareNames = {"", "data.bak.TXT", "notes", "README", "Report"};
+#ifndef _WIN32
+    // Names only POSIX allows: Windows ignores case in names, and its separators are
+    // characters of a name here.
+    tree.build({"report.Txt", "a:b.txt", "x\\y.txt"});
+    names.insert(names.begin() + 1, "a:b.txt");
+    bareNames.insert(bareNames.begin() + 1, "a:b");
+    names.push_back("report.Txt");
+    bareNames.push_back("report");
+    names.push_back("x\\y.txt");
+    bareNames.push_back("x\\y");
+#endif
     RecordingWindow window;
     window.directory = tree.root() + "/";
     GenerateListing(window);
-    const std::vector<std::string> names = {".profile",   "a:b.txt", "data.txt.bak.TXT",
-                                            "notes.",     "README",  "Report.TXT",
-                                            "report.Txt", "x\\y.txt"};
-    const std::vector<std::string> bareNames = {"",       "a:b",    "data.bak.TXT", "notes",
-                                                "README", "Report", "report",       "x\\y"};
     std::vector<std::string> paths;
     std::vector<std::string> maps;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -272,10 +288,10 @@ TEST(GenerateCommand, LinesFollowTheTextRules) {
     EXPECT_EQ(window.lines(Column::NameColumn), names);
     EXPECT_EQ(window.lines(Column::PathColumn), paths);
     EXPECT_EQ(window.lines(Column::MapColumn), maps);
-    EXPECT_EQ(window.status[0], "共8个文件名");
+    EXPECT_EQ(window.status[0], FileNameCountText(names.size()));
 }
 
-// Each name line is the text after the last '/' of its path line.
+// Each name line is the text after the last separator of its path line.
 TEST(GenerateCommand, NameLinesEndTheirPathLines) {
     FixtureTree tree;
     tree.build({"a.txt", "sub/b c.txt", "sub/deeper/ü.TXT", "z/README"});
@@ -288,7 +304,7 @@ TEST(GenerateCommand, NameLinesEndTheirPathLines) {
     ASSERT_EQ(names.size(), 4u);
     ASSERT_EQ(paths.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(paths[i].substr(paths[i].rfind('/') + 1), names[i]);
+        EXPECT_EQ(paths[i].substr(paths[i].rfind(kPathSeparator) + 1), names[i]);
     }
 }
 
@@ -333,25 +349,36 @@ TEST(GenerateCommand, AwkwardNamesStayOneLineEach) {
     FixtureTree tree;
     const std::string longest = Repeated("z", 251) + ".txt";
     const std::string longestCjk = Repeated("文", 83) + ".txt";
-    tree.build({"a\nb.txt", "caf\xE9.txt", "del\x7F.txt", "tab\t.txt", "cr\r"});
-    tree.touch(longest);
-    tree.touch(longestCjk);
+    const std::string r = kReplacement;
+    struct AwkwardName {
+        std::string made, shown, bare;
+    };
+    const std::vector<AwkwardName> awkward = {
+#ifdef _WIN32
+        // Windows allows no control character in a name but DEL.
+        {"del\x7F.txt", "del" + r + ".txt", "del" + r},
+#else
+        {"a\nb.txt", "a" + r + "b.txt", "a" + r + "b"},
+        {"caf\xE9.txt", "caf" + r + ".txt", "caf" + r},
+        {"cr\r", "cr" + r, "cr" + r},
+        {"del\x7F.txt", "del" + r + ".txt", "del" + r},
+        {"tab\t.txt", "tab" + r + ".txt", "tab" + r},
+#endif
+        {longest, longest, Repeated("z", 251)},
+        {longestCjk, longestCjk, Repeated("文", 83)},
+    };
+    for (const AwkwardName& name : awkward) tree.touch(name.made);
     RecordingWindow window;
     window.directory = tree.root();
     window.numbered = true;
     GenerateListing(window);
-    const std::string r = kReplacement;
-    const std::vector<std::string> names = {"a" + r + "b.txt",  "caf" + r + ".txt", "cr" + r,
-                                            "del" + r + ".txt", "tab" + r + ".txt", longest,
-                                            longestCjk};
-    const std::vector<std::string> bareNames = {"a" + r + "b",     "caf" + r, "cr" + r,
-                                                "del" + r,         "tab" + r, Repeated("z", 251),
-                                                Repeated("文", 83)};
+    std::vector<std::string> names;
     std::vector<std::string> paths;
     std::vector<std::string> maps;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        paths.push_back(tree.path(names[i]));
-        maps.push_back(bareNames[i] + "=" + tree.path(names[i]));
+    for (const AwkwardName& name : awkward) {
+        names.push_back(name.shown);
+        paths.push_back(tree.path(name.shown));
+        maps.push_back(name.bare + "=" + tree.path(name.shown));
     }
     EXPECT_EQ(window.lines(Column::NameColumn), NumberedFrom(names, true));
     EXPECT_EQ(window.lines(Column::PathColumn), NumberedFrom(paths, true));
@@ -364,8 +391,8 @@ TEST(GenerateCommand, AwkwardNamesStayOneLineEach) {
             })) << line;
         }
     }
-    EXPECT_EQ(window.status[0], "共7个文件名");
-    EXPECT_EQ(window.status[1], "共7个文件路径");
+    EXPECT_EQ(window.status[0], FileNameCountText(awkward.size()));
+    EXPECT_EQ(window.status[1], FilePathCountText(awkward.size()));
 }
 
 // Relative paths change the path and map columns only, numbered or not, however the chosen
@@ -391,13 +418,13 @@ TEST(GenerateCommand, RelativePathsStartBelowTheChosenDirectory) {
         window.numbered = row.numbered;
         window.relative = true;
         GenerateListing(window);
-        EXPECT_EQ(window.lines(Column::PathColumn), row.paths);
+        EXPECT_EQ(window.lines(Column::PathColumn), WithPlatformSeparators(row.paths));
         const bool inSub = row.paths.size() == 2;
         const std::vector<std::string> maps =
             inSub ? std::vector<std::string>{"d=d.txt", "Report=deeper/Report.TXT"}
                   : std::vector<std::string>{"a=a.txt", "d=sub/d.txt",
                                              "Report=sub/deeper/Report.TXT"};
-        EXPECT_EQ(window.lines(Column::MapColumn), maps);
+        EXPECT_EQ(window.lines(Column::MapColumn), WithPlatformSeparators(maps));
         const std::vector<std::string> names =
             inSub ? std::vector<std::string>{"d.txt", "Report.TXT"}
                   : std::vector<std::string>{"a.txt", "d.txt", "Report.TXT"};

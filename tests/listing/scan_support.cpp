@@ -1,7 +1,5 @@
 #include "scan_support.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -45,17 +43,6 @@ bool ComesBeforeInAsciiOrder(std::string_view a, std::string_view b) {
     const std::string upperA = upper(a);
     const std::string upperB = upper(b);
     return upperA != upperB ? upperA < upperB : a < b;
-}
-
-std::size_t OpenDescriptorCount() {
-    DIR* stream = opendir("/proc/self/fd");
-    if (stream == nullptr) return 0;
-    std::size_t count = 0;
-    while (const dirent* entry = readdir(stream)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    closedir(stream);
-    return count - 1;  // the descriptor of this very listing
 }
 
 std::string DescribeMismatch(const std::vector<std::string>& actual,

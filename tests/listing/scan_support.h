@@ -16,8 +16,10 @@ std::vector<std::string> ScanFlatPaths(const std::string& directory,
 /// The order a scan gives names of ASCII letters: compared upper-cased, then by their bytes.
 bool ComesBeforeInAsciiOrder(std::string_view a, std::string_view b);
 
+#ifndef _WIN32
 /// How many descriptors the process has open, to prove that a scan closes what it opens.
 std::size_t OpenDescriptorCount();
+#endif
 
 /// Empty when the listings are equal, else where they first differ, kept short even for paths
 /// tens of thousands of characters long.

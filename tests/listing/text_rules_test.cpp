@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "listing/listing_base.h"
 #include "scoped_locale.h"
 
 namespace kobrana {
@@ -52,8 +53,24 @@ TEST(TextRules, NameExtensionAndBareName) {
     for (const SplitRow& row : rows) ExpectSplit(row);
 }
 
-// Paths listed below a directory begin with its base, which relative paths leave out.
-TEST(TextRules, DirectoryBaseAndPathsBelowIt) {
+#ifdef _WIN32
+// A name ends at either separator and at a drive's colon.
+TEST(TextRules, SplitsAtBackslashSlashAndColon) {
+    const SplitRow rows[] = {
+        {"C:\\data\\file.txt", "file.txt", ".txt", "file"},
+        {"C:\\data/file.txt", "file.txt", ".txt", "file"},
+        {"C:file.txt", "file.txt", ".txt", "file"},
+        {"\\\\server\\share\\a.b", "a.b", ".b", "a"},
+        {"C:\\dir.d\\file", "file", "", "file"},
+        {"C:\\dir.d/file", "file", "", "file"},
+        {"C:\\x\\a.b:c", "c", "", "c"},
+        {"C:\\", "", "", ""},
+    };
+    for (const SplitRow& row : rows) ExpectSplit(row);
+}
+#else
+// Relative paths leave out the base that every listed path begins with.
+TEST(TextRules, PathsBelowTheBase) {
     const struct {
         std::string_view directory;
         std::string_view base;
@@ -67,7 +84,7 @@ TEST(TextRules, DirectoryBaseAndPathsBelowIt) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.directory));
-        const std::string base = DirectoryBase(row.directory);
+        const std::string base = ListingBase(row.directory);
         EXPECT_EQ(base, row.base);
         EXPECT_EQ(PathBelowBase(row.path, base.size()), row.below);
         EXPECT_EQ(PathBelowBase(row.path, 0), row.path);
@@ -85,6 +102,7 @@ TEST(TextRules, SplitsOnlyAtSlash) {
     };
     for (const SplitRow& row : rows) ExpectSplit(row);
 }
+#endif
 
 // Upper-casing some characters changes their length in bytes (ı, ſ, ⱥ) or, the full Unicode way,
 // in characters (ß to SS); the bare name must still lose exactly the extension's characters.

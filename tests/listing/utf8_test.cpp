@@ -22,6 +22,13 @@ struct Utf8Row {
     std::string shown;  // what AppendAsValidUtf8 makes of the bytes
 };
 
+#ifdef _WIN32
+// Names are WTF-8 there: an unpaired surrogate is one character of the name.
+const std::string kUnpairedSurrogateShown = kReplacement;
+#else
+const std::string kUnpairedSurrogateShown = Repeated(kReplacement, 3);
+#endif
+
 // Each byte that is not part of a well-formed sequence becomes one U+FFFD.
 TEST(Utf8, BadBytesBecomeOneReplacementEach) {
     const Utf8Row rows[] = {
@@ -44,7 +51,11 @@ TEST(Utf8, BadBytesBecomeOneReplacementEach) {
         {"\xC0\xAF", false, Repeated(kReplacement, 2)},          // overlong '/'
         {"\xE0\x80\xAF", false, Repeated(kReplacement, 3)},      // overlong '/'
         {"\xF0\x80\x80\xAF", false, Repeated(kReplacement, 4)},  // overlong '/'
-        {"\xED\xA0\x80", false, Repeated(kReplacement, 3)},      // surrogate
+        {"\xED\xA0\x80", false, kUnpairedSurrogateShown},        // surrogate
+        {"\xED\xBF\xBF"
+         "b",
+         false, kUnpairedSurrogateShown + "b"},
+        {"\xED\xA0", false, Repeated(kReplacement, 2)},          // a surrogate cut short
         {"\xF4\x90\x80\x80", false, Repeated(kReplacement, 4)},  // above U+10FFFF
         {"\xF8\x88\x80\x80\x80", false, Repeated(kReplacement, 5)},
         {"\xC3", false, kReplacement},
@@ -104,6 +115,40 @@ TEST(Utf8, RoundTripsEveryCodePoint) {
     std::string shown;
     AppendAsValidUtf8(shown, encoded);
     EXPECT_EQ(shown, encoded);
+}
+
+// Windows gives names as UTF-16, which may hold a surrogate without its pair; such a name must
+// come back unchanged to open the directory it names.
+TEST(Utf8, Utf16RoundTripsThroughWtf8UnpairedSurrogatesToo) {
+    const struct {
+        std::u16string utf16;
+        std::string wtf8;
+    } rows[] = {
+        {u"", ""},
+        {u"a.txt", "a.txt"},
+        {u"é€文件", "é€文件"},
+        {u"😀", "\xF0\x9F\x98\x80"},
+        {{u'a', char16_t{0xD800}, u'b'},
+         "a\xED\xA0\x80"
+         "b"},                                                               // high alone
+        {{char16_t{0xDFFF}}, "\xED\xBF\xBF"},                                // low alone
+        {{char16_t{0xDC00}, char16_t{0xD800}}, "\xED\xB0\x80\xED\xA0\x80"},  // reversed pair
+        {{char16_t{0xD83D}, char16_t{0xD83D}, char16_t{0xDE00}},
+         "\xED\xA0\xBD\xF0\x9F\x98\x80"},             // a high one, then a whole pair
+        {{u'x', char16_t{0xD800}}, "x\xED\xA0\x80"},  // high at the end
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.wtf8);
+        std::string wtf8 = "kept:";
+        AppendWtf8(wtf8, row.utf16);
+        EXPECT_EQ(wtf8, "kept:" + row.wtf8);
+        EXPECT_EQ(Utf16FromWtf8(row.wtf8), row.utf16);
+    }
+}
+
+TEST(Utf8, BytesOfNoSequenceBecomeReplacementsInUtf16) {
+    EXPECT_EQ(Utf16FromWtf8("caf\xE9"), u"caf\uFFFD");
+    EXPECT_EQ(Utf16FromWtf8("\xED\xA0"), u"\uFFFD\uFFFD");
 }
 
 }  // namespace

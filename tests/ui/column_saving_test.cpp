@@ -20,7 +20,7 @@
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "column/line_sources.h"
-#include "listing/forked_child.h"
+#include "listing/posix/forked_child.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
