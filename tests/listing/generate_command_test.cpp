@@ -19,6 +19,12 @@
 namespace kobrana {
 namespace {
 
+// Expected lines are written with "/"; the platform's listing uses its own separator.
+std::vector<std::string> WithPlatformSeparators(std::vector<std::string> lines) {
+    for (std::string& line : lines) std::replace(line.begin(), line.end(), '/', kPathSeparator);
+    return lines;
+}
+
 using testing::FixtureTree;
 
 const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -121,12 +127,6 @@ class RecordingWindow : public ListingWindow {
         if (onCall) onCall(call);
     }
 };
-
-// `lines` with each '/' written as the platform's separator.
-std::vector<std::string> WithNativeSeparators(std::vector<std::string> lines) {
-    for (std::string& line : lines) std::replace(line.begin(), line.end(), '/', kPathSeparator);
-    return lines;
-}
 
 std::vector<std::string> NumberedFrom(const std::vector<std::string>& texts, bool numbered) {
     std::vector<std::string> lines;
@@ -251,7 +251,7 @@ TEST(GenerateCommand, TwelveNumberedFilesAndASecondRun) {
         GenerateListing(window);
         EXPECT_EQ(window.lines(Column::NameColumn), NumberedFrom(names, true));
         EXPECT_EQ(window.lines(Column::PathColumn), NumberedFrom(paths, true));
-        EXPECT_EQ(window.lines(Column::MapColumn), maps);
+        EXPECT_EQ(window.lines(Column::MapColumn), WithPlatformSeparators(maps));
         EXPECT_EQ(window.status[0], "共12个文件名");
         EXPECT_EQ(window.status[1], "共12个文件路径");
     }
@@ -418,13 +418,13 @@ TEST(GenerateCommand, RelativePathsStartBelowTheChosenDirectory) {
         window.numbered = row.numbered;
         window.relative = true;
         GenerateListing(window);
-        EXPECT_EQ(window.lines(Column::PathColumn), WithNativeSeparators(row.paths));
+        EXPECT_EQ(window.lines(Column::PathColumn), WithPlatformSeparators(row.paths));
         const bool inSub = row.paths.size() == 2;
         const std::vector<std::string> maps =
             inSub ? std::vector<std::string>{"d=d.txt", "Report=deeper/Report.TXT"}
                   : std::vector<std::string>{"a=a.txt", "d=sub/d.txt",
                                              "Report=sub/deeper/Report.TXT"};
-        EXPECT_EQ(window.lines(Column::MapColumn), WithNativeSeparators(maps));
+        EXPECT_EQ(window.lines(Column::MapColumn), WithPlatformSeparators(maps));
         const std::vector<std::string> names =
             inSub ? std::vector<std::string>{"d.txt", "Report.TXT"}
                   : std::vector<std::string>{"a.txt", "d.txt", "Report.TXT"};
