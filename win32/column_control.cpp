@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "column/column_menu.h"
+#include "column/utf16.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_accessible.h"
 #include "win32/line_layout.h"
@@ -14,10 +17,18 @@
 namespace kobrana::win32 {
 namespace {
 
+using column::ColumnCommand;
+using column::TextIndex;
+using column::TextPosition;
+
 constexpr int kTextMargin = 2;
 constexpr int kWheelLines = 3;
 // Above this many lines a copy leaves the text to be made when a program pastes it.
-constexpr std::size_t kDelayedCopyLines = 1000;
+constexpr TextIndex kDelayedCopyLines = 1000;
+// Menu ids are the model's commands, past 0, which TrackPopupMenu gives for none.
+constexpr UINT kFirstCommandId = 1;
+
+UINT CommandId(ColumnCommand command) { return kFirstCommandId + static_cast<UINT>(command); }
 
 SCROLLINFO ScrollInfo(UINT mask) {
     SCROLLINFO info{};
@@ -26,28 +37,146 @@ SCROLLINFO ScrollInfo(UINT mask) {
     return info;
 }
 
-bool IsWordUnit(wchar_t unit) { return IsCharAlphaNumericW(unit) || unit == L'_'; }
+// Lines of text handed to the column whole, as WM_SETTEXT does.
+class TextLines final : public LineSource {
+  public:
+    explicit TextLines(std::u16string_view text) {
+        std::size_t start = 0;
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            if (at < text.size() && text[at] != u'\r' && text[at] != u'\n') continue;
+            lines_.push_back(column::Utf8Of(text.substr(start, at - start)));
+            if (at + 1 < text.size() && text[at] == u'\r' && text[at + 1] == u'\n') ++at;
+            start = at + 1;
+        }
+    }
+    std::size_t lineCount() const override { return lines_.size(); }
+    void appendLine(std::size_t index, std::string& out) const override { out += lines_[index]; }
 
-std::size_t WordStartBefore(const std::wstring& line, std::size_t column) {
-    while (column > 0 && !IsWordUnit(line[column - 1])) --column;
-    while (column > 0 && IsWordUnit(line[column - 1])) --column;
-    return column;
+  private:
+    std::vector<std::string> lines_;
+};
+
+std::u16string Units(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+
+std::wstring WideWithReturns(std::u16string_view text) {
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char16_t unit : text) {
+        if (unit == u'\n') out.push_back(L'\r');
+        out.push_back(static_cast<wchar_t>(unit));
+    }
+    return out;
 }
 
-std::size_t WordEndAfter(const std::wstring& line, std::size_t column) {
-    while (column < line.size() && !IsWordUnit(line[column])) ++column;
-    while (column < line.size() && IsWordUnit(line[column])) ++column;
-    return column;
+std::wstring WideOf(const std::u16string& line) { return std::wstring(line.begin(), line.end()); }
+
+bool IsWordUnit(char16_t unit) {
+    return IsCharAlphaNumericW(static_cast<wchar_t>(unit)) || unit == u'_';
 }
 
-// Where `text` ends once inserted at `from`.
-TextPosition EndOfInserted(TextPosition from, std::wstring_view text) {
-    const std::vector<std::wstring> lines = SplitLines(text);
-    if (lines.size() == 1) return {from.line, from.column + lines.front().size()};
-    return {from.line + lines.size() - 1, lines.back().size()};
+// The table's keys as Windows calls them.
+column::Key KeyOf(UINT virtualKey) {
+    using column::Key;
+    switch (virtualKey) {
+        case VK_LEFT:
+            return Key::Left;
+        case VK_RIGHT:
+            return Key::Right;
+        case VK_UP:
+            return Key::Up;
+        case VK_DOWN:
+            return Key::Down;
+        case VK_HOME:
+            return Key::Home;
+        case VK_END:
+            return Key::End;
+        case VK_PRIOR:
+            return Key::PageUp;
+        case VK_NEXT:
+            return Key::PageDown;
+        case VK_INSERT:
+            return Key::Insert;
+        case VK_DELETE:
+            return Key::Delete;
+        case VK_BACK:
+            return Key::Backspace;
+        case VK_RETURN:
+            return Key::Return;
+        case 'A':
+            return Key::A;
+        case 'C':
+            return Key::C;
+        case 'F':
+            return Key::F;
+        case 'S':
+            return Key::S;
+        case 'V':
+            return Key::V;
+        case 'X':
+            return Key::X;
+        case 'Y':
+            return Key::Y;
+        case 'Z':
+            return Key::Z;
+        default:
+            return Key::Other;
+    }
+}
+
+column::KeyModifiers HeldModifiers() {
+    const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    column::KeyModifiers modifiers = column::kNoModifier;
+    if (held(VK_SHIFT)) modifiers |= column::kShift;
+    if (held(VK_CONTROL)) modifiers |= column::kControl;
+    if (held(VK_MENU)) modifiers |= column::kAlt;
+    if (held(VK_LWIN) || held(VK_RWIN)) modifiers |= column::kMeta;
+    return modifiers;
+}
+
+// A shortcut as Windows menus write it: "Ctrl+Z".
+std::wstring ShortcutText(const column::KeyChord& chord) {
+    using column::Key;
+    std::wstring text;
+    if ((chord.modifiers & column::kControl) != 0) text += L"Ctrl+";
+    if ((chord.modifiers & column::kShift) != 0) text += L"Shift+";
+    if ((chord.modifiers & column::kAlt) != 0) text += L"Alt+";
+    switch (chord.key) {
+        case Key::Delete:
+            return text + L"Del";
+        case Key::Insert:
+            return text + L"Ins";
+        case Key::Backspace:
+            return text + L"Backspace";
+        case Key::A:
+            return text + L"A";
+        case Key::C:
+            return text + L"C";
+        case Key::F:
+            return text + L"F";
+        case Key::S:
+            return text + L"S";
+        case Key::V:
+            return text + L"V";
+        case Key::X:
+            return text + L"X";
+        case Key::Y:
+            return text + L"Y";
+        case Key::Z:
+            return text + L"Z";
+        default:
+            return {};
+    }
+}
+
+// What only the Linux window offers yet: saving a column, finding in it and wrapping its lines.
+bool IsOffered(ColumnCommand command) {
+    return command != ColumnCommand::Save && command != ColumnCommand::Find &&
+           command != ColumnCommand::ToggleWrapping;
 }
 
 }  // namespace
+
+UINT CopyAllCommandId() { return CommandId(ColumnCommand::CopyAll); }
 
 HWND ColumnControl::Create(HWND parent, int id, const std::wstring& heading) {
     static const ATOM kind = [] {
@@ -96,10 +225,7 @@ LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wPar
 }
 
 void ColumnControl::clear() {
-    lines_.clear();
-    undoStack_.clear();
-    redoStack_.clear();
-    anchor_ = caret_ = {};
+    editor_.clear();
     topLine_ = 0;
     leftPixel_ = 0;
     widestLine_ = 0;
@@ -108,17 +234,28 @@ void ColumnControl::clear() {
 }
 
 void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
-    lines_.append(std::move(lines));
+    editor_.appendSource(std::move(lines));
     updateScrollBars();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-std::wstring ColumnControl::wholeText() const { return lines_.text({}, lines_.end()); }
+std::size_t ColumnControl::lineCount() const {
+    const column::ColumnText& text = editor_.text();
+    return text.isEmpty() ? 0 : static_cast<std::size_t>(text.lineCount());
+}
+
+std::wstring ColumnControl::wholeText() const {
+    const column::ColumnText& text = editor_.text();
+    return WideWithReturns(text.text({}, text.end()));
+}
+
+HFONT ColumnControl::font() const {
+    return font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
 
 int ColumnControl::lineHeight() const {
     HDC dc = GetDC(window_);
-    const HGDIOBJ old =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old = SelectObject(dc, font());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
@@ -132,13 +269,23 @@ int ColumnControl::rowsInView() const {
     return std::max(1, static_cast<int>(client.bottom) / lineHeight());
 }
 
+int ColumnControl::caretXIn(TextIndex line, TextIndex column) const {
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, font());
+    const int x =
+        LineLayout(dc, WideOf(editor_.text().line(line))).caretX(static_cast<std::size_t>(column));
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return x;
+}
+
 void ColumnControl::updateScrollBars() {
-    const auto rows = static_cast<std::size_t>(rowsInView());
-    const std::size_t lastTop = lines_.lineCount() > rows ? lines_.lineCount() - rows : 0;
-    topLine_ = std::min(topLine_, lastTop);
+    const TextIndex lines = editor_.text().lineCount();
+    const TextIndex rows = rowsInView();
+    topLine_ = std::clamp<TextIndex>(topLine_, 0, std::max<TextIndex>(lines - rows, 0));
     // Positions are 32-bit; a column holds far fewer lines than that.
     SCROLLINFO vertical = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
-    vertical.nMax = static_cast<int>(std::max<std::size_t>(lines_.lineCount(), 1) - 1);
+    vertical.nMax = static_cast<int>(lines - 1);
     vertical.nPage = static_cast<UINT>(rows);
     vertical.nPos = static_cast<int>(topLine_);
     SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
@@ -165,34 +312,29 @@ void ColumnControl::paint() {
                                             std::max<LONG>(client.bottom, 1));
     const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     FillRect(dc, &client, EditBackgroundBrush());
-    const HGDIOBJ oldFont =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ oldFont = SelectObject(dc, font());
     SetTextColor(dc, skin::kText);
     SetBkMode(dc, TRANSPARENT);
 
+    const column::ColumnText& text = editor_.text();
     const int height = lineHeight();
-    const TextPosition start = selectionStart();
-    const TextPosition end = selectionEnd();
-    const bool widthGrew = [&] {
-        int widest = widestLine_;
-        for (int row = 0; row * height < client.bottom; ++row) {
-            const std::size_t index = topLine_ + static_cast<std::size_t>(row);
-            if (index >= lines_.lineCount()) break;
-            const std::wstring text = lines_.line(index);
-            const LineLayout layout(dc, text);
-            std::size_t selectedFrom = 0;
-            std::size_t selectedTo = 0;
-            if (hasSelection() && index >= start.line && index <= end.line) {
-                selectedFrom = index == start.line ? start.column : 0;
-                selectedTo = index == end.line ? end.column : text.size();
-            }
-            layout.draw(kTextMargin - leftPixel_, row * height, client, selectedFrom, selectedTo);
-            widest = std::max(widest, layout.width());
+    const TextPosition start = editor_.selectionStart();
+    const TextPosition end = editor_.selectionEnd();
+    int widest = widestLine_;
+    for (int row = 0; row * height < client.bottom; ++row) {
+        const TextIndex index = topLine_ + row;
+        if (index >= text.lineCount()) break;
+        const std::wstring line = WideOf(text.line(index));
+        const LineLayout layout(dc, line);
+        std::size_t selectedFrom = 0;
+        std::size_t selectedTo = 0;
+        if (editor_.hasSelection() && index >= start.line && index <= end.line) {
+            selectedFrom = index == start.line ? static_cast<std::size_t>(start.column) : 0;
+            selectedTo = index == end.line ? static_cast<std::size_t>(end.column) : line.size();
         }
-        const bool grew = widest > widestLine_;
-        widestLine_ = widest;
-        return grew;
-    }();
+        layout.draw(kTextMargin - leftPixel_, row * height, client, selectedFrom, selectedTo);
+        widest = std::max(widest, layout.width());
+    }
 
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
@@ -200,39 +342,40 @@ void ColumnControl::paint() {
     DeleteObject(bitmap);
     DeleteDC(dc);
     EndPaint(window_, &paintStruct);
-    if (widthGrew) updateScrollBars();
+    // The scroll bar learns of wider lines as they come into view.
+    if (widest > widestLine_) {
+        widestLine_ = widest;
+        updateScrollBars();
+    }
 }
 
 void ColumnControl::placeCaret() {
     if (GetFocus() != window_) return;
-    const int height = lineHeight();
-    const int row = static_cast<int>(static_cast<std::ptrdiff_t>(caret_.line) -
-                                     static_cast<std::ptrdiff_t>(topLine_));
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    const int x = LineLayout(dc, lines_.line(caret_.line)).caretX(caret_.column);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    SetCaretPos(kTextMargin - leftPixel_ + x, row * height);
+    const TextPosition caret = editor_.caret();
+    const auto row = static_cast<int>(caret.line - topLine_);
+    SetCaretPos(kTextMargin - leftPixel_ + caretXIn(caret.line, caret.column), row * lineHeight());
 }
 
 void ColumnControl::scrollToCaret() {
-    const auto rows = static_cast<std::size_t>(rowsInView());
-    if (caret_.line < topLine_) topLine_ = caret_.line;
-    if (caret_.line >= topLine_ + rows) topLine_ = caret_.line + 1 - rows;
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    const int x = LineLayout(dc, lines_.line(caret_.line)).caretX(caret_.column);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    const TextPosition caret = editor_.caret();
+    const TextIndex rows = rowsInView();
+    if (caret.line < topLine_) topLine_ = caret.line;
+    if (caret.line >= topLine_ + rows) topLine_ = caret.line + 1 - rows;
+    const int x = caretXIn(caret.line, caret.column);
     RECT client{};
     GetClientRect(window_, &client);
     widestLine_ = std::max(widestLine_, x);
     if (x < leftPixel_) leftPixel_ = x;
-    if (x + 2 * kTextMargin > leftPixel_ + client.right)
-        leftPixel_ = x + 2 * kTextMargin - client.right;
+    if (x + 2 * kTextMargin > leftPixel_ + client.right) {
+        leftPixel_ = x + 2 * kTextMargin - static_cast<int>(client.right);
+    }
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+    placeCaret();
+}
+
+void ColumnControl::scrollBy(long long rows) {
+    topLine_ += rows;
     updateScrollBars();
     InvalidateRect(window_, nullptr, FALSE);
     placeCaret();
@@ -241,39 +384,27 @@ void ColumnControl::scrollToCaret() {
 void ColumnControl::scrollVertically(WORD request) {
     SCROLLINFO info = ScrollInfo(SIF_ALL);
     GetScrollInfo(window_, SB_VERT, &info);
-    const auto rows = static_cast<std::ptrdiff_t>(rowsInView());
-    auto top = static_cast<std::ptrdiff_t>(topLine_);
+    const long long rows = rowsInView();
     switch (request) {
         case SB_LINEUP:
-            top -= 1;
-            break;
+            return scrollBy(-1);
         case SB_LINEDOWN:
-            top += 1;
-            break;
+            return scrollBy(1);
         case SB_PAGEUP:
-            top -= rows;
-            break;
+            return scrollBy(-rows);
         case SB_PAGEDOWN:
-            top += rows;
-            break;
+            return scrollBy(rows);
         case SB_TOP:
-            top = 0;
-            break;
+            return scrollBy(-topLine_);
         case SB_BOTTOM:
-            top = static_cast<std::ptrdiff_t>(lines_.lineCount());
-            break;
+            return scrollBy(editor_.text().lineCount());
         // The 32-bit position; the message's own is 16 bits.
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION:
-            top = info.nTrackPos;
-            break;
+            return scrollBy(info.nTrackPos - topLine_);
         default:
             return;
     }
-    topLine_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(top, 0));
-    updateScrollBars();
-    InvalidateRect(window_, nullptr, FALSE);
-    placeCaret();
 }
 
 void ColumnControl::scrollHorizontally(WORD request) {
@@ -312,208 +443,128 @@ void ColumnControl::scrollHorizontally(WORD request) {
 }
 
 TextPosition ColumnControl::positionAtPoint(POINT point) const {
-    if (lines_.lineCount() == 0) return {};
-    const int row = std::max(0, static_cast<int>(point.y) / lineHeight());
-    const std::size_t line =
-        std::min(topLine_ + static_cast<std::size_t>(row), lines_.lineCount() - 1);
+    const column::ColumnText& text = editor_.text();
+    const TextIndex row = std::max(0, static_cast<int>(point.y) / lineHeight());
+    const TextIndex line = std::min(topLine_ + row, text.lineCount() - 1);
     HDC dc = GetDC(window_);
-    const HGDIOBJ old =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old = SelectObject(dc, font());
     const std::size_t column =
-        LineLayout(dc, lines_.line(line)).columnAt(point.x - kTextMargin + leftPixel_);
+        LineLayout(dc, WideOf(text.line(line))).columnAt(point.x - kTextMargin + leftPixel_);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    return {line, column};
+    return {line, static_cast<TextIndex>(column)};
 }
 
-void ColumnControl::setSelection(TextPosition anchor, TextPosition caret) {
-    anchor_ = lines_.clamped(anchor);
-    caret_ = lines_.clamped(caret);
-    scrollToCaret();
-}
-
-TextPosition ColumnControl::moved(ColumnCommand command) const {
-    const std::wstring line = lines_.line(caret_.line);
-    const std::size_t rows = static_cast<std::size_t>(rowsInView());
-    const std::size_t lastLine = lines_.lineCount() > 0 ? lines_.lineCount() - 1 : 0;
-    TextPosition to = caret_;
-    switch (command) {
-        case ColumnCommand::CharacterLeft:
-            if (to.column > 0) {
-                --to.column;
-                // A surrogate pair is one character.
-                if (to.column > 0 && IS_LOW_SURROGATE(line[to.column]) &&
-                    IS_HIGH_SURROGATE(line[to.column - 1])) {
-                    --to.column;
-                }
-            } else if (to.line > 0) {
-                to = {to.line - 1, lines_.line(to.line - 1).size()};
-            }
-            break;
-        case ColumnCommand::CharacterRight:
-            if (to.column < line.size()) {
-                ++to.column;
-                if (to.column < line.size() && IS_LOW_SURROGATE(line[to.column]) &&
-                    IS_HIGH_SURROGATE(line[to.column - 1])) {
-                    ++to.column;
-                }
-            } else if (to.line < lastLine) {
-                to = {to.line + 1, 0};
-            }
-            break;
-        case ColumnCommand::WordLeft:
-            if (to.column == 0 && to.line > 0)
-                return {to.line - 1, lines_.line(to.line - 1).size()};
-            to.column = WordStartBefore(line, to.column);
-            break;
-        case ColumnCommand::WordRight:
-            if (to.column == line.size() && to.line < lastLine) return {to.line + 1, 0};
-            to.column = WordEndAfter(line, to.column);
-            break;
-        case ColumnCommand::RowUp:
-            to.line = to.line > 0 ? to.line - 1 : 0;
-            break;
-        case ColumnCommand::RowDown:
-            to.line = std::min(to.line + 1, lastLine);
-            break;
-        case ColumnCommand::RowStart:
-            to.column = 0;
-            break;
-        case ColumnCommand::RowEnd:
-            to.column = line.size();
-            break;
-        case ColumnCommand::PageUp:
-            to.line = to.line > rows ? to.line - rows : 0;
-            break;
-        case ColumnCommand::PageDown:
-            to.line = std::min(to.line + rows, lastLine);
-            break;
-        case ColumnCommand::TextStart:
-            return {};
-        case ColumnCommand::TextEnd:
-            return lines_.end();
-        default:
-            break;
+TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step) const {
+    const std::u16string text = editor_.text().line(line);
+    const auto size = static_cast<TextIndex>(text.size());
+    if (step == Step::Character) {
+        const bool pair = column + 1 < size && column::IsHighSurrogate(text[column]) &&
+                          column::IsLowSurrogate(text[column + 1]);
+        return std::min(size, column + (pair ? 2 : 1));
     }
-    return lines_.clamped(to);
+    while (column < size && !IsWordUnit(text[column])) ++column;
+    while (column < size && IsWordUnit(text[column])) ++column;
+    return column;
 }
 
-void ColumnControl::run(ColumnCommand command, bool select) {
+TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step step) const {
+    const std::u16string text = editor_.text().line(line);
+    if (step == Step::Character) {
+        const bool pair = column >= 2 && column::IsLowSurrogate(text[column - 1]) &&
+                          column::IsHighSurrogate(text[column - 2]);
+        return std::max<TextIndex>(0, column - (pair ? 2 : 1));
+    }
+    while (column > 0 && !IsWordUnit(text[column - 1])) --column;
+    while (column > 0 && IsWordUnit(text[column - 1])) --column;
+    return column;
+}
+
+column::ColumnLayout::Row ColumnControl::rowAt(TextPosition position) const {
+    return {0, static_cast<TextIndex>(editor_.text().line(position.line).size()), false};
+}
+
+std::optional<TextPosition> ColumnControl::rowsAway(TextPosition position, int rows,
+                                                    double x) const {
+    const TextIndex line = position.line + rows;
+    if (line < 0 || line >= editor_.text().lineCount()) return std::nullopt;
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, font());
+    const std::size_t column =
+        LineLayout(dc, WideOf(editor_.text().line(line))).columnAt(static_cast<int>(x));
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return TextPosition{line, static_cast<TextIndex>(column)};
+}
+
+double ColumnControl::xOf(TextPosition position) const {
+    return caretXIn(position.line, position.column);
+}
+
+void ColumnControl::replaced(TextPosition, TextPosition, std::u16string_view, TextIndex) {
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ColumnControl::caretOrSelectionMoved(column::CaretPlace) { scrollToCaret(); }
+
+void ColumnControl::pressKey(UINT key) {
+    const column::KeyCommand command = column::CommandForKey(KeyOf(key), HeldModifiers());
+    runCommand(command.command, command.select);
+}
+
+void ColumnControl::runCommand(ColumnCommand command, bool select) {
+    if (command == ColumnCommand::None) return;
+    if (editor_.run(command, select, *this)) return;
+    // What the model leaves to the view: the clipboard.
     switch (command) {
-        case ColumnCommand::None:
-            return;
-        case ColumnCommand::SelectAll:
-            return setSelection({}, lines_.end());
         case ColumnCommand::Copy:
-            if (hasSelection()) copy(selectionStart(), selectionEnd());
+            if (editor_.hasSelection()) copy(editor_.selectionStart(), editor_.selectionEnd());
             return;
         case ColumnCommand::Cut:
-            if (!hasSelection()) return;
-            copy(selectionStart(), selectionEnd());
-            return replaceSelection({});
+            if (!editor_.hasSelection()) return;
+            copy(editor_.selectionStart(), editor_.selectionEnd());
+            editor_.deleteSelection();
+            return;
         case ColumnCommand::Paste:
             return paste();
-        case ColumnCommand::DeleteBackward:
-        case ColumnCommand::DeleteWordBackward:
-            if (!hasSelection()) {
-                anchor_ = caret_;
-                caret_ =
-                    moved(command == ColumnCommand::DeleteBackward ? ColumnCommand::CharacterLeft
-                                                                   : ColumnCommand::WordLeft);
-            }
-            return replaceSelection({});
-        case ColumnCommand::DeleteForward:
-        case ColumnCommand::DeleteWordForward:
-            if (!hasSelection()) {
-                anchor_ = caret_;
-                caret_ =
-                    moved(command == ColumnCommand::DeleteForward ? ColumnCommand::CharacterRight
-                                                                  : ColumnCommand::WordRight);
-            }
-            return replaceSelection({});
-        case ColumnCommand::SplitLine:
-            return replaceSelection(L"\r\n");
-        case ColumnCommand::Undo:
-            return undo();
-        case ColumnCommand::Redo:
-            return redo();
+        case ColumnCommand::CopyAll:
+            return copy({}, editor_.text().end());
         default:
-            break;
+            return;
     }
-    // A move without Shift drops the selection, as the Qt column does: to its edge for a step
-    // left or right.
-    TextPosition to = moved(command);
-    if (!select && hasSelection() && command == ColumnCommand::CharacterLeft) to = selectionStart();
-    if (!select && hasSelection() && command == ColumnCommand::CharacterRight) to = selectionEnd();
-    setSelection(select ? anchor_ : to, to);
-}
-
-void ColumnControl::runKey(UINT key) {
-    const KeyCommand command = CommandForKey(key, HeldModifiers());
-    run(command.command, command.select);
-}
-
-void ColumnControl::replaceSelection(std::wstring_view text) {
-    applyEdit(selectionStart(), selectionEnd(), text, true);
-}
-
-void ColumnControl::applyEdit(TextPosition from, TextPosition to, std::wstring_view text,
-                              bool recorded) {
-    if (from == to && text.empty()) return;
-    Edit edit{from, lines_.text(from, to), std::wstring(text)};
-    const TextPosition end = lines_.replace(from, to, text);
-    if (recorded) {
-        undoStack_.push_back(std::move(edit));
-        redoStack_.clear();
-    }
-    anchor_ = caret_ = end;
-    scrollToCaret();
-}
-
-void ColumnControl::undo() {
-    if (undoStack_.empty()) return;
-    Edit edit = std::move(undoStack_.back());
-    undoStack_.pop_back();
-    applyEdit(edit.from, EndOfInserted(edit.from, edit.inserted), edit.removed, false);
-    redoStack_.push_back(std::move(edit));
-}
-
-void ColumnControl::redo() {
-    if (redoStack_.empty()) return;
-    Edit edit = std::move(redoStack_.back());
-    redoStack_.pop_back();
-    applyEdit(edit.from, EndOfInserted(edit.from, edit.removed), edit.inserted, false);
-    undoStack_.push_back(std::move(edit));
 }
 
 void ColumnControl::copy(TextPosition from, TextPosition to) {
+    const column::ColumnText& text = editor_.text();
     if (to.line - from.line < kDelayedCopyLines) {
-        SetClipboardText(window_, lines_.text(from, to));
+        SetClipboardText(window_, WideWithReturns(text.text(from, to)));
         return;
     }
-    // The lines are shared with the listing, so keeping them costs little; the text is made
+    // The copy shares the lines with the column, so keeping it costs little; the text is made
     // only when a program asks for it.
     if (!OpenClipboard(window_)) return;
     EmptyClipboard();
-    pendingCopy_ = PendingCopy{lines_, from, to};
+    pendingCopy_ = PendingCopy{text, from, to};
     SetClipboardData(CF_UNICODETEXT, nullptr);
     CloseClipboard();
-}
-
-void ColumnControl::copyAll() {
-    if (lines_.lineCount() > 0) copy({}, lines_.end());
 }
 
 void ColumnControl::renderPendingCopy() {
     if (!pendingCopy_) return;
     const PendingCopy& pending = *pendingCopy_;
-    HGLOBAL memory = UnicodeTextMemory(pending.lines.text(pending.from, pending.to));
-    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+    HGLOBAL memory =
+        UnicodeTextMemory(WideWithReturns(pending.text.text(pending.from, pending.to)));
+    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         GlobalFree(memory);
+    }
 }
 
 void ColumnControl::paste() {
-    if (const std::optional<std::wstring> text = ClipboardText(window_)) replaceSelection(*text);
+    if (const std::optional<std::wstring> text = ClipboardText(window_)) {
+        editor_.replace(editor_.selectionStart(), editor_.selectionEnd(), Units(*text),
+                        column::ColumnEditor::EditKind::Other);
+    }
 }
 
 void ColumnControl::showContextMenu(POINT screenPoint) {
@@ -523,21 +574,23 @@ void ColumnControl::showContextMenu(POINT screenPoint) {
         ClientToScreen(window_, &screenPoint);
     }
     HMENU menu = CreatePopupMenu();
-    const auto add = [menu](UINT id, const wchar_t* caption, bool enabled) {
-        AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
-    };
-    const bool allSelected = selectionStart() == TextPosition{} && selectionEnd() == lines_.end();
-    add(kMenuUndo, L"撤销\tCtrl+Z", !undoStack_.empty());
-    add(kMenuRedo, L"重做\tCtrl+Y", !redoStack_.empty());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kMenuCut, L"剪切\tCtrl+X", hasSelection());
-    add(kMenuCopy, L"复制\tCtrl+C", hasSelection());
-    add(kMenuPaste, L"粘贴\tCtrl+V", IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE);
-    add(kMenuDelete, L"删除\tDel", hasSelection());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kMenuSelectAll, L"全选\tCtrl+A", lines_.lineCount() > 0 && !allSelected);
-    if (lines_.lineCount() > 0) add(kMenuCopyAll, L"复制全部", true);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+    // The formats alone tell, so that a large clipboard is not fetched for a right click.
+    const bool clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+    bool separatorDue = false;
+    for (const column::MenuEntry& entry : column::ContextMenu(editor_, clipboardHasText, false)) {
+        if (entry.caption.empty()) {
+            separatorDue = GetMenuItemCount(menu) > 0;
+            continue;
+        }
+        if (!IsOffered(entry.command)) continue;
+        if (separatorDue) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        separatorDue = false;
+        std::wstring caption(entry.caption.begin(), entry.caption.end());
+        if (entry.shortcut) caption += L"\t" + ShortcutText(*entry.shortcut);
+        AppendMenuW(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED),
+                    CommandId(entry.command), caption.c_str());
+    }
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, 0, window_, nullptr));
     DestroyMenu(menu);
     if (chosen != 0) SendMessageW(window_, WM_COMMAND, chosen, 0);
@@ -555,6 +608,31 @@ void ColumnControl::placeCompositionWindow() {
         ImmSetCompositionFontW(context, &font);
     }
     ImmReleaseContext(window_, context);
+}
+
+std::uint64_t ColumnControl::editOffsetOf(TextPosition position) const {
+    const TextPosition inside = editor_.clamped(position);
+    return static_cast<std::uint64_t>(editor_.text().offsetOf(inside) + inside.line);
+}
+
+TextPosition ColumnControl::positionAtEditOffset(std::uint64_t offset) const {
+    // The last line that starts at or before `offset`, where lines start one unit later each
+    // than in the model's offsets.
+    const column::ColumnText& text = editor_.text();
+    TextIndex low = 0;
+    TextIndex high = text.lineCount() - 1;
+    while (low < high) {
+        const TextIndex middle = low + (high - low + 1) / 2;
+        const auto start = static_cast<std::uint64_t>(text.offsetOf({middle, 0}) + middle);
+        if (start <= offset) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    const auto start = static_cast<std::uint64_t>(text.offsetOf({low, 0}) + low);
+    // An offset between "\r" and "\n" stands at the end of its line.
+    return editor_.clamped({low, static_cast<TextIndex>(offset - start)});
 }
 
 LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -580,16 +658,10 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
             scrollHorizontally(LOWORD(wParam));
             return 0;
-        case WM_MOUSEWHEEL: {
-            const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-            const auto lines = static_cast<std::ptrdiff_t>(notches) * kWheelLines;
-            topLine_ = static_cast<std::size_t>(
-                std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(topLine_) - lines, 0));
-            updateScrollBars();
-            InvalidateRect(window_, nullptr, FALSE);
-            placeCaret();
+        case WM_MOUSEWHEEL:
+            scrollBy(-static_cast<long long>(GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA) *
+                     kWheelLines);
             return 0;
-        }
         case WM_SETFOCUS:
             CreateCaret(window_, nullptr, 1, lineHeight());
             placeCaret();
@@ -610,23 +682,23 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_LBUTTONDOWN: {
             SetFocus(window_);
-            const TextPosition at = positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            setSelection((wParam & MK_SHIFT) != 0 ? anchor_ : at, at);
+            editor_.moveCaret(positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
+                              (wParam & MK_SHIFT) != 0);
             SetCapture(window_);
             selectingWithMouse_ = true;
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
             const TextPosition at = positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            const std::wstring line = lines_.line(at.line);
-            setSelection({at.line, WordStartBefore(line, std::min(at.column + 1, line.size()))},
-                         {at.line, WordEndAfter(line, at.column)});
+            const TextIndex after = nextInLine(at.line, at.column, Step::Word);
+            editor_.setSelection({at.line, previousInLine(at.line, after, Step::Word)},
+                                 {at.line, after});
             return 0;
         }
         case WM_MOUSEMOVE:
             if (selectingWithMouse_) {
-                setSelection(anchor_,
-                             positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+                editor_.moveCaret(positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
+                                  true);
             }
             return 0;
         case WM_LBUTTONUP:
@@ -638,45 +710,24 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             showContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_KEYDOWN:
-            runKey(static_cast<UINT>(wParam));
+            pressKey(static_cast<UINT>(wParam));
             return 0;
         case WM_CHAR: {
-            const auto unit = static_cast<wchar_t>(wParam);
-            // Control characters come with the keys of the table, which handled them already.
-            if (unit < L' ' || unit == 0x7F) return 0;
-            if ((HeldModifiers() & kCtrl) != 0 && (HeldModifiers() & kAlt) == 0) return 0;
-            replaceSelection(std::wstring_view(&unit, 1));
+            const auto unit = static_cast<char16_t>(wParam);
+            // Control characters come with the keys of the table, which handled them already;
+            // Ctrl with a letter is a command, but AltGr (Ctrl and Alt) types.
+            const column::KeyModifiers held = HeldModifiers();
+            if (unit < u' ' || unit == 0x7F) return 0;
+            if ((held & column::kControl) != 0 && (held & column::kAlt) == 0) return 0;
+            editor_.insertTyped(std::u16string_view(&unit, 1));
             return 0;
         }
         case WM_IME_STARTCOMPOSITION:
             placeCompositionWindow();
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case kMenuUndo:
-                    undo();
-                    break;
-                case kMenuRedo:
-                    redo();
-                    break;
-                case kMenuCut:
-                    run(ColumnCommand::Cut, false);
-                    break;
-                case kMenuCopy:
-                    run(ColumnCommand::Copy, false);
-                    break;
-                case kMenuPaste:
-                    paste();
-                    break;
-                case kMenuDelete:
-                    replaceSelection({});
-                    break;
-                case kMenuSelectAll:
-                    run(ColumnCommand::SelectAll, false);
-                    break;
-                case kMenuCopyAll:
-                    copyAll();
-                    break;
+            if (LOWORD(wParam) >= kFirstCommandId) {
+                runCommand(static_cast<ColumnCommand>(LOWORD(wParam) - kFirstCommandId), false);
             }
             return 0;
         case WM_RENDERFORMAT:
@@ -693,7 +744,7 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             pendingCopy_.reset();
             return 0;
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(lines_.length());
+            return static_cast<LRESULT>(editOffsetOf(editor_.text().end()));
         case WM_GETTEXT: {
             if (wParam == 0) return 0;
             const std::wstring text = wholeText();
@@ -705,51 +756,57 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT:
             clear();
-            if (lParam != 0) applyEdit({}, {}, reinterpret_cast<const wchar_t*>(lParam), false);
-            setSelection({}, {});
+            if (lParam != 0) {
+                appendLines(
+                    std::make_shared<TextLines>(Units(reinterpret_cast<const wchar_t*>(lParam))));
+            }
             return TRUE;
         case EM_GETLINECOUNT:
-            return static_cast<LRESULT>(std::max<std::size_t>(lines_.lineCount(), 1));
+            return static_cast<LRESULT>(editor_.text().lineCount());
         case EM_GETSEL: {
-            const auto start = static_cast<DWORD>(lines_.offsetOf(selectionStart()));
-            const auto end = static_cast<DWORD>(lines_.offsetOf(selectionEnd()));
+            const auto start = static_cast<DWORD>(editOffsetOf(editor_.selectionStart()));
+            const auto end = static_cast<DWORD>(editOffsetOf(editor_.selectionEnd()));
             if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
             if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
             return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
         }
         case EM_SETSEL: {
             // As in an EDIT: a start of -1 drops the selection, an end of -1 is the text's end.
-            const auto start = static_cast<std::ptrdiff_t>(static_cast<int>(wParam));
-            const auto end = static_cast<std::ptrdiff_t>(static_cast<int>(lParam));
-            if (start < 0) return setSelection(caret_, caret_), 0;
-            const TextPosition to =
-                end < 0 ? lines_.end() : lines_.positionAt(static_cast<std::uint64_t>(end));
-            setSelection(lines_.positionAt(static_cast<std::uint64_t>(start)), to);
+            const int start = static_cast<int>(wParam);
+            const int end = static_cast<int>(lParam);
+            if (start < 0) {
+                editor_.moveCaret(editor_.caret(), false);
+                return 0;
+            }
+            const TextPosition to = end < 0 ? editor_.text().end()
+                                            : positionAtEditOffset(static_cast<std::uint64_t>(end));
+            editor_.setSelection(positionAtEditOffset(static_cast<std::uint64_t>(start)), to);
             return 0;
         }
         case EM_REPLACESEL:
             if (lParam != 0) {
-                applyEdit(selectionStart(), selectionEnd(),
-                          reinterpret_cast<const wchar_t*>(lParam), wParam != 0);
+                editor_.replace(editor_.selectionStart(), editor_.selectionEnd(),
+                                Units(reinterpret_cast<const wchar_t*>(lParam)),
+                                column::ColumnEditor::EditKind::Other);
             }
             return 0;
         case EM_CANUNDO:
-            return undoStack_.empty() ? FALSE : TRUE;
+            return editor_.canUndo() ? TRUE : FALSE;
         case EM_UNDO:
         case WM_UNDO:
-            undo();
+            editor_.undo();
             return TRUE;
         case WM_COPY:
-            run(ColumnCommand::Copy, false);
+            runCommand(ColumnCommand::Copy, false);
             return 0;
         case WM_CUT:
-            run(ColumnCommand::Cut, false);
+            runCommand(ColumnCommand::Cut, false);
             return 0;
         case WM_PASTE:
             paste();
             return 0;
         case WM_CLEAR:
-            replaceSelection({});
+            editor_.deleteSelection();
             return 0;
         case WM_GETOBJECT:
             return AnswerAccessibleObject(window_, wParam, lParam);

@@ -6,32 +6,22 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "column/column_editor.h"
 #include "listing/line_source.h"
-#include "win32/column_key_table.h"
-#include "win32/column_lines.h"
 
 namespace kobrana::win32 {
 
 inline constexpr wchar_t kColumnControlClass[] = L"KobranaColumn";
 
-/// Context menu commands of a column, also sent as WM_COMMAND to the column itself.
-enum ColumnMenuId : UINT {
-    kMenuUndo = 1,
-    kMenuRedo,
-    kMenuCut,
-    kMenuCopy,
-    kMenuPaste,
-    kMenuDelete,
-    kMenuSelectAll,
-    kMenuCopyAll
-};
+/// The id of the context menu's 复制全部, also taken as a WM_COMMAND by the column itself.
+UINT CopyAllCommandId();
 
-/// A column of the listing: an editable multi-line text over the listing's lines that lays out
-/// and paints only the lines in view, with both scroll bars. It answers the EDIT control's
-/// messages for its text and selection, and gives accessibility tools its heading as its name.
-class ColumnControl {
+/// A column of the listing: the Win32 view of the column model. It lays out and paints only the
+/// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into
+/// the model's commands, and does the clipboard itself. It answers the EDIT control's messages
+/// for its text and selection, and gives accessibility tools its heading as its name.
+class ColumnControl final : private column::ColumnWatcher, private column::ColumnLayout {
   public:
     /// Creates the column as child `id` of `parent`, named `heading` for accessibility tools.
     static HWND Create(HWND parent, int id, const std::wstring& heading);
@@ -40,23 +30,17 @@ class ColumnControl {
 
     void clear();
     void appendLines(std::shared_ptr<const LineSource> lines);
-    std::size_t lineCount() const { return lines_.lineCount(); }
+    /// Lines shown; 0 when the column is empty.
+    std::size_t lineCount() const;
     const std::wstring& heading() const { return heading_; }
+    /// The text as an EDIT control gives it, lines joined by "\r\n".
     std::wstring wholeText() const;
 
-    /// Copies the whole column, as 复制全部 does.
-    void copyAll();
-
   private:
-    struct Edit {
-        TextPosition from;
-        std::wstring removed;
-        std::wstring inserted;
-    };
-    // What a delayed copy hands over when the clipboard asks for it.
+    // What a delayed copy hands over when the clipboard asks for it; the text shares the lines.
     struct PendingCopy {
-        ColumnLines lines;
-        TextPosition from, to;
+        column::ColumnText text;
+        column::TextPosition from, to;
     };
 
     ColumnControl(HWND window, std::wstring heading);
@@ -67,39 +51,56 @@ class ColumnControl {
     void updateScrollBars();
     void scrollVertically(WORD request);
     void scrollHorizontally(WORD request);
+    void scrollBy(long long rows);
     void scrollToCaret();
     void placeCaret();
     int rowsInView() const;
     int lineHeight() const;
-    TextPosition positionAtPoint(POINT point) const;
+    HFONT font() const;
+    int caretXIn(column::TextIndex line, column::TextIndex column) const;
+    column::TextPosition positionAtPoint(POINT point) const;
 
-    void runKey(UINT key);
-    void run(ColumnCommand command, bool select);
-    TextPosition moved(ColumnCommand command) const;
-    void setSelection(TextPosition anchor, TextPosition caret);
-    bool hasSelection() const { return anchor_ != caret_; }
-    TextPosition selectionStart() const { return std::min(anchor_, caret_); }
-    TextPosition selectionEnd() const { return std::max(anchor_, caret_); }
-    void replaceSelection(std::wstring_view text);
-    void applyEdit(TextPosition from, TextPosition to, std::wstring_view text, bool recorded);
-    void undo();
-    void redo();
-    void copy(TextPosition from, TextPosition to);
+    void pressKey(UINT key);
+    void runCommand(column::ColumnCommand command, bool select);
+    void copy(column::TextPosition from, column::TextPosition to);
     void paste();
     void renderPendingCopy();
     void showContextMenu(POINT screenPoint);
     void placeCompositionWindow();
 
+    // The EDIT control's offsets count each line break as two units, "\r\n".
+    std::uint64_t editOffsetOf(column::TextPosition position) const;
+    column::TextPosition positionAtEditOffset(std::uint64_t offset) const;
+
+    // ColumnWatcher
+    void replacing(column::TextPosition, column::TextPosition, std::u16string_view) override {}
+    void replaced(column::TextPosition from, column::TextPosition to, std::u16string_view inserted,
+                  column::TextIndex linesBefore) override;
+    void steppingThroughHistory() override {}
+    void steppedThroughHistory() override {}
+    void caretOrSelectionMoved(column::CaretPlace before) override;
+
+    // ColumnLayout: lines do not wrap, so each line is one row.
+    column::TextIndex nextInLine(column::TextIndex line, column::TextIndex column,
+                                 Step step) const override;
+    column::TextIndex previousInLine(column::TextIndex line, column::TextIndex column,
+                                     Step step) const override;
+    bool readsRightToLeft(column::TextIndex) const override { return false; }
+    Row rowAt(column::TextPosition position) const override;
+    std::optional<column::TextPosition> rowsAway(column::TextPosition position, int rows,
+                                                 double x) const override;
+    double xOf(column::TextPosition position) const override;
+    int pageRows() const override { return rowsInView(); }
+    void scrollRows(int rows) override { scrollBy(rows); }
+
     HWND window_;
     std::wstring heading_;
     HFONT font_ = nullptr;
-    ColumnLines lines_;
-    TextPosition anchor_, caret_;
-    std::size_t topLine_ = 0;
+    column::ColumnEditor editor_{this};
+    long long topLine_ = 0;
     int leftPixel_ = 0;
     int widestLine_ = 0;
     bool selectingWithMouse_ = false;
-    std::vector<Edit> undoStack_, redoStack_;
     std::optional<PendingCopy> pendingCopy_;
 };
 

@@ -110,7 +110,7 @@ void BenchColumn() {
 
     std::size_t pasted = 0;
     const Clock::time_point copyStart = Clock::now();
-    SendMessageW(column, WM_COMMAND, kobrana::win32::kMenuCopyAll, 0);
+    SendMessageW(column, WM_COMMAND, kobrana::win32::CopyAllCommandId(), 0);
     if (const auto text = kobrana::win32::ClipboardText(parent)) pasted = text->size();
     const double copySeconds = SecondsSince(copyStart);
     if (pasted == 0) {

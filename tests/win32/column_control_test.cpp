@@ -73,6 +73,7 @@ class ColumnControlTest : public ::testing::Test {
 
 TEST_F(ColumnControlTest, AnswersTheTextMessagesOfAnEditControl) {
     EXPECT_EQ(SendMessageW(column_, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(ColumnControl::Of(column_)->lineCount(), 0u);
     setText(L"ab\r\ncd\r\nef");
     EXPECT_EQ(text(), L"ab\r\ncd\r\nef");
     EXPECT_EQ(SendMessageW(column_, EM_GETLINECOUNT, 0, 0), 3);
@@ -102,7 +103,7 @@ TEST_F(ColumnControlTest, TheKeyTableMovesSelectsAndEditsWithUndo) {
     press(VK_BACK);
     press(VK_BACK);
     EXPECT_EQ(text(), L"one two");
-    press('Z', true);
+    // Deleting on from where the last deletion stopped is one step of the history.
     press('Z', true);
     EXPECT_EQ(text(), L"one two\r\n四");
     press('Z', true);
@@ -128,7 +129,7 @@ TEST_F(ColumnControlTest, CopiesAndPastesThroughTheClipboard) {
 
 TEST_F(ColumnControlTest, ALargeCopyIsMadeWhenItIsPasted) {
     ColumnControl::Of(column_)->appendLines(std::make_shared<NumberedLines>(20'000));
-    SendMessageW(column_, WM_COMMAND, kMenuCopyAll, 0);
+    SendMessageW(column_, WM_COMMAND, CopyAllCommandId(), 0);
     ASSERT_TRUE(OpenClipboard(parent_));
     EXPECT_EQ(GetClipboardOwner(), column_);
     CloseClipboard();

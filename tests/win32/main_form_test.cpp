@@ -177,7 +177,7 @@ TEST_F(MainFormTest, ListsTheChosenDirectoryIntoTheThreeColumns) {
     EXPECT_EQ(TextOf(form_->Memo2), Joined({L"1." + a, L"2." + b, L"3." + c}));
 
     // The path column copied whole through its context menu's 复制全部.
-    SendMessageW(form_->Memo2, WM_COMMAND, kMenuCopyAll, 0);
+    SendMessageW(form_->Memo2, WM_COMMAND, CopyAllCommandId(), 0);
     EXPECT_EQ(ClipboardText(window_), TextOf(form_->Memo2));
 }
 
