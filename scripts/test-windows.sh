@@ -16,6 +16,7 @@ if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
 fi
 
 sh scripts/build-windows.sh "$build_dir" "$jobs"
+sh scripts/check-windows-exe.sh "$build_dir/app/kobrana.exe"
 cmake --build "$build_dir" -j "$jobs" --target all_tests list_tree
 # The Linux side of the comparison and of the links Wine cannot make.
 cmake -S . -B "$build_dir/linux" -DCMAKE_BUILD_TYPE=Release -DKOBRANA_BUILD_WINDOW=OFF \
