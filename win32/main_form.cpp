@@ -139,6 +139,11 @@ HWND TForm1::createControl(HWND parent, const wchar_t* kind, const wchar_t* text
 // Controls are created in the order of the window's definition, which is also the order in
 // which Tab visits them.
 void TForm1::createControls() {
+    // The controls sit on a pane of the client's size, which scrolls when the window is made
+    // smaller than that to fit the screen.
+    content_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
+                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Form1, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
     createBottomRow();
     createPageControl();
     DragAcceptFiles(Form1, TRUE);
@@ -148,22 +153,22 @@ void TForm1::createControls() {
 }
 
 void TForm1::createBottomRow() {
-    Label2 = createControl(Form1, L"STATIC", L"我为人人,人人为我 -》 点击进入",
+    Label2 = createControl(content_, L"STATIC", L"我为人人,人人为我 -》 点击进入",
                            WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, kLabel2);
     StatusBar1 =
-        createControl(Form1, STATUSCLASSNAMEW, L"",
+        createControl(content_, STATUSCLASSNAMEW, L"",
                       WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
-    Button1 =
-        createControl(Form1, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton1);
+    Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                            kButton1);
     Edit_SoftVer =
-        createControl(Form1, L"EDIT", L"1.0.20131114", WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
-    Button2 = createControl(Form1, L"BUTTON", L"软件更新", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                            kButton2);
+        createControl(content_, L"EDIT", L"1.0.20131114", WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
+    Button2 = createControl(content_, L"BUTTON", L"软件更新",
+                            WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
 }
 
 void TForm1::createPageControl() {
     PageControl1 =
-        createControl(Form1, WC_TABCONTROLW, L"",
+        createControl(content_, WC_TABCONTROLW, L"",
                       WS_VISIBLE | WS_TABSTOP | TCS_BUTTONS | TCS_OWNERDRAWFIXED, kPageControl1);
     const wchar_t* captions[] = {L"文件目录列表生成", L"关于我们"};
     for (int page = 0; page < 2; ++page) {
@@ -174,8 +179,8 @@ void TForm1::createPageControl() {
     }
     const auto createPage = [this](int id) {
         HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
-                                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, Form1,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                    content_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                     GetModuleHandleW(nullptr), nullptr);
         return page;
     };
@@ -261,6 +266,7 @@ void TForm1::growToFitText(HWND label) const {
 }
 
 void TForm1::layout() {
+    place(content_, 0, 0, kClientWidth, kClientHeight);
     place(Label2, 20, 457, 180, 12);
     growToFitText(Label2);
     place(StatusBar1, 0, 487, kClientWidth, 19);
@@ -273,7 +279,7 @@ void TForm1::layout() {
     // The pages fill the tab control below its row of buttons.
     RECT page{};
     GetWindowRect(PageControl1, &page);
-    MapWindowPoints(nullptr, Form1, reinterpret_cast<POINT*>(&page), 2);
+    MapWindowPoints(nullptr, content_, reinterpret_cast<POINT*>(&page), 2);
     SendMessageW(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     for (HWND sheet : {TabSheet1, TabSheet2}) {
         SetWindowPos(sheet, HWND_TOP, page.left, page.top, page.right - page.left,
@@ -333,25 +339,76 @@ void TForm1::showPage(int page) {
 }
 
 void TForm1::fitOnScreen(const RECT* suggested) {
-    RECT frame{0, 0, scaled(kClientWidth), scaled(kClientHeight)};
-    AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, WS_EX_CONTROLPARENT, dpi_);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(Form1, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& room = monitor.rcWork;
+    const SIZE wanted{scaled(kClientWidth), scaled(kClientHeight)};
+    RECT frame{0, 0, wanted.cx, wanted.cy};
+    AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, WS_EX_CONTROLPARENT, dpi_);
+    // Where the framed window does not fit, it takes what room there is and scrolls its pane.
+    const int width = std::min<int>(frame.right - frame.left, room.right - room.left);
+    const int height = std::min<int>(frame.bottom - frame.top, room.bottom - room.top);
     // Centred, but never with its caption above or left of the screen, where it could not be
     // taken hold of.
-    int left = (room.left + room.right - width) / 2;
-    int top = (room.top + room.bottom - height) / 2;
-    if (suggested != nullptr) {
-        left = suggested->left;
-        top = suggested->top;
-    }
-    left = std::max(left, static_cast<int>(room.left));
-    top = std::max(top, static_cast<int>(room.top));
+    int left = suggested != nullptr ? suggested->left : (room.left + room.right - width) / 2;
+    int top = suggested != nullptr ? suggested->top : (room.top + room.bottom - height) / 2;
+    left = std::clamp(left, static_cast<int>(room.left), static_cast<int>(room.right) - width);
+    top = std::clamp(top, static_cast<int>(room.top), static_cast<int>(room.bottom) - height);
     SetWindowPos(Form1, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    updatePaneScrolling();
+}
+
+void TForm1::updatePaneScrolling() {
+    RECT client{};
+    GetClientRect(Form1, &client);
+    const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
+    const int pages[] = {client.right, client.bottom};
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMax = ranges[bar] - 1;
+        info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
+        SetScrollInfo(Form1, bar, &info, TRUE);
+    }
+    scrollPane(SB_HORZ, SB_THUMBPOSITION);
+}
+
+void TForm1::scrollPane(int bar, WORD request) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Form1, bar, &info);
+    int position = info.nPos;
+    const int step = scaled(20);
+    switch (request) {
+        case SB_LINEUP:
+            position -= step;
+            break;
+        case SB_LINEDOWN:
+            position += step;
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
+        case SB_THUMBTRACK:
+            position = info.nTrackPos;
+            break;
+        default:
+            break;
+    }
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(Form1, bar, &info, TRUE);
+    // The bar keeps the position within its range; the pane follows where it ended.
+    const int horizontal = GetScrollPos(Form1, SB_HORZ);
+    const int vertical = GetScrollPos(Form1, SB_VERT);
+    SetWindowPos(content_, nullptr, -horizontal, -vertical, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::FormCreate() {
@@ -508,6 +565,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_COMMAND:
             onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_HSCROLL:
+            scrollPane(SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_VSCROLL:
+            scrollPane(SB_VERT, LOWORD(wParam));
             return 0;
         case WM_NOTIFY: {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);

@@ -77,6 +77,8 @@ class TForm1 {
     void moveSplitter(int x);
     void showPage(int page);
     void fitOnScreen(const RECT* suggested);
+    void updatePaneScrolling();
+    void scrollPane(int bar, WORD request);
     int scaled(int pixels) const;
     void place(HWND control, int left, int top, int width, int height) const;
     void growToFitText(HWND label) const;
@@ -88,6 +90,7 @@ class TForm1 {
     void dropFiles(HDROP drop);
     void close();
 
+    HWND content_ = nullptr;  // the pane that holds the controls
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     HFONT font_ = nullptr;
     int memo1Width96_ = 159;  // moved by the splitter; at 96 dpi

@@ -130,6 +130,45 @@ TEST_F(MainFormTest, StartsAsTheWindowsDefinitionSays) {
     EXPECT_EQ(panel(1), L"");
 }
 
+// Wine runs at 96 dpi on one screen: the move to a screen of three times that is told directly.
+TEST_F(MainFormTest, AtAHigherDpiTheLayoutScalesAndScrollsWhereTheScreenIsTooSmall) {
+    RECT suggested{0, 0, 814 * 3, 506 * 3};
+    SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(288, 288),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT button{};
+    GetWindowRect(form_->Button1, &button);
+    EXPECT_EQ(button.right - button.left, 75 * 3);
+    EXPECT_EQ(button.bottom - button.top, 25 * 3);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    EXPECT_GE(frame.left, monitor.rcWork.left);
+    EXPECT_GE(frame.top, monitor.rcWork.top);
+    EXPECT_LE(frame.right, monitor.rcWork.right);
+    EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+
+    // All of it can be scrolled into view: the bottom right corner's 退出 too.
+    SCROLLINFO vertical{};
+    vertical.cbSize = sizeof(vertical);
+    vertical.fMask = SIF_ALL;
+    GetScrollInfo(window_, SB_VERT, &vertical);
+    EXPECT_EQ(vertical.nMax + 1, 506 * 3);
+    SendMessageW(window_, WM_VSCROLL, SB_PAGEDOWN, 0);
+    SendMessageW(window_, WM_VSCROLL, SB_PAGEDOWN, 0);
+    SendMessageW(window_, WM_HSCROLL, SB_PAGEDOWN, 0);
+    SendMessageW(window_, WM_HSCROLL, SB_PAGEDOWN, 0);
+    RECT client{};
+    GetClientRect(window_, &client);
+    GetWindowRect(form_->Button1, &button);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_GE(button.left, 0);
+    EXPECT_LE(button.right, client.right);
+    EXPECT_LE(button.bottom, client.bottom);
+}
+
 TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
     const std::vector<HWND> expected = {form_->Button2,
                                         form_->PageControl1,
