@@ -538,7 +538,7 @@ void ColumnControl::runCommand(ColumnCommand command, bool select) {
 void ColumnControl::copy(TextPosition from, TextPosition to) {
     const column::ColumnText& text = editor_.text();
     if (to.line - from.line < kDelayedCopyLines) {
-        SetClipboardText(window_, WideWithReturns(text.text(from, to)));
+        SetClipboardMemory(window_, UnicodeTextMemoryFromLines(text.utf8(from, to)));
         return;
     }
     // The copy shares the lines with the column, so keeping it costs little; the text is made
@@ -553,8 +553,7 @@ void ColumnControl::copy(TextPosition from, TextPosition to) {
 void ColumnControl::renderPendingCopy() {
     if (!pendingCopy_) return;
     const PendingCopy& pending = *pendingCopy_;
-    HGLOBAL memory =
-        UnicodeTextMemory(WideWithReturns(pending.text.text(pending.from, pending.to)));
+    HGLOBAL memory = UnicodeTextMemoryFromLines(pending.text.utf8(pending.from, pending.to));
     if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         GlobalFree(memory);
     }
