@@ -1,9 +1,11 @@
 // Times the Win32 window under Wine: "生成" through the real window until all three columns have
 // painted once, against the core's Generate command on the same tree without a window (best of
-// three, warm), and a column of a million synthetic lines: copying it whole until a program has
-// the text, Ctrl+End and one typed character, each with a repaint (median of nine). Prints
+// three, warm), and a column of a million synthetic lines: 复制全部, then a program pasting the
+// text, Ctrl+End and one typed character at line 500,000, each with a repaint (median of nine).
+// Prints
 //   ratio window/core windows files=N: R
 //   windows column lines=1000000: copy_all_seconds=S end_ms=M keystroke_ms=M
+//   windows column lines=1000000: paste_after_copy_all_seconds=S
 //   windows window first_paint_ms=M
 #include <windows.h>
 
@@ -108,11 +110,15 @@ void BenchColumn() {
     kobrana::win32::ColumnControl::Of(column)->appendLines(std::make_shared<SyntheticPaths>());
     UpdateWindow(column);
 
-    std::size_t pasted = 0;
+    // The copy leaves a promise on the clipboard; the text is made when a program pastes it,
+    // which is timed apart.
     const Clock::time_point copyStart = Clock::now();
     SendMessageW(column, WM_COMMAND, kobrana::win32::CopyAllCommandId(), 0);
-    if (const auto text = kobrana::win32::ClipboardText(parent)) pasted = text->size();
     const double copySeconds = SecondsSince(copyStart);
+    std::size_t pasted = 0;
+    const Clock::time_point pasteStart = Clock::now();
+    if (const auto text = kobrana::win32::ClipboardText(parent)) pasted = text->size();
+    const double pasteSeconds = SecondsSince(pasteStart);
     if (pasted == 0) {
         std::fprintf(stderr, "window_bench: the copied column reached no program\n");
         std::exit(1);
@@ -144,6 +150,7 @@ void BenchColumn() {
     std::printf(
         "windows column lines=1000000: copy_all_seconds=%.3f end_ms=%.1f keystroke_ms=%.1f\n",
         copySeconds, endMs, keystrokeMs);
+    std::printf("windows column lines=1000000: paste_after_copy_all_seconds=%.3f\n", pasteSeconds);
     DestroyWindow(parent);
 }
 
