@@ -205,7 +205,9 @@ ColumnControl* ColumnControl::Of(HWND window) {
 }
 
 ColumnControl::ColumnControl(HWND window, std::wstring heading)
-    : window_(window), heading_(std::move(heading)) {}
+    : window_(window), heading_(std::move(heading)) {
+    measureLineHeight();
+}
 
 LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* column = reinterpret_cast<ColumnControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -253,14 +255,16 @@ HFONT ColumnControl::font() const {
     return font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-int ColumnControl::lineHeight() const {
+int ColumnControl::lineHeight() const { return lineHeight_; }
+
+void ColumnControl::measureLineHeight() {
     HDC dc = GetDC(window_);
     const HGDIOBJ old = SelectObject(dc, font());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    return std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+    lineHeight_ = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
 }
 
 int ColumnControl::rowsInView() const {
@@ -646,6 +650,7 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
+            measureLineHeight();
             updateScrollBars();
             if (LOWORD(lParam) != 0) InvalidateRect(window_, nullptr, TRUE);
             return 0;

@@ -56,6 +56,8 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void placeCaret();
     int rowsInView() const;
     int lineHeight() const;
+    /// Measured when the font changes, as every step of the caret and every paint needs it.
+    void measureLineHeight();
     HFONT font() const;
     int caretXIn(column::TextIndex line, column::TextIndex column) const;
     column::TextPosition positionAtPoint(POINT point) const;
@@ -96,6 +98,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     HWND window_;
     std::wstring heading_;
     HFONT font_ = nullptr;
+    int lineHeight_ = 1;
     column::ColumnEditor editor_{this};
     long long topLine_ = 0;
     int leftPixel_ = 0;
