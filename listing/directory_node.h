@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct DirectoryNode {
         Read,           ///< files and subdirectories below are complete
         ReadElsewhere,  ///< the same directory was read at `readAs`
         Unreadable,     ///< could not be opened: contributes nothing
+        Unopened,       ///< no descriptor was left to open it: contributes nothing, and is missed
         Abandoned,      ///< the scan was stopped while reading it
     };
 
@@ -30,6 +32,7 @@ struct DirectoryNode {
     std::string rawName;                    ///< the entry's name in the file system's bytes
     std::string shownName;                  ///< the same as UTF-8, for the paths
     bool throughLink = false;               ///< the entry is a link
+    bool viaLink = false;                   ///< the entry, or one above it, is a link
 
     State state = State::Waiting;
     DirectoryIdentity identity;             ///< set once opened
@@ -38,6 +41,11 @@ struct DirectoryNode {
     TextSpan fileNames;                     ///< the matching files, each followed by a NUL
     std::uint32_t fileCount = 0;
     std::vector<Subdirectory> subdirectories;
+
+    // The reading's own, under its lock: the directory kept open while subdirectories that wait
+    // for a worker are still to be opened from it.
+    mutable std::shared_ptr<const OpenDirectory> keptOpen;
+    mutable std::size_t subdirectoriesToOpen = 0;
 
     /// The node whose files and subdirectories this place lists.
     const DirectoryNode& contents() const { return readAs != nullptr ? *readAs : *this; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <optional>
 
 #include "directory_search.h"
@@ -47,31 +48,36 @@ std::size_t DefaultWalkThreads() { return std::min(AvailableProcessors(), kMaxWa
 ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
                           WalkDepth depth, const ScanProgress& progress, std::stop_token stop,
                           std::size_t threads) {
-    const std::optional<OpenDirectory> chosen = OpenDirectory::openPath(directory);
+    std::optional<OpenDirectory> chosen = OpenDirectory::openPath(directory);
     if (!chosen) return ScanOutcome::NotOpened;
-    // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its bad
-    // bytes, as every name below it does. It is opened by its own bytes all the same.
-    std::string base;
-    AppendAsValidUtf8(base, directory);
-    if (base.empty() || base.back() != kPathSeparator) base.push_back(kPathSeparator);
+    try {
+        // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its
+        // bad bytes, as every name below it does. It is opened by its own bytes all the same.
+        std::string base;
+        AppendAsValidUtf8(base, directory);
+        if (base.empty() || base.back() != kPathSeparator) base.push_back(kPathSeparator);
 
-    const std::size_t listedBefore = list.size();
-    ProgressReport report(progress);
-    // Once before any reading, so that a window answers at once, even a stop.
-    report(listedBefore);
-    const bool wholeTree = depth == WalkDepth::WholeTree;
-    TreeReading reading(*chosen, mask, wholeTree, wholeTree ? threads : 1, stop);
-    while (!reading.waitFor(kProgressInterval)) report(listedBefore + reading.filesFound());
-    reading.join();
+        const std::size_t listedBefore = list.size();
+        ProgressReport report(progress);
+        // Once before any reading, so that a window answers at once, even a stop.
+        report(listedBefore);
+        const bool wholeTree = depth == WalkDepth::WholeTree;
+        TreeReading reading(std::move(*chosen), mask, wholeTree, wholeTree ? threads : 1, stop);
+        while (!reading.waitFor(kProgressInterval)) report(listedBefore + reading.filesFound());
+        if (!reading.finish()) return ScanOutcome::Stopped;
+        if (reading.ranOutOfMemory()) return ScanOutcome::OutOfMemory;
 
-    const bool complete =
-        AppendInListingOrder(reading.root(), base, reading.nameStores(), list, [&] {
-            report.ifDue(list.size());
-            return !stop.stop_requested();
-        });
-    if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
-    report(list.size());
-    return ScanOutcome::Listed;
+        const bool complete =
+            AppendInListingOrder(reading.root(), base, reading.nameStores(), list, [&] {
+                report.ifDue(list.size());
+                return !stop.stop_requested();
+            });
+        if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
+        report(list.size());
+        return reading.missedDirectories() ? ScanOutcome::Incomplete : ScanOutcome::Listed;
+    } catch (const std::bad_alloc&) {
+        return ScanOutcome::OutOfMemory;
+    }
 }
 
 }  // namespace kobrana

@@ -72,7 +72,9 @@ bool ListingOrder::append(const DirectoryNode& root) {
         listFiles(place, entry.filesBefore);
         const DirectoryNode& child = *entry.node;
         if (!IsComplete(child)) return false;
-        if (child.state == State::Unreadable || isOnDescent(child.identity)) continue;
+        if (child.state == State::Unreadable || child.state == State::Unopened ||
+            isOnDescent(child.identity))
+            continue;
         const bool throughLink = place.throughLink || child.throughLink;
         if (throughLink && !enteredThroughLinks_.insert(child.identity).second) continue;
         path_.append(child.shownName);

@@ -159,4 +159,8 @@ std::string StoppedText(std::size_t count) {
 
 std::string NotOpenedText() { return "无法打开所选目录"; }
 
+std::string IncompleteText() { return "部分目录无法打开，列表不完整"; }
+
+std::string OutOfMemoryText() { return "内存不足，已停止"; }
+
 }  // namespace kobrana

@@ -34,5 +34,10 @@ std::string FilePathCountText(std::size_t count);
 std::string StoppedText(std::size_t count);
 /// Status text of a run whose chosen directory could not be opened.
 std::string NotOpenedText();
+/// Status text of a run that listed what it could, but could not open some directories for want
+/// of descriptors.
+std::string IncompleteText();
+/// Status text of a run that ran out of memory.
+std::string OutOfMemoryText();
 
 }  // namespace kobrana
