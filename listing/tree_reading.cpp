@@ -208,9 +208,14 @@ const DirectoryNode& TreeReading::root() const { return state_->root_; }
 std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
 
 bool TreeReading::State::waitFor(std::chrono::milliseconds timeout) {
+    bool over = false;
+    {
+        std::unique_lock lock(mutex_);
+        over = changed_.wait_for(lock, timeout, [this] { return over_ || stopped(); });
+    }
+    // Workers waiting for work look only at the stop of their own.
     if (externalStop_.stop_requested()) stop();
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return over_ || stopped(); });
+    return over;
 }
 
 void TreeReading::State::stop() {
@@ -222,7 +227,7 @@ void TreeReading::State::stop() {
 
 bool TreeReading::State::waitForWorkersToLeave() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return running_ == 0 || stopRequested_.load(); });
+    changed_.wait(lock, [this] { return running_ == 0 || stopped(); });
     return changed_.wait_for(lock, kStoppedWorkerWait, [this] { return running_ == 0; });
 }
 

@@ -12,7 +12,7 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
-        test) packages="$packages $build_packages desktop-file-utils appstream locales" ;;
+        test) packages="$packages $build_packages desktop-file-utils appstream locales fuse3 python3-fusepy" ;;
         package) packages="$packages $build_packages dpkg-dev file" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

@@ -68,7 +68,8 @@ FuseTree::~FuseTree() {
         const std::string unmount = "fusermount -u -z '" + root_ + "' >/dev/null 2>&1";
         static_cast<void>(std::system(unmount.c_str()));
     }
-    kill(server_, SIGTERM);
+    // Killed, so that the kernel fails the reads still waiting for it at once.
+    kill(server_, SIGKILL);
     waitpid(server_, nullptr, 0);
     rmdir(root_.c_str());
 }

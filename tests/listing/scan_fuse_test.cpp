@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixture_tree.h"
@@ -34,6 +37,45 @@ TEST(ScanFuse, DirectoriesSharingAnInodeAreEachReadAsThemselves) {
                   ScanOutcome::Listed);
         EXPECT_EQ(testing::DescribeMismatch(testing::Paths(list), expected), "");
     }
+}
+
+// A read that hangs, as on a dead mount, must not hold whoever asked for the stop: the walk returns
+// long before the read ends, and the worker held in it ends on its own once the read does.
+TEST(ScanFuse, AStopAnswersWhileAReadHangs) {
+    constexpr auto kHang = std::chrono::seconds(10);
+    const std::size_t openBefore = testing::OpenDescriptorCount();
+    {
+        FixtureTree tree;
+        FuseTree fuse(tree.root(), {"dir:/a:10", "file:/a/a.txt", "dir:/b:11", "file:/b/b.txt",
+                                    "slow:/b:" + std::to_string(kHang.count())});
+        if (!fuse.unavailable().empty()) GTEST_SKIP() << fuse.unavailable();
+        for (const std::size_t threads : {1, 2, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            std::stop_source stop;
+            std::chrono::steady_clock::time_point asked;
+            std::jthread user([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                asked = std::chrono::steady_clock::now();
+                stop.request_stop();
+            });
+            FileList list;
+            const ScanOutcome outcome =
+                WalkDirectory(fuse.root(), list, FileMask("*.*"), WalkDepth::WholeTree, {},
+                              stop.get_token(), threads);
+            const auto answered = std::chrono::steady_clock::now();
+            user.join();
+            EXPECT_EQ(outcome, ScanOutcome::Stopped);
+            EXPECT_LT(answered - asked, kHang / 4);
+            EXPECT_TRUE(list.empty());
+        }
+    }
+    // The mount is gone, so the hanging reads failed and their workers closed what they held.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (testing::OpenDescriptorCount() != openBefore &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(testing::OpenDescriptorCount(), openBefore);
 }
 
 }  // namespace
