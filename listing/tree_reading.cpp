@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "descriptor_gate.h"
 #include "pseudo_file_systems.h"
@@ -70,6 +71,30 @@ struct Anchor {
     SharedDirectory directory;
     const DirectoryNode* node;
 };
+
+// Opens `node` by the names from the anchor down to it.
+std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node) {
+    if (node.parent == anchor.node) return OpenPiece(*anchor.directory, node.rawName);
+    std::vector<const DirectoryNode*> descent;
+    for (const DirectoryNode* at = &node; at != anchor.node; at = at->parent) descent.push_back(at);
+    std::optional<OpenDirectory> directory;
+    std::string piece;
+    std::size_t links = 0;
+    for (auto at = descent.rbegin(); at != descent.rend(); ++at) {
+        const DirectoryNode& level = **at;
+        if (!piece.empty() &&
+            (piece.size() + 1 + level.rawName.size() > kPieceBytes || links == kPieceLinks)) {
+            directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
+            if (!directory) return std::nullopt;
+            piece.clear();
+            links = 0;
+        }
+        if (!piece.empty()) piece.push_back('/');
+        piece.append(level.rawName);
+        links += level.throughLink ? 1 : 0;
+    }
+    return OpenPiece(directory ? *directory : *anchor.directory, piece);
+}
 
 }  // namespace
 
@@ -386,34 +411,20 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
 // Opens a directory from the pool, waiting for descriptors when others hold them.
 SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
     if (&node == &root_) return root_.keptOpen;
-    const Anchor anchor = anchorFor(node);
-    std::vector<const DirectoryNode*> descent;
-    for (const DirectoryNode* at = &node; at != anchor.node; at = at->parent) descent.push_back(at);
+    Anchor anchor = anchorFor(node);
     for (;;) {
-        std::optional<OpenDirectory> directory;
-        std::string piece;
-        std::size_t links = 0;
-        for (auto at = descent.rbegin(); at != descent.rend(); ++at) {
-            const DirectoryNode& level = **at;
-            if (!piece.empty() &&
-                (piece.size() + 1 + level.rawName.size() > kPieceBytes || links == kPieceLinks)) {
-                directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
-                if (!directory) break;
-                piece.clear();
-                links = 0;
-            }
-            if (!piece.empty()) piece.push_back('/');
-            piece.append(level.rawName);
-            links += level.throughLink ? 1 : 0;
-        }
-        if (!piece.empty())
-            directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
+        std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node);
         if (directory) return std::make_shared<const OpenDirectory>(std::move(*directory));
         if (OpenDirectory::lastOpenFailure() != OpenFailure::NoHandlesLeft) {
             node.state = NodeState::Unreadable;
             return nullptr;
         }
-        if (releaseKeptOpen()) continue;
+        // Out of descriptors: what was kept open is closed, and the path taken from the chosen
+        // directory, which stays open.
+        if (releaseKeptOpen() || anchor.node != &root_) {
+            anchor = {root_.keptOpen, &root_};
+            continue;
+        }
         if (!gate_.waitForRoom()) {
             node.state = NodeState::Unopened;
             missed_.store(true);

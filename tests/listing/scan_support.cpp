@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -56,6 +57,24 @@ std::size_t OpenDescriptorCount() {
     }
     closedir(stream);
     return count - 1;  // the descriptor of this very listing
+}
+
+std::size_t DescriptorLimitLeaving(std::size_t spare) {
+    std::vector<int> open;
+    DIR* stream = opendir("/proc/self/fd");
+    if (stream == nullptr) return 0;
+    while (const dirent* entry = readdir(stream)) {
+        if (entry->d_name[0] != '.') open.push_back(std::atoi(entry->d_name));
+    }
+    const int own = dirfd(stream);
+    closedir(stream);
+    std::size_t limit = 0;
+    for (std::size_t free = 0;; ++limit) {
+        const bool taken =
+            std::find(open.begin(), open.end(), static_cast<int>(limit)) != open.end() &&
+            static_cast<int>(limit) != own;
+        if (!taken && free++ == spare) return limit;
+    }
 }
 
 std::string DescribeMismatch(const std::vector<std::string>& actual,

@@ -19,6 +19,9 @@ bool ComesBeforeInAsciiOrder(std::string_view a, std::string_view b);
 /// How many descriptors the process has open, to prove that a scan closes what it opens.
 std::size_t OpenDescriptorCount();
 
+/// The descriptor limit under which the process can open exactly `spare` more descriptors.
+std::size_t DescriptorLimitLeaving(std::size_t spare);
+
 /// Empty when the listings are equal, else where they first differ, kept short even for paths
 /// tens of thousands of characters long.
 std::string DescribeMismatch(const std::vector<std::string>& actual,
