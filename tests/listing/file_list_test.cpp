@@ -118,5 +118,71 @@ TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
     }
 }
 
+// A subdirectory is kept as its parent and its name. Its paths are the same whichever directory
+// the list visits before it, down, up, across or to another whole path, and wherever a visit
+// of a range begins.
+TEST(FileList, SubdirectoriesKeptAsParentAndName) {
+    FileList list;
+    const std::uint32_t root = list.addDirectory("/r/");
+    const std::uint32_t a = list.addSubdirectory(root, "a/");
+    const std::uint32_t b = list.addSubdirectory(a, "b/");
+    const std::uint32_t c = list.addSubdirectory(b, "c/");
+    const std::uint32_t d = list.addSubdirectory(root, "d/");
+    const std::uint32_t other = list.addDirectory("/x/");
+    const std::uint32_t y = list.addSubdirectory(other, "y/");
+    const std::vector<std::pair<std::uint32_t, std::string>> runs = {
+        {c, "/r/a/b/c/"}, {a, "/r/a/"}, {c, "/r/a/b/c/"}, {d, "/r/d/"},   {b, "/r/a/b/"},
+        {root, "/r/"},    {y, "/x/y/"}, {c, "/r/a/b/c/"}, {other, "/x/"}, {a, "/r/a/"}};
+    std::vector<std::string> expected;
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        TextStore names;
+        const std::string name = "f" + std::to_string(run);
+        const TextSpan span = names.store(name + '\0' + name + "b" + '\0');
+        TextSpan adopted = span;
+        adopted.block += list.adoptNames(std::move(names));
+        list.appendRun(runs[run].first, adopted, 2);
+        expected.push_back(runs[run].second + name);
+        expected.push_back(runs[run].second + name + "b");
+    }
+    EXPECT_EQ(Visited(list), expected);
+    for (std::size_t first = 0; first < expected.size(); ++first) {
+        EXPECT_EQ(list.path(first), expected[first]);
+        for (std::size_t last = first; last <= expected.size(); ++last) {
+            std::vector<std::string> visited;
+            list.forEachPath(first, last,
+                             [&](std::string_view path) { visited.emplace_back(path); });
+            ASSERT_EQ(visited,
+                      std::vector<std::string>(expected.begin() + first, expected.begin() + last))
+                << first << " to " << last;
+        }
+    }
+}
+
+// Ten thousand nested directories of long names, each kept as its name alone, give whole paths
+// far longer than all the names together.
+TEST(FileList, DeepDirectoriesGiveWholePaths) {
+    FileList list;
+    std::uint32_t directory = list.addDirectory("/");
+    const std::string name = std::string(250, 'n') + "/";
+    TextStore names;
+    TextSpan file = names.store(std::string("f") + '\0');
+    file.block += list.adoptNames(std::move(names));
+    for (int level = 0; level < 10000; ++level) {
+        directory = list.addSubdirectory(directory, name);
+        list.appendRun(directory, file, 1);
+    }
+    std::size_t depth = 0;
+    list.forEachPath([&](std::string_view path) {
+        ++depth;
+        const bool whole = path.size() == 1 + depth * name.size() + 1 && path.front() == '/' &&
+                           path.back() == 'f' && path.substr(1, name.size()) == name;
+        if (!whole) ADD_FAILURE() << "path at depth " << depth;
+    });
+    EXPECT_EQ(depth, 10000u);
+    const std::string deepest = list.path(9999);
+    EXPECT_EQ(deepest.size(), 1 + 10000 * name.size() + 1);
+    EXPECT_EQ(deepest.substr(deepest.size() - name.size() - 1), name + "f");
+}
+
 }  // namespace
 }  // namespace kobrana
