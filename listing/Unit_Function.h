@@ -10,8 +10,8 @@
 namespace kobrana {
 
 /// Called once when a scan starts, then at least every 50 ms, never per entry, with the number of
-/// files found so far, and at the end of a complete scan with the size of the whole list; lets a window show a
-/// running count. Always called on the thread that started the scan.
+/// files found so far, and at the end of a complete scan with the size of the whole list; lets a
+/// window show a running count. Always called on the thread that started the scan.
 using ScanProgress = std::function<void(std::size_t filesFound)>;
 
 /// How a scan ended.

@@ -62,7 +62,7 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
         // Once before any reading, so that a window answers at once, even a stop.
         report(listedBefore);
         const bool wholeTree = depth == WalkDepth::WholeTree;
-        TreeReading reading(std::move(*chosen), mask, wholeTree, wholeTree ? threads : 1, stop);
+        TreeReading reading(std::move(*chosen), mask, wholeTree, threads, stop);
         while (!reading.waitFor(kProgressInterval)) report(listedBefore + reading.filesFound());
         if (!reading.finish()) return ScanOutcome::Stopped;
         if (reading.ranOutOfMemory()) return ScanOutcome::OutOfMemory;

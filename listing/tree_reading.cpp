@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -108,7 +109,7 @@ struct TreeReading::State {
     };
 
     State(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t workers,
-          std::stop_token stop);
+          std::size_t sortThreads, std::stop_token stop);
 
     void work(std::size_t worker);
     bool waitFor(std::chrono::milliseconds timeout);
@@ -127,6 +128,7 @@ struct TreeReading::State {
     void acceptSubdirectory(Worker& self, DirectoryNode& node, std::size_t index,
                             std::uint32_t filesBefore);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
+    void wakeForAllWaiting();
     SharedDirectory openWaiting(DirectoryNode& node);
     Anchor anchorFor(const DirectoryNode& node);
     bool releaseKeptOpen();
@@ -135,6 +137,7 @@ struct TreeReading::State {
 
     const FileMask mask_;
     const bool wholeTree_;
+    const std::size_t sortThreads_;
     const std::uint64_t chosenDevice_;
     const std::stop_token externalStop_;
     std::atomic<bool> stopRequested_{false};
@@ -145,8 +148,9 @@ struct TreeReading::State {
     std::vector<TextStore> nameStores_;
     DescriptorGate gate_;
 
-    std::mutex mutex_;  // guards the fields below
-    std::condition_variable changed_;
+    std::mutex mutex_;                     // guards the fields below
+    std::condition_variable workAdded_;    // for workers waiting for a directory
+    std::condition_variable changed_;      // for the caller waiting for the end
     std::vector<DirectoryNode*> waiting_;  // taken from the back: depth first
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
@@ -155,16 +159,17 @@ struct TreeReading::State {
 
     std::mutex handlesMutex_;  // guards every node's keptOpen and subdirectoriesToOpen, and:
     std::size_t keptBudget_;
-    std::vector<DirectoryNode*> keptNodes_;
+    std::unordered_set<const DirectoryNode*> keptNodes_;
 
     std::mutex claimMutex_;
     std::unordered_map<DirectoryIdentity, DirectoryNode*, DirectoryIdentityHash> claimed_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
-                          std::size_t workers, std::stop_token stop)
+                          std::size_t workers, std::size_t sortThreads, std::stop_token stop)
     : mask_(mask),
       wholeTree_(wholeTree),
+      sortThreads_(sortThreads),
       chosenDevice_(chosen.identity().device),
       externalStop_(std::move(stop)),
       workers_(workers),
@@ -180,7 +185,8 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
 TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
                          std::size_t threads, std::stop_token stop)
     : state_(std::make_shared<State>(std::move(chosen), mask, wholeTree,
-                                     std::max<std::size_t>(threads, 1), std::move(stop))) {
+                                     wholeTree ? std::max<std::size_t>(threads, 1) : 1, threads,
+                                     std::move(stop))) {
     const std::size_t workers = state_->workers_.size();
     threads_.reserve(workers);
     try {
@@ -247,6 +253,7 @@ void TreeReading::State::stop() {
     stopRequested_.store(true);
     // Taking the lock orders the request before any worker's next look at its condition.
     { std::lock_guard lock(mutex_); }
+    workAdded_.notify_all();
     changed_.notify_all();
 }
 
@@ -273,7 +280,7 @@ void TreeReading::State::work(std::size_t worker) {
 DirectoryNode* TreeReading::State::nextWaiting() {
     std::unique_lock lock(mutex_);
     ++idle_;
-    changed_.wait(lock, [this] { return !waiting_.empty() || busy_ == 0 || stopped(); });
+    workAdded_.wait(lock, [this] { return !waiting_.empty() || busy_ == 0 || stopped(); });
     --idle_;
     if (waiting_.empty() || stopped()) return nullptr;
     DirectoryNode* node = waiting_.back();
@@ -289,7 +296,10 @@ void TreeReading::State::finishedOne() {
         --busy_;
         if (busy_ == 0 && waiting_.empty()) over_ = notify = true;
     }
-    if (notify) changed_.notify_all();
+    if (notify) {
+        workAdded_.notify_all();
+        changed_.notify_all();
+    }
 }
 
 void TreeReading::State::leave() {
@@ -328,7 +338,8 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
-    if (!self.entries.read(*reading, [this] { return !stopped(); })) {
+    if (!self.entries.read(
+            *reading, [this] { return !stopped(); }, sortThreads_)) {
         node.state = NodeState::Abandoned;
         return nullptr;
     }
@@ -393,19 +404,31 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
         node.subdirectoriesToOpen = node.subdirectories.size() - first;
         if (&node != &root_ && keptNodes_.size() < keptBudget_) {
             node.keptOpen = directory;
-            keptNodes_.push_back(&node);
+            keptNodes_.insert(&node);
         }
     }
-    bool notify = false;
+    std::size_t wakes = 0;
     {
         std::lock_guard lock(mutex_);
         // Last in, first out: the earliest subdirectory is taken first.
         for (std::size_t index = node.subdirectories.size(); index-- > first;) {
             waiting_.push_back(node.subdirectories[index].node);
         }
-        notify = idle_ > 0;
+        // The worker that adds them comes back for one soon, so a chain of directories stays
+        // on one thread rather than waking another at each level.
+        wakes = std::min(idle_, waiting_.size() - 1);
     }
-    if (notify) changed_.notify_all();
+    for (; wakes > 0; --wakes) workAdded_.notify_one();
+}
+
+// A worker in a long read will not come back for what it left in the pool soon.
+void TreeReading::State::wakeForAllWaiting() {
+    std::size_t wakes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        wakes = std::min(idle_, waiting_.size());
+    }
+    for (; wakes > 0; --wakes) workAdded_.notify_one();
 }
 
 // Opens a directory from the pool, waiting for descriptors when others hold them.
@@ -439,7 +462,7 @@ Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
     const DirectoryNode* at = node.parent;
     while (!at->keptOpen) at = at->parent;
     Anchor anchor{at->keptOpen, at};
-    if (--node.parent->subdirectoriesToOpen == 0 && node.parent != &root_) {
+    if (--node.parent->subdirectoriesToOpen == 0 && keptNodes_.erase(node.parent) != 0) {
         node.parent->keptOpen.reset();
     }
     return anchor;
@@ -450,9 +473,7 @@ bool TreeReading::State::releaseKeptOpen() {
     std::vector<SharedDirectory> released;
     std::lock_guard lock(handlesMutex_);
     keptBudget_ = 0;
-    for (DirectoryNode* node : keptNodes_) {
-        if (node->keptOpen) released.push_back(std::move(node->keptOpen));
-    }
+    for (const DirectoryNode* node : keptNodes_) released.push_back(std::move(node->keptOpen));
     keptNodes_.clear();
     return !released.empty();
 }

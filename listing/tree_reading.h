@@ -21,7 +21,8 @@ namespace kobrana {
 class TreeReading {
   public:
     /// Starts `threads` workers on `chosen`. With `wholeTree` false only the chosen directory's
-    /// files are read. `stop` ends the reading as stop() does.
+    /// files are read, by one worker; a large directory is sorted on up to `threads` either way.
+    /// `stop` ends the reading as stop() does.
     TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t threads,
                 std::stop_token stop);
     /// Stops the workers; one blocked in a read is left to end on its own.
