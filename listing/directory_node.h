@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "directory_search.h"
 #include "text_store.h"
@@ -40,12 +39,10 @@ struct DirectoryNode {
     std::uint32_t store = 0;                ///< the store that holds fileNames
     TextSpan fileNames;                     ///< the matching files, each followed by a NUL
     std::uint32_t fileCount = 0;
-    std::vector<Subdirectory> subdirectories;
-
-    // The reading's own, under its lock: the directory kept open while subdirectories that wait
-    // for a worker are still to be opened from it.
-    mutable std::shared_ptr<const OpenDirectory> keptOpen;
-    mutable std::size_t subdirectoriesToOpen = 0;
+    // The reading's own, under its lock: how many subdirectories waiting for a worker are still
+    // to be opened.
+    mutable std::uint32_t subdirectoriesToOpen = 0;
+    std::span<const Subdirectory> subdirectories;
 
     /// The node whose files and subdirectories this place lists.
     const DirectoryNode& contents() const { return readAs != nullptr ? *readAs : *this; }

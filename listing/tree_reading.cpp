@@ -4,13 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,31 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 }
 
 using SharedDirectory = std::shared_ptr<const OpenDirectory>;
+using Subdirectory = DirectoryNode::Subdirectory;
+
+// Keeps each directory's subdirectory entries together, in blocks that never move, rather than
+// in a vector of their own per directory.
+class SubdirectoryBlocks {
+  public:
+    std::span<const Subdirectory> keep(const std::vector<Subdirectory>& entries) {
+        if (entries.empty()) return {};
+        if (blocks_.empty() || used_ + entries.size() > capacity_) {
+            capacity_ = std::max(kBlockEntries, entries.size());
+            blocks_.push_back(std::make_unique<Subdirectory[]>(capacity_));
+            used_ = 0;
+        }
+        Subdirectory* kept = blocks_.back().get() + used_;
+        std::copy(entries.begin(), entries.end(), kept);
+        used_ += entries.size();
+        return {kept, entries.size()};
+    }
+
+  private:
+    static constexpr std::size_t kBlockEntries = 4096;
+    std::vector<std::unique_ptr<Subdirectory[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
@@ -102,6 +128,8 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
 struct TreeReading::State {
     struct Worker {
         std::deque<DirectoryNode> nodes;  // the children of the directories it read
+        SubdirectoryBlocks subdirectoryBlocks;
+        std::vector<Subdirectory> subdirectories;  // of the directory being read
         SortedEntries entries;
         std::string names;
         // Its own counter, on a cache line of its own, so that counting never contends.
@@ -125,7 +153,7 @@ struct TreeReading::State {
     void readChain(std::size_t worker, DirectoryNode* node);
     DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
     void collect(Worker& self, DirectoryNode& node);
-    void acceptSubdirectory(Worker& self, DirectoryNode& node, std::size_t index,
+    void acceptSubdirectory(Worker& self, const DirectoryNode& node, std::size_t index,
                             std::uint32_t filesBefore);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
     void wakeForAllWaiting();
@@ -157,9 +185,11 @@ struct TreeReading::State {
     std::size_t running_ = 0;
     bool over_ = false;
 
-    std::mutex handlesMutex_;  // guards every node's keptOpen and subdirectoriesToOpen, and:
+    const SharedDirectory chosen_;
+    std::mutex handlesMutex_;  // guards every node's subdirectoriesToOpen, and:
     std::size_t keptBudget_;
-    std::unordered_set<const DirectoryNode*> keptNodes_;
+    // Directories kept open while subdirectories waiting in the pool are still to be opened.
+    std::unordered_map<const DirectoryNode*, SharedDirectory> keptOpen_;
 
     std::mutex claimMutex_;
     std::unordered_map<DirectoryIdentity, DirectoryNode*, DirectoryIdentityHash> claimed_;
@@ -176,9 +206,9 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       nameStores_(workers),
       gate_(workers),
       running_(workers),
+      chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
       keptBudget_(workers * kKeptOpenPerWorker) {
-    root_.identity = chosen.identity();
-    root_.keptOpen = std::make_shared<const OpenDirectory>(std::move(chosen));
+    root_.identity = chosen_->identity();
     waiting_.push_back(&root_);
 }
 
@@ -364,6 +394,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     self.names.clear();
+    self.subdirectories.clear();
     std::uint32_t files = 0;
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
         if (self.entries.kind(index) != EntryKind::File) {
@@ -379,19 +410,20 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
     node.fileNames = nameStores_[node.store].store(self.names);
     node.fileCount = files;
+    node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
     self.filesFound.fetch_add(files, std::memory_order_relaxed);
 }
 
 // The one place where a subdirectory entry becomes a directory to read.
-void TreeReading::State::acceptSubdirectory(Worker& self, DirectoryNode& node, std::size_t index,
-                                            std::uint32_t filesBefore) {
+void TreeReading::State::acceptSubdirectory(Worker& self, const DirectoryNode& node,
+                                            std::size_t index, std::uint32_t filesBefore) {
     DirectoryNode& child = self.nodes.emplace_back();
     child.parent = &node;
     child.rawName = self.entries.rawName(index);
     child.shownName = self.entries.shownName(index);
     child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
     child.viaLink = node.viaLink || child.throughLink;
-    node.subdirectories.push_back({filesBefore, &child});
+    self.subdirectories.push_back({filesBefore, &child});
 }
 
 // Keeps `directory` open, while descriptors allow, for the subdirectories from `first` on, and
@@ -401,11 +433,8 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
     if (first >= node.subdirectories.size()) return;
     {
         std::lock_guard lock(handlesMutex_);
-        node.subdirectoriesToOpen = node.subdirectories.size() - first;
-        if (&node != &root_ && keptNodes_.size() < keptBudget_) {
-            node.keptOpen = directory;
-            keptNodes_.insert(&node);
-        }
+        node.subdirectoriesToOpen = static_cast<std::uint32_t>(node.subdirectories.size() - first);
+        if (&node != &root_ && keptOpen_.size() < keptBudget_) keptOpen_.emplace(&node, directory);
     }
     std::size_t wakes = 0;
     {
@@ -433,7 +462,7 @@ void TreeReading::State::wakeForAllWaiting() {
 
 // Opens a directory from the pool, waiting for descriptors when others hold them.
 SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
-    if (&node == &root_) return root_.keptOpen;
+    if (&node == &root_) return chosen_;
     Anchor anchor = anchorFor(node);
     for (;;) {
         std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node);
@@ -445,7 +474,7 @@ SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
         // Out of descriptors: what was kept open is closed, and the path taken from the chosen
         // directory, which stays open.
         if (releaseKeptOpen() || anchor.node != &root_) {
-            anchor = {root_.keptOpen, &root_};
+            anchor = {chosen_, &root_};
             continue;
         }
         if (!gate_.waitForRoom()) {
@@ -459,22 +488,24 @@ SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
 // The parent stops being kept open once its last waiting subdirectory is opened from it.
 Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
     std::lock_guard lock(handlesMutex_);
-    const DirectoryNode* at = node.parent;
-    while (!at->keptOpen) at = at->parent;
-    Anchor anchor{at->keptOpen, at};
-    if (--node.parent->subdirectoriesToOpen == 0 && keptNodes_.erase(node.parent) != 0) {
-        node.parent->keptOpen.reset();
+    Anchor anchor{chosen_, &root_};
+    for (const DirectoryNode* at = node.parent; at != &root_; at = at->parent) {
+        if (const auto kept = keptOpen_.find(at); kept != keptOpen_.end()) {
+            anchor = {kept->second, at};
+            break;
+        }
     }
+    // The anchor's copy keeps it open for this opening; nothing is closed under the lock.
+    if (--node.parent->subdirectoriesToOpen == 0) keptOpen_.erase(node.parent);
     return anchor;
 }
 
 // When descriptors run out, the directories kept open are closed, and none is kept any more.
 bool TreeReading::State::releaseKeptOpen() {
-    std::vector<SharedDirectory> released;
+    std::unordered_map<const DirectoryNode*, SharedDirectory> released;
     std::lock_guard lock(handlesMutex_);
     keptBudget_ = 0;
-    for (const DirectoryNode* node : keptNodes_) released.push_back(std::move(node->keptOpen));
-    keptNodes_.clear();
+    released.swap(keptOpen_);
     return !released.empty();
 }
 
