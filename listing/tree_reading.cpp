@@ -77,7 +77,7 @@ class SubdirectoryBlocks {
         if (entries.empty()) return {};
         if (blocks_.empty() || used_ + entries.size() > capacity_) {
             capacity_ = std::max(kBlockEntries, entries.size());
-            blocks_.push_back(std::make_unique<Subdirectory[]>(capacity_));
+            blocks_.push_back(std::make_unique_for_overwrite<Subdirectory[]>(capacity_));
             used_ = 0;
         }
         Subdirectory* kept = blocks_.back().get() + used_;
@@ -87,7 +87,7 @@ class SubdirectoryBlocks {
     }
 
   private:
-    static constexpr std::size_t kBlockEntries = 4096;
+    static constexpr std::size_t kBlockEntries = 1024;
     std::vector<std::unique_ptr<Subdirectory[]>> blocks_;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
