@@ -1,40 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "failing_allocation.h"
 #include "fixture_tree.h"
 #include "forked_child.h"
 #include "listing/directory_walk.h"
 #include "scan_support.h"
-
-namespace {
-
-// Once armed, every allocation after the first `allocationBudget` fails, as when memory has run
-// out; only forked children arm it.
-std::atomic<bool> budgetArmed{false};
-std::atomic<long> allocationBudget{0};
-
-void* Allocate(std::size_t size) {
-    if (budgetArmed.load(std::memory_order_relaxed) &&
-        allocationBudget.fetch_sub(1, std::memory_order_relaxed) <= 0) {
-        throw std::bad_alloc();
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace kobrana {
 namespace {
@@ -60,11 +34,10 @@ TEST(ScanMemory, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
                          " allocations");
             const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
                 auto list = std::make_unique<FileList>();
-                allocationBudget = budget;
-                budgetArmed = true;
+                testing::LimitAllocations(budget);
                 const ScanOutcome result = WalkDirectory(tree.root(), *list, FileMask("*.*"),
                                                          WalkDepth::WholeTree, {}, {}, threads);
-                budgetArmed = false;
+                testing::UnlimitAllocations();
                 if (result == ScanOutcome::OutOfMemory) return "out of memory";
                 if (result != ScanOutcome::Listed) return "outcome " + std::to_string(int(result));
                 return testing::DescribeMismatch(testing::Paths(*list), full);
