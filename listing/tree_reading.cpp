@@ -464,6 +464,7 @@ void TreeReading::State::wakeForAllWaiting() {
 SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
     if (&node == &root_) return chosen_;
     Anchor anchor = anchorFor(node);
+    bool triedAlone = false;
     for (;;) {
         std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node);
         if (directory) return std::make_shared<const OpenDirectory>(std::move(*directory));
@@ -477,11 +478,19 @@ SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
             anchor = {chosen_, &root_};
             continue;
         }
-        if (!gate_.waitForRoom()) {
-            node.state = NodeState::Unopened;
-            missed_.store(true);
-            return nullptr;
+        if (gate_.waitForRoom()) {
+            triedAlone = false;
+            continue;
         }
+        // No other worker holds descriptors now, but one may have closed its own since this
+        // open failed: only a second failure while alone is final.
+        if (!triedAlone) {
+            triedAlone = true;
+            continue;
+        }
+        node.state = NodeState::Unopened;
+        missed_.store(true);
+        return nullptr;
     }
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <memory>
@@ -84,10 +83,9 @@ TEST(GenerateStatus, MemoryThatRunsOutIsReportedAndNothingShown) {
 TEST(GenerateStatus, DirectoriesLeftUnopenedAreReportedWithWhatWasListed) {
     FixtureTree tree;
     BuildManyDirectories(tree);
-    const std::string shown = GenerateInChild(tree.root(), [] {
-        const rlim_t allowed = testing::DescriptorLimitLeaving(1);
-        const rlimit limit{allowed, allowed};
-        setrlimit(RLIMIT_NOFILE, &limit);
+    const std::string shown = GenerateInChild(tree.root(), [&] {
+        StatusWindow warmUp(tree.root());
+        testing::LeaveDescriptors(1, [&] { GenerateListing(warmUp); });
     });
     EXPECT_EQ(shown, IncompleteText() + " | 1");
 }

@@ -143,9 +143,9 @@ TEST(ScanLimits, OutOfDescriptorsIsNeverReportedAsComplete) {
                          " threads");
             const testing::ChildOutcome outcome = RunInChild([&]() -> std::string {
                 const std::size_t open = testing::OpenDescriptorCount();
-                const rlim_t allowed = testing::DescriptorLimitLeaving(row.spare);
-                const rlimit limit{allowed, allowed};
-                if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "cannot lower the limit";
+                const std::string lowered = testing::LeaveDescriptors(
+                    row.spare, [&] { testing::ScanTreePaths(tree.root()); });
+                if (!lowered.empty()) return lowered;
                 FileList list;
                 const ScanOutcome result = WalkDirectory(tree.root(), list, FileMask("*.*"),
                                                          WalkDepth::WholeTree, {}, {}, threads);

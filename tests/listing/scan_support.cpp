@@ -1,6 +1,7 @@
 #include "scan_support.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,8 @@ std::size_t OpenDescriptorCount() {
     return count - 1;  // the descriptor of this very listing
 }
 
+namespace {
+
 std::size_t DescriptorLimitLeaving(std::size_t spare) {
     std::vector<int> open;
     DIR* stream = opendir("/proc/self/fd");
@@ -75,6 +78,15 @@ std::size_t DescriptorLimitLeaving(std::size_t spare) {
             static_cast<int>(limit) != own;
         if (!taken && free++ == spare) return limit;
     }
+}
+
+}  // namespace
+
+std::string LeaveDescriptors(std::size_t spare, const std::function<void()>& warmUp) {
+    warmUp();
+    const rlim_t allowed = DescriptorLimitLeaving(spare);
+    const rlimit limit{allowed, allowed};
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0 ? "" : "cannot lower the descriptor limit";
 }
 
 std::string DescribeMismatch(const std::vector<std::string>& actual,
