@@ -131,7 +131,6 @@ struct TreeReading::State {
         SubdirectoryBlocks subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
         SortedEntries entries;
-        std::string names;
         // Its own counter, on a cache line of its own, so that counting never contends.
         alignas(64) std::atomic<std::size_t> filesFound{0};
     };
@@ -393,7 +392,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 }
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
-    self.names.clear();
+    TextStore& names = nameStores_[static_cast<std::size_t>(&self - workers_.data())];
     self.subdirectories.clear();
     std::uint32_t files = 0;
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
@@ -403,12 +402,13 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
         }
         const std::string_view shownName = self.entries.shownName(index);
         if (!mask_.matches(shownName)) continue;
-        self.names.append(shownName);
-        self.names.push_back('\0');
+        // Straight into the store the list takes over, each name followed by a NUL.
+        names.appendToText(shownName);
+        names.appendToText(std::string_view("", 1));
         ++files;
     }
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
-    node.fileNames = nameStores_[node.store].store(self.names);
+    node.fileNames = names.endText();
     node.fileCount = files;
     node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
     self.filesFound.fetch_add(files, std::memory_order_relaxed);
