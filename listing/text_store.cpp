@@ -35,8 +35,14 @@ void TextStore::makeRoom(std::size_t bytes) {
     const std::string_view begun =
         blocks_.empty() ? std::string_view() : std::string_view(blocks_.back()).substr(textStart_);
     std::string block;
-    block.reserve(std::max(kBlockBytes, begun.size() + bytes));
+    // Twice what is needed, so that a text outgrowing block after block is copied only a few
+    // times.
+    block.reserve(std::max(kBlockBytes, 2 * (begun.size() + bytes)));
     block.append(begun);
+    if (!blocks_.empty() && textStart_ == 0) {
+        blocks_.back() = std::move(block);  // it held nothing but the text being built
+        return;
+    }
     if (!blocks_.empty()) blocks_.back().resize(textStart_);
     blocks_.push_back(std::move(block));
     textStart_ = 0;
