@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -93,7 +94,13 @@ void SortedEntries::sort(std::size_t threads) {
     };
     const auto inParallel = [](std::size_t count, const auto& task) {
         std::vector<std::jthread> helpers;
-        for (std::size_t index = 1; index < count; ++index) helpers.emplace_back(task, index);
+        for (std::size_t index = 1; index < count; ++index) {
+            try {
+                helpers.emplace_back(task, index);
+            } catch (const std::system_error&) {
+                task(index);  // no thread to spare: this one does it
+            }
+        }
         task(0);
     };
     inParallel(runs,

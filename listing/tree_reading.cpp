@@ -222,16 +222,22 @@ TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeT
         for (std::size_t worker = 0; worker < workers; ++worker) {
             threads_.emplace_back([state = state_, worker] { state->work(worker); });
         }
+    } catch (const std::system_error&) {
+        // The system gives no more threads: those that started read the tree alone.
+        if (threads_.empty()) throw;
+        leaveUnstarted(workers);
     } catch (...) {
-        // The workers that never started will never leave.
-        {
-            std::lock_guard lock(state_->mutex_);
-            state_->running_ -= workers - threads_.size();
-        }
+        leaveUnstarted(workers);
         state_->stop();
         finish();
         throw;
     }
+}
+
+// The workers that never started will never leave of their own.
+void TreeReading::leaveUnstarted(std::size_t workers) {
+    std::lock_guard lock(state_->mutex_);
+    state_->running_ -= workers - threads_.size();
 }
 
 TreeReading::~TreeReading() {

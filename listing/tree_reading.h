@@ -54,6 +54,8 @@ class TreeReading {
   private:
     struct State;
 
+    void leaveUnstarted(std::size_t workers);
+
     std::shared_ptr<State> state_;  // shared with the workers, which may outlive this object
     std::vector<std::thread> threads_;
 };
