@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,7 +11,9 @@
 namespace kobrana {
 
 /// One place where a tree scan met a directory entry, and, once a worker has read the directory,
-/// what it holds. The nodes of a scan form a tree; its order is the listing order.
+/// what it holds. The nodes of a scan form a tree; its order is the listing order. A worker
+/// fills a node before it sets its state, so a node whose state is no longer Waiting may be read
+/// while the workers go on.
 struct DirectoryNode {
     enum class State : std::uint8_t {
         Waiting,        ///< not read yet
@@ -33,11 +36,11 @@ struct DirectoryNode {
     bool throughLink = false;               ///< the entry is a link
     bool viaLink = false;                   ///< the entry, or one above it, is a link
 
-    State state = State::Waiting;
+    std::atomic<State> state = State::Waiting;
     DirectoryIdentity identity;             ///< set once opened
     const DirectoryNode* readAs = nullptr;  ///< with ReadElsewhere
-    std::uint32_t store = 0;                ///< the store that holds fileNames
-    TextSpan fileNames;                     ///< the matching files, each followed by a NUL
+    std::uint32_t store = 0;                ///< the store of the reading that holds the names
+    const TextSpan* fileNames = nullptr;    ///< the matching files' names, fileCount of them
     std::uint32_t fileCount = 0;
     // The reading's own, under its lock: how many subdirectories waiting for a worker are still
     // to be opened.

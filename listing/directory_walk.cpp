@@ -63,15 +63,30 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
         report(listedBefore);
         const bool wholeTree = depth == WalkDepth::WholeTree;
         TreeReading reading(std::move(*chosen), mask, wholeTree, threads, stop);
-        while (!reading.waitFor(kProgressInterval)) report(listedBefore + reading.filesFound());
-        if (!reading.finish()) return ScanOutcome::Stopped;
-        if (reading.ranOutOfMemory()) return ScanOutcome::OutOfMemory;
-
-        const bool complete =
-            AppendInListingOrder(reading.root(), base, reading.nameStores(), list, [&] {
-                report.ifDue(list.size());
+        // The listing's beginning is final as soon as its first directories are read, so it is
+        // put together while the workers read on.
+        const auto awaitRead = [&](const DirectoryNode& node) {
+            while (!reading.waitForNode(node, kProgressInterval)) {
+                if (stop.stop_requested() || reading.ranOutOfMemory()) return false;
+                report(listedBefore + reading.filesFound());
+            }
+            return true;
+        };
+        const bool complete = AppendInListingOrder(
+            reading.root(), base, list,
+            [&] {
+                report.ifDue(listedBefore + reading.filesFound());
                 return !stop.stop_requested();
-            });
+            },
+            awaitRead);
+        if (!complete) reading.stop();
+        if (!reading.finish()) {
+            // A worker held in a read may still write to the stores the new paths name.
+            list.truncate(listedBefore);
+            return ScanOutcome::Stopped;
+        }
+        list.adoptStores(reading.nameStores(), listedBefore);
+        if (reading.ranOutOfMemory()) return ScanOutcome::OutOfMemory;
         if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
         report(list.size());
         return reading.missedDirectories() ? ScanOutcome::Incomplete : ScanOutcome::Listed;

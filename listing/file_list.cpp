@@ -1,7 +1,5 @@
 #include "file_list.h"
 
-#include <cstring>
-
 namespace kobrana {
 
 void FileList::append(std::string_view directory, std::string_view name) {
@@ -21,18 +19,25 @@ std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view n
     return static_cast<std::uint32_t>(directories_.size() - 1);
 }
 
-std::size_t FileList::appendRun(std::uint32_t directory, TextSpan names, std::size_t count) {
-    const std::string_view all = text(names);
-    std::size_t offset = 0;
-    for (std::size_t file = 0; file < count; ++file) {
-        const void* end = std::memchr(all.data() + offset, '\0', all.size() - offset);
-        const std::size_t length = static_cast<const char*>(end) - all.data() - offset;
-        entries_.push_back({directory,
-                            {names.block, static_cast<std::uint32_t>(names.offset + offset),
-                             static_cast<std::uint32_t>(length)}});
-        offset += length + 1;
+// Until adoptStores, a run's block says both its store and its block there.
+constexpr unsigned kBlockBits = 24;
+constexpr std::uint32_t kBlockMask = (std::uint32_t{1} << kBlockBits) - 1;
+
+void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> names,
+                         std::uint32_t store) {
+    for (const TextSpan& name : names) {
+        entries_.push_back(
+            {directory, {store << kBlockBits | name.block, name.offset, name.length}});
     }
-    return offset;
+}
+
+void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first) {
+    std::vector<std::uint32_t> shifts;
+    for (TextStore& store : stores) shifts.push_back(texts_.takeOver(std::move(store)));
+    for (std::size_t index = first; index < entries_.size(); ++index) {
+        TextSpan& name = entries_[index].name;
+        name.block = shifts[name.block >> kBlockBits] + (name.block & kBlockMask);
+    }
 }
 
 std::string FileList::path(std::size_t index) const {

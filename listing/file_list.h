@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,9 +22,6 @@ class FileList {
     void append(std::string_view directory, std::string_view name);
     void append(std::string_view path) { append({}, path); }
 
-    /// Takes over the texts of `names` without copying them, for appendRun. Returns what to add
-    /// to the block of a span of `names` to use it here.
-    std::uint32_t adoptNames(TextStore&& names) { return texts_.takeOver(std::move(names)); }
     /// Keeps `directory` (ending with its separator) for the runs of files in it, however many;
     /// returns what appendRun takes.
     std::uint32_t addDirectory(std::string_view directory);
@@ -31,9 +29,14 @@ class FileList {
     /// addDirectory or addSubdirectory returned `parent` for.
     std::uint32_t addSubdirectory(std::uint32_t parent, std::string_view name);
     /// Appends one path per name: the directory `addDirectory` returned `directory` for,
-    /// directly followed by the name. `names` starts with `count` names, each followed by a NUL,
-    /// in a store handed over by adoptNames. Returns the bytes of `names` they took.
-    std::size_t appendRun(std::uint32_t directory, TextSpan names, std::size_t count);
+    /// directly followed by the name. The names lie in the store numbered `store` of those that
+    /// adoptStores hands over later; until then the new paths may not be read.
+    void appendRun(std::uint32_t directory, std::span<const TextSpan> names, std::uint32_t store);
+    /// Takes over the texts of `stores` without copying them, for the runs appended from entry
+    /// `first` on, which the paths there then show.
+    void adoptStores(std::vector<TextStore>& stores, std::size_t first);
+    /// Drops the paths from `size` on.
+    void truncate(std::size_t size) { entries_.resize(size); }
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -20,28 +20,20 @@ struct Place {
     bool throughLink;         // this place, or one above it, was reached through a link
     std::size_t nextSubdirectory = 0;
     std::uint32_t filesListed = 0;
-    std::size_t nameBytesListed = 0;
     std::optional<std::uint32_t> listedDirectory =
         std::nullopt;  // kept in the list once, for all its runs
 };
 
-bool IsComplete(const DirectoryNode& node) {
-    return node.state != State::Waiting && node.state != State::Abandoned &&
-           (node.state != State::ReadElsewhere || node.contents().state == State::Read);
-}
-
 class ListingOrder {
   public:
-    ListingOrder(const std::string& base, std::vector<TextStore>& nameStores, FileList& list,
-                 const std::function<bool()>& keepGoing)
-        : base_(base), list_(list), keepGoing_(keepGoing) {
-        for (TextStore& store : nameStores)
-            blockShifts_.push_back(list.adoptNames(std::move(store)));
-    }
+    ListingOrder(const std::string& base, FileList& list, const std::function<bool()>& keepGoing,
+                 const std::function<bool(const DirectoryNode&)>& awaitRead)
+        : base_(base), list_(list), keepGoing_(keepGoing), awaitRead_(awaitRead) {}
 
     bool append(const DirectoryNode& root);
 
   private:
+    bool isRead(const DirectoryNode& node);
     void listFiles(std::size_t placeIndex, std::uint32_t until);
     std::uint32_t listedDirectory(std::size_t placeIndex);
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
@@ -57,7 +49,7 @@ class ListingOrder {
     const std::string& base_;
     FileList& list_;
     const std::function<bool()>& keepGoing_;
-    std::vector<std::uint32_t> blockShifts_;
+    const std::function<bool(const DirectoryNode&)>& awaitRead_;
     std::vector<Place> places_;
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
@@ -67,7 +59,7 @@ class ListingOrder {
 };
 
 bool ListingOrder::append(const DirectoryNode& root) {
-    if (!IsComplete(root)) return false;
+    if (!isRead(root)) return false;
     enter(root, base_, false);
     while (!places_.empty()) {
         if (!keepsGoing()) return false;
@@ -82,7 +74,7 @@ bool ListingOrder::append(const DirectoryNode& root) {
             contents.subdirectories[place.nextSubdirectory++];
         listFiles(places_.size() - 1, entry.filesBefore);
         const DirectoryNode& child = *entry.node;
-        if (!IsComplete(child)) return false;
+        if (!isRead(child)) return false;
         if (child.state == State::Unreadable || child.state == State::Unopened ||
             onDescent_.contains(child.contents().identity))
             continue;
@@ -108,25 +100,31 @@ std::uint32_t ListingOrder::listedDirectory(std::size_t placeIndex) {
     return *places_[placeIndex].listedDirectory;
 }
 
+// Waits for `node` when it is not read yet; false when it will never be read to the end.
+bool ListingOrder::isRead(const DirectoryNode& node) {
+    if (node.state == State::Waiting && !(awaitRead_ && awaitRead_(node))) return false;
+    const State state = node.state;
+    if (state == State::ReadElsewhere) return isRead(*node.readAs);
+    return state != State::Waiting && state != State::Abandoned;
+}
+
 void ListingOrder::listFiles(std::size_t placeIndex, std::uint32_t until) {
     Place& place = places_[placeIndex];
     if (until == place.filesListed) return;
     const DirectoryNode& contents = place.contents;
-    TextSpan names = contents.fileNames;
-    names.block += blockShifts_[contents.store];
-    names.offset += static_cast<std::uint32_t>(place.nameBytesListed);
-    names.length -= static_cast<std::uint32_t>(place.nameBytesListed);
     const std::uint32_t directory = listedDirectory(placeIndex);
-    place.nameBytesListed += list_.appendRun(directory, names, until - place.filesListed);
+    list_.appendRun(directory,
+                    std::span(contents.fileNames + place.filesListed, until - place.filesListed),
+                    contents.store);
     place.filesListed = until;
 }
 
 }  // namespace
 
-bool AppendInListingOrder(const DirectoryNode& root, const std::string& base,
-                          std::vector<TextStore>& nameStores, FileList& list,
-                          const std::function<bool()>& keepGoing) {
-    return ListingOrder(base, nameStores, list, keepGoing).append(root);
+bool AppendInListingOrder(const DirectoryNode& root, const std::string& base, FileList& list,
+                          const std::function<bool()>& keepGoing,
+                          const std::function<bool(const DirectoryNode&)>& awaitRead) {
+    return ListingOrder(base, list, keepGoing, awaitRead).append(root);
 }
 
 }  // namespace kobrana

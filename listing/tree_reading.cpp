@@ -32,6 +32,8 @@ constexpr std::size_t kPieceLinks = 8;
 // Directories kept open for their subdirectories waiting in the pool, per worker, beyond the two
 // each worker holds while it reads.
 constexpr std::size_t kKeptOpenPerWorker = 2;
+// How often the caller looks whether the directory it lists next has been read.
+constexpr std::chrono::milliseconds kNodeLookInterval(1);
 // Once stopped, the window waits no longer than this for a worker held in a read.
 constexpr std::chrono::milliseconds kStoppedWorkerWait(100);
 
@@ -69,26 +71,27 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 using SharedDirectory = std::shared_ptr<const OpenDirectory>;
 using Subdirectory = DirectoryNode::Subdirectory;
 
-// Keeps each directory's subdirectory entries together, in blocks that never move, rather than
-// in a vector of their own per directory.
-class SubdirectoryBlocks {
+// Keeps what each directory lists (its subdirectory entries, its files' names) together, in
+// blocks that never move, rather than in a vector of its own per directory.
+template <typename Item>
+class StableBlocks {
   public:
-    std::span<const Subdirectory> keep(const std::vector<Subdirectory>& entries) {
-        if (entries.empty()) return {};
-        if (blocks_.empty() || used_ + entries.size() > capacity_) {
-            capacity_ = std::max(kBlockEntries, entries.size());
-            blocks_.push_back(std::make_unique_for_overwrite<Subdirectory[]>(capacity_));
+    std::span<const Item> keep(const std::vector<Item>& items) {
+        if (items.empty()) return {};
+        if (blocks_.empty() || used_ + items.size() > capacity_) {
+            capacity_ = std::max(kBlockItems, items.size());
+            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(capacity_));
             used_ = 0;
         }
-        Subdirectory* kept = blocks_.back().get() + used_;
-        std::copy(entries.begin(), entries.end(), kept);
-        used_ += entries.size();
-        return {kept, entries.size()};
+        Item* kept = blocks_.back().get() + used_;
+        std::copy(items.begin(), items.end(), kept);
+        used_ += items.size();
+        return {kept, items.size()};
     }
 
   private:
-    static constexpr std::size_t kBlockEntries = 1024;
-    std::vector<std::unique_ptr<Subdirectory[]>> blocks_;
+    static constexpr std::size_t kBlockItems = 1024;
+    std::vector<std::unique_ptr<Item[]>> blocks_;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
 };
@@ -128,8 +131,10 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
 struct TreeReading::State {
     struct Worker {
         std::deque<DirectoryNode> nodes;  // the children of the directories it read
-        SubdirectoryBlocks subdirectoryBlocks;
+        StableBlocks<Subdirectory> subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
+        StableBlocks<TextSpan> fileBlocks;
+        std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
         // Its own counter, on a cache line of its own, so that counting never contends.
         alignas(64) std::atomic<std::size_t> filesFound{0};
@@ -139,7 +144,6 @@ struct TreeReading::State {
           std::size_t sortThreads, std::stop_token stop);
 
     void work(std::size_t worker);
-    bool waitFor(std::chrono::milliseconds timeout);
     void stop();
     bool waitForWorkersToLeave();
     bool stopped() const {
@@ -161,6 +165,7 @@ struct TreeReading::State {
     bool releaseKeptOpen();
     bool claim(DirectoryNode& node);
     bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
+    bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
 
     const FileMask mask_;
     const bool wholeTree_;
@@ -182,7 +187,6 @@ struct TreeReading::State {
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
     std::size_t running_ = 0;
-    bool over_ = false;
 
     const SharedDirectory chosen_;
     std::mutex handlesMutex_;  // guards every node's subdirectoriesToOpen, and:
@@ -245,7 +249,9 @@ TreeReading::~TreeReading() {
     if (!threads_.empty()) finish();
 }
 
-bool TreeReading::waitFor(std::chrono::milliseconds timeout) { return state_->waitFor(timeout); }
+bool TreeReading::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    return state_->waitForNode(node, timeout);
+}
 
 void TreeReading::stop() { state_->stop(); }
 
@@ -272,17 +278,6 @@ bool TreeReading::ranOutOfMemory() const { return state_->outOfMemory_.load(); }
 const DirectoryNode& TreeReading::root() const { return state_->root_; }
 
 std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
-
-bool TreeReading::State::waitFor(std::chrono::milliseconds timeout) {
-    bool over = false;
-    {
-        std::unique_lock lock(mutex_);
-        over = changed_.wait_for(lock, timeout, [this] { return over_ || stopped(); });
-    }
-    // Workers waiting for work look only at the stop of their own.
-    if (externalStop_.stop_requested()) stop();
-    return over;
-}
 
 void TreeReading::State::stop() {
     stopRequested_.store(true);
@@ -325,16 +320,14 @@ DirectoryNode* TreeReading::State::nextWaiting() {
 }
 
 void TreeReading::State::finishedOne() {
-    bool notify = false;
+    bool over = false;
     {
         std::lock_guard lock(mutex_);
         --busy_;
-        if (busy_ == 0 && waiting_.empty()) over_ = notify = true;
+        over = busy_ == 0 && waiting_.empty();
     }
-    if (notify) {
-        workAdded_.notify_all();
-        changed_.notify_all();
-    }
+    // Every worker may leave.
+    if (over) workAdded_.notify_all();
 }
 
 void TreeReading::State::leave() {
@@ -398,26 +391,26 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 }
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
+    // Each name goes straight into the store that the list takes over.
     TextStore& names = nameStores_[static_cast<std::size_t>(&self - workers_.data())];
     self.subdirectories.clear();
-    std::uint32_t files = 0;
+    self.files.clear();
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
         if (self.entries.kind(index) != EntryKind::File) {
-            if (wholeTree_) acceptSubdirectory(self, node, index, files);
+            if (wholeTree_) {
+                acceptSubdirectory(self, node, index,
+                                   static_cast<std::uint32_t>(self.files.size()));
+            }
             continue;
         }
         const std::string_view shownName = self.entries.shownName(index);
-        if (!mask_.matches(shownName)) continue;
-        // Straight into the store the list takes over, each name followed by a NUL.
-        names.appendToText(shownName);
-        names.appendToText(std::string_view("", 1));
-        ++files;
+        if (mask_.matches(shownName)) self.files.push_back(names.store(shownName));
     }
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
-    node.fileNames = names.endText();
-    node.fileCount = files;
+    node.fileNames = self.fileBlocks.keep(self.files).data();
+    node.fileCount = static_cast<std::uint32_t>(self.files.size());
     node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
-    self.filesFound.fetch_add(files, std::memory_order_relaxed);
+    self.filesFound.fetch_add(self.files.size(), std::memory_order_relaxed);
 }
 
 // The one place where a subdirectory entry becomes a directory to read.
@@ -539,6 +532,19 @@ bool TreeReading::State::claim(DirectoryNode& node) {
     node.readAs = claimant->second;
     node.state = NodeState::ReadElsewhere;
     return false;
+}
+
+// Looks at the node every moment rather than being woken for it, so that a worker never pays
+// for waking the caller, and the caller takes the directories read meanwhile in one go.
+bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    for (std::chrono::milliseconds waited(0);
+         node.state == NodeState::Waiting && !stopped() && waited < timeout;
+         waited += kNodeLookInterval) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kNodeLookInterval, [this] { return stopped(); });
+    }
+    if (externalStop_.stop_requested()) stop();
+    return node.state != NodeState::Waiting;
 }
 
 bool TreeReading::State::listsAsNothing(const DirectoryNode& node,

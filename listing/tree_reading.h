@@ -30,13 +30,13 @@ class TreeReading {
     TreeReading(const TreeReading&) = delete;
     TreeReading& operator=(const TreeReading&) = delete;
 
-    /// Waits until every directory is read, a stop is requested or `timeout` passes; true when
-    /// the reading is over.
-    bool waitFor(std::chrono::milliseconds timeout);
+    /// Waits until `node` is read (whatever became of it), a stop is requested or `timeout`
+    /// passes; true once it is read. Its fields may be read then, while the workers go on.
+    bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
     /// Makes the workers end their reads promptly; the tree keeps what was complete.
     void stop();
     /// Waits for the workers to end, and only a moment once stopped: false when one is still
-    /// held in a read, and then the tree may not be read.
+    /// held in a read, and then the name stores may not be taken.
     bool finish();
 
     /// Files matching the mask found so far, over all directories read.
@@ -48,7 +48,7 @@ class TreeReading {
     bool ranOutOfMemory() const;
 
     const DirectoryNode& root() const;
-    /// The stores that hold the nodes' file names, by DirectoryNode::store.
+    /// The stores that hold the nodes' file names, by DirectoryNode::store; only once finished.
     std::vector<TextStore>& nameStores();
 
   private:

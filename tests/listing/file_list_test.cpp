@@ -84,38 +84,37 @@ TEST(FileList, HoldsManyAndLongPaths) {
     }
 }
 
-// A scan keeps each directory's names in a store of its own and hands the store over whole; a
-// directory's names may be split into runs by the subdirectories listed between them, and its
-// path is kept once for all of them.
-TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
+// A scan keeps its names in stores of its own and hands them over whole once the runs that
+// name them are appended; a directory's names may be split into runs by the subdirectories
+// listed between them, and its path is kept once for all of them.
+TEST(FileList, RunsOfNamesFromStoresItTakesOverAfterwards) {
     FileList list;
     list.append("/first");
-    TextStore names;
-    const std::string many = std::string("a.txt") + '\0' + "bb" + '\0' + "名字" + '\0';
-    TextSpan inD = names.store(many);
-    TextSpan inE = names.store(std::string("e1") + '\0');
-    const std::uint32_t shift = list.adoptNames(std::move(names));
-    inD.block += shift;
-    inE.block += shift;
+    std::vector<TextStore> stores(2);
+    const std::vector<TextSpan> inD = {stores[1].store("a.txt"), stores[1].store("bb"),
+                                       stores[1].store("名字")};
+    const std::vector<TextSpan> inE = {stores[0].store("e1")};
 
+    const std::size_t first = list.size();
     const std::uint32_t d = list.addDirectory("/d/");
-    const std::size_t taken = list.appendRun(d, inD, 1);
-    EXPECT_EQ(taken, 6u);
-    list.append("/d/sub/", "s");
+    list.appendRun(d, std::span(inD).first(1), 1);
+    const std::uint32_t sub = list.addSubdirectory(d, "sub/");
+    list.appendRun(sub, inE, 0);
     const std::uint32_t e = list.addDirectory("/e/");
-    EXPECT_EQ(list.appendRun(e, inE, 0), 0u);
-    inD.offset += static_cast<std::uint32_t>(taken);
-    inD.length -= static_cast<std::uint32_t>(taken);
-    EXPECT_EQ(list.appendRun(d, inD, 2), many.size() - taken);
-    EXPECT_EQ(list.appendRun(e, inE, 1), 3u);
+    list.appendRun(e, {}, 0);
+    list.appendRun(d, std::span(inD).subspan(1), 1);
+    list.appendRun(e, inE, 0);
+    list.adoptStores(stores, first);
     list.append("/last");
 
-    const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/s", "/d/bb",
+    const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/e1", "/d/bb",
                                                "/d/名字", "/e/e1",    "/last"};
     EXPECT_EQ(Visited(list), expected);
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(list.path(index), expected[index]);
     }
+    list.truncate(3);
+    EXPECT_EQ(Visited(list), std::vector<std::string>(expected.begin(), expected.begin() + 3));
 }
 
 // A subdirectory is kept as its parent and its name. Its paths are the same whichever directory
@@ -134,16 +133,15 @@ TEST(FileList, SubdirectoriesKeptAsParentAndName) {
         {c, "/r/a/b/c/"}, {a, "/r/a/"}, {c, "/r/a/b/c/"}, {d, "/r/d/"},   {b, "/r/a/b/"},
         {root, "/r/"},    {y, "/x/y/"}, {c, "/r/a/b/c/"}, {other, "/x/"}, {a, "/r/a/"}};
     std::vector<std::string> expected;
+    std::vector<TextStore> stores(1);
     for (std::size_t run = 0; run < runs.size(); ++run) {
-        TextStore names;
         const std::string name = "f" + std::to_string(run);
-        const TextSpan span = names.store(name + '\0' + name + "b" + '\0');
-        TextSpan adopted = span;
-        adopted.block += list.adoptNames(std::move(names));
-        list.appendRun(runs[run].first, adopted, 2);
+        const TextSpan names[] = {stores[0].store(name), stores[0].store(name + "b")};
+        list.appendRun(runs[run].first, names, 0);
         expected.push_back(runs[run].second + name);
         expected.push_back(runs[run].second + name + "b");
     }
+    list.adoptStores(stores, 0);
     EXPECT_EQ(Visited(list), expected);
     for (std::size_t first = 0; first < expected.size(); ++first) {
         EXPECT_EQ(list.path(first), expected[first]);
@@ -164,13 +162,13 @@ TEST(FileList, DeepDirectoriesGiveWholePaths) {
     FileList list;
     std::uint32_t directory = list.addDirectory("/");
     const std::string name = std::string(250, 'n') + "/";
-    TextStore names;
-    TextSpan file = names.store(std::string("f") + '\0');
-    file.block += list.adoptNames(std::move(names));
+    std::vector<TextStore> stores(1);
+    const TextSpan file[] = {stores[0].store("f")};
     for (int level = 0; level < 10000; ++level) {
         directory = list.addSubdirectory(directory, name);
-        list.appendRun(directory, file, 1);
+        list.appendRun(directory, file, 0);
     }
+    list.adoptStores(stores, 0);
     std::size_t depth = 0;
     list.forEachPath([&](std::string_view path) {
         ++depth;
