@@ -20,24 +20,16 @@ class TextStore {
   public:
     /// Keeps a copy of `text`; its bytes stay together in one block.
     TextSpan store(std::string_view text);
-    /// Adds `piece` to the end of a text built piece by piece, which stays together in one block
-    /// like a stored one; endText() says where it is kept and starts the next.
-    void appendToText(std::string_view piece);
-    TextSpan endText();
     std::string_view text(const TextSpan& span) const {
         return std::string_view(blocks_[span.block]).substr(span.offset, span.length);
     }
 
-    /// Moves every block of `other` behind this store's own; neither may be building a text.
-    /// Returns what to add to the block of a span of `other` to find its text here.
+    /// Moves every block of `other` behind this store's own. Returns what to add to the block of
+    /// a span of `other` to find its text here.
     std::uint32_t takeOver(TextStore&& other);
 
   private:
-    // Makes room for `bytes` more after the text being built, moving it to a new block if need be.
-    void makeRoom(std::size_t bytes);
-
     std::vector<std::string> blocks_;
-    std::size_t textStart_ = 0;  // in the last block: where the text being built starts
 };
 
 }  // namespace kobrana
