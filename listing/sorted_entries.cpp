@@ -67,10 +67,11 @@ bool SortedEntries::read(const OpenDirectory& directory, const std::function<boo
 }
 
 bool SortedEntries::comesBefore(const Entry& a, const Entry& b) const {
-    if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
+    if (a.keyPrefix[0] != b.keyPrefix[0]) return a.keyPrefix[0] < b.keyPrefix[0];
+    if (a.keyPrefix[1] != b.keyPrefix[1]) return a.keyPrefix[1] < b.keyPrefix[1];
     const std::string_view keyA = view(a.key, a.keyLength);
     const std::string_view keyB = view(b.key, b.keyLength);
-    for (std::size_t at = 8; at < std::max(keyA.size(), keyB.size()); at += 8) {
+    for (std::size_t at = 16; at < std::max(keyA.size(), keyB.size()); at += 8) {
         const std::uint64_t chunkA = FoldedChunkAt(keyA, at);
         const std::uint64_t chunkB = FoldedChunkAt(keyB, at);
         if (chunkA != chunkB) return chunkA < chunkB;
@@ -141,7 +142,9 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind) {
         AppendUpperUtf8(text_, shown);
         entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
     }
-    entry.keyPrefix = FoldedChunkAt(view(entry.key, entry.keyLength), 0);
+    const std::string_view key = view(entry.key, entry.keyLength);
+    entry.keyPrefix[0] = FoldedChunkAt(key, 0);
+    entry.keyPrefix[1] = FoldedChunkAt(key, 8);
     entries_.push_back(entry);
 }
 

@@ -36,7 +36,9 @@ class SortedEntries {
     // The sort key is the name upper-cased. An ASCII name is its own key, upper-cased as it is
     // compared; only other names keep an upper-cased copy, which that comparison leaves as it is.
     struct Entry {
-        std::uint64_t keyPrefix;  // the key's first 8 bytes, big-endian: settles most comparisons
+        // The key's first 16 bytes, upper-cased and big-endian: they settle most comparisons
+        // without a look into the text, which a huge directory holds far from the cache.
+        std::uint64_t keyPrefix[2];
         std::uint32_t raw, rawLength;
         std::uint32_t shown, shownLength;
         std::uint32_t key, keyLength;
