@@ -79,43 +79,80 @@ bool SortedEntries::comesBefore(const Entry& a, const Entry& b) const {
     return view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
 }
 
-// A large directory is cut into runs, one a thread, sorted at once and then merged pairwise.
+namespace {
+
+// Runs task(0) to task(count - 1) at once, on helper threads and this one.
+template <typename Task>
+void InParallel(std::size_t count, const Task& task) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t index = 1; index < count; ++index) {
+        try {
+            helpers.emplace_back(task, index);
+        } catch (const std::system_error&) {
+            task(index);  // no thread to spare: this one does it
+        }
+    }
+    task(0);
+}
+
+// Part of the merge of two sorted ranges: [left, leftEnd) with [right, rightEnd) into `out`.
+struct MergePiece {
+    std::size_t left, leftEnd, right, rightEnd, out;
+};
+
+}  // namespace
+
+// A large directory is cut into runs, one a thread, sorted at once and then merged pairwise,
+// round by round, into a second buffer and back. Each merge is cut into pieces, so that every
+// round keeps all threads busy. No two entries compare equal, so a piece's bounds are exact.
 void SortedEntries::sort(std::size_t threads) {
     const auto before = [this](const Entry& a, const Entry& b) { return comesBefore(a, b); };
-    const std::size_t runs = std::clamp<std::size_t>(entries_.size() / kEntriesPerSortThread, 1,
-                                                     std::max<std::size_t>(threads, 1));
+    threads = std::max<std::size_t>(threads, 1);
+    const std::size_t count = entries_.size();
+    const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
     if (runs == 1) {
         std::sort(entries_.begin(), entries_.end(), before);
         return;
     }
     std::vector<std::size_t> bounds;
-    for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(entries_.size() * run / runs);
-    const auto at = [this](std::size_t index) {
-        return entries_.begin() + static_cast<std::ptrdiff_t>(index);
-    };
-    const auto inParallel = [](std::size_t count, const auto& task) {
-        std::vector<std::jthread> helpers;
-        for (std::size_t index = 1; index < count; ++index) {
-            try {
-                helpers.emplace_back(task, index);
-            } catch (const std::system_error&) {
-                task(index);  // no thread to spare: this one does it
+    for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(count * run / runs);
+    Entry* from = entries_.data();
+    InParallel(runs, [&](std::size_t run) {
+        std::sort(from + bounds[run], from + bounds[run + 1], before);
+    });
+    std::vector<Entry> other(count);
+    Entry* to = other.data();
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> merged;
+        std::vector<MergePiece> pieces;
+        for (std::size_t run = 0; run + 1 < bounds.size(); run += 2) {
+            const std::size_t low = bounds[run];
+            const std::size_t middle = bounds[run + 1];
+            const std::size_t high = run + 2 < bounds.size() ? bounds[run + 2] : middle;
+            merged.push_back(low);
+            const std::size_t parts = std::max<std::size_t>(1, threads * (high - low) / count);
+            std::size_t right = middle;
+            for (std::size_t part = 0; part < parts; ++part) {
+                const std::size_t left = low + (middle - low) * part / parts;
+                const std::size_t leftEnd = low + (middle - low) * (part + 1) / parts;
+                const std::size_t rightEnd =
+                    part + 1 == parts
+                        ? high
+                        : std::lower_bound(from + right, from + high, from[leftEnd], before) - from;
+                pieces.push_back({left, leftEnd, right, rightEnd, left + right - middle});
+                right = rightEnd;
             }
         }
-        task(0);
-    };
-    inParallel(runs,
-               [&](std::size_t run) { std::sort(at(bounds[run]), at(bounds[run + 1]), before); });
-    for (std::size_t width = 1; width < runs; width *= 2) {
-        const std::size_t merges = (runs + 2 * width - 1) / (2 * width);
-        inParallel(merges, [&](std::size_t merge) {
-            const std::size_t first = merge * 2 * width;
-            const std::size_t middle = std::min(first + width, runs);
-            const std::size_t last = std::min(first + 2 * width, runs);
-            if (middle < last)
-                std::inplace_merge(at(bounds[first]), at(bounds[middle]), at(bounds[last]), before);
+        merged.push_back(count);
+        InParallel(pieces.size(), [&](std::size_t index) {
+            const MergePiece& piece = pieces[index];
+            std::merge(from + piece.left, from + piece.leftEnd, from + piece.right,
+                       from + piece.rightEnd, to + piece.out, before);
         });
+        std::swap(from, to);
+        bounds = std::move(merged);
     }
+    if (from == other.data()) entries_.swap(other);
 }
 
 void SortedEntries::add(std::string_view rawName, EntryKind kind) {
