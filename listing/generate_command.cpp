@@ -51,11 +51,17 @@ void GenerateListing(ListingWindow& window) {
     if (outcome == ScanOutcome::Stopped) {
         return ShowIncompleteRun(window, StoppedText(std::max(lastShownCount, list->size())));
     }
+    if (outcome == ScanOutcome::OutOfMemory) {
+        list.reset();  // gives back what the scan held before the status is written
+        return ShowIncompleteRun(window, OutOfMemoryText());
+    }
     for (Column column : kColumns) {
         window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, format));
     }
     window.setStatusText(StatusPanel::FileNames,
-                         FileNameCountText(window.countLines(Column::NameColumn)));
+                         outcome == ScanOutcome::Incomplete
+                             ? IncompleteText()
+                             : FileNameCountText(window.countLines(Column::NameColumn)));
     window.setStatusText(StatusPanel::FilePaths,
                          FilePathCountText(window.countLines(Column::NameColumn)));
 }
