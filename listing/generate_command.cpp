@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "Unit_Function.h"
@@ -22,10 +23,12 @@ void ShowIncompleteRun(ListingWindow& window, const std::string& text) {
     window.setStatusText(StatusPanel::FilePaths, {});
 }
 
-}  // namespace
-
-void GenerateListing(ListingWindow& window) {
+void ClearColumns(ListingWindow& window) {
     for (Column column : kColumns) window.clearColumn(column);
+}
+
+void RunListing(ListingWindow& window) {
+    ClearColumns(window);
     auto list = std::make_shared<FileList>();
     const std::string directory = window.selectedDir();
     if (directory.empty()) return ShowIncompleteRun(window, NoDirectoryChosenText());
@@ -64,6 +67,18 @@ void GenerateListing(ListingWindow& window) {
                              : FileNameCountText(window.countLines(Column::NameColumn)));
     window.setStatusText(StatusPanel::FilePaths,
                          FilePathCountText(window.countLines(Column::NameColumn)));
+}
+
+}  // namespace
+
+void GenerateListing(ListingWindow& window) {
+    try {
+        RunListing(window);
+    } catch (const std::bad_alloc&) {
+        // What the run held is given back by now; the columns show nothing of it.
+        ClearColumns(window);
+        ShowIncompleteRun(window, OutOfMemoryText());
+    }
 }
 
 }  // namespace kobrana

@@ -27,6 +27,7 @@ TEST(ScanMemory, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
             full.push_back(tree.path(path));
         }
     }
+    const FileMask mask("*.*");
     for (const std::size_t threads : {1, 2, 8}) {
         std::size_t outOfMemory = 0;
         for (const long budget : {0L, 3L, 10L, 30L, 100L, 300L, 1000L, 3000L, 100000L}) {
@@ -35,7 +36,7 @@ TEST(ScanMemory, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
             const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
                 auto list = std::make_unique<FileList>();
                 testing::LimitAllocations(budget);
-                const ScanOutcome result = WalkDirectory(tree.root(), *list, FileMask("*.*"),
+                const ScanOutcome result = WalkDirectory(tree.root(), *list, mask,
                                                          WalkDepth::WholeTree, {}, {}, threads);
                 testing::UnlimitAllocations();
                 if (result == ScanOutcome::OutOfMemory) return "out of memory";
