@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "column/saved_text.h"
+
 #ifdef __linux__
 #include <fcntl.h>
 #endif
@@ -44,42 +46,19 @@ void StartWritingBack(QSaveFile& file) {
 #endif
 }
 
-// The chunk with each '\n' written as the saved line break.
-std::string_view WithSavedLineBreaks(std::string_view chunk, std::string& room) {
-    const QByteArray lineBreak = SavedLineBreak();
-    if (lineBreak == "\n") return chunk;
-    room.clear();
-    for (const char c : chunk) {
-        if (c == '\n') {
-            room.append(lineBreak.constData(), static_cast<std::size_t>(lineBreak.size()));
-        } else {
-            room.push_back(c);
-        }
-    }
-    return room;
-}
-
 }  // namespace
 
 QByteArray SavedLineBreak() {
-#ifdef _WIN32
-    return QByteArrayLiteral("\r\n");
-#else
-    return QByteArrayLiteral("\n");
-#endif
+    constexpr std::string_view lineBreak = column::SavedLineBreak();
+    return QByteArray(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
 }
 
 SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) return FailureOf(file, errno);
-    // An empty last line is the break the line before already ends in.
-    const qsizetype last = text.lineCount() - 1;
-    const qsizetype wholeLines = text.line(last).isEmpty() ? last : last + 1;
-    std::string room;
     int error = 0;
-    text.forEachChunk(0, wholeLines, {}, [&](std::string_view chunk, std::size_t, std::size_t) {
-        const std::string_view written = WithSavedLineBreaks(chunk, room);
+    column::ForEachSavedChunk(text, [&](std::string_view written) {
         errno = 0;
         if (file.write(written.data(), static_cast<qint64>(written.size())) ==
             static_cast<qint64>(written.size())) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/column_text.h"
+#include "ui/column_model.h"
 
 namespace kobrana::ui {
 

@@ -1,87 +1,73 @@
 #include "ui/column_key_bindings.h"
 
 #include <QKeyEvent>
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace kobrana::ui {
 
 namespace {
 
-struct Binding {
-    Qt::KeyboardModifiers modifiers;
-    Qt::Key key;
-    ColumnCommand command;
+using column::Key;
+
+// Qt's names of the keys of the model's table.
+constexpr std::pair<Qt::Key, Key> kKeys[] = {
+    {Qt::Key_Left, Key::Left},
+    {Qt::Key_Right, Key::Right},
+    {Qt::Key_Up, Key::Up},
+    {Qt::Key_Down, Key::Down},
+    {Qt::Key_Home, Key::Home},
+    {Qt::Key_End, Key::End},
+    {Qt::Key_PageUp, Key::PageUp},
+    {Qt::Key_PageDown, Key::PageDown},
+    {Qt::Key_Insert, Key::Insert},
+    {Qt::Key_Delete, Key::Delete},
+    {Qt::Key_Backspace, Key::Backspace},
+    {Qt::Key_Return, Key::Return},
+    {Qt::Key_Enter, Key::Enter},
+    {Qt::Key_A, Key::A},
+    {Qt::Key_C, Key::C},
+    {Qt::Key_F, Key::F},
+    {Qt::Key_S, Key::S},
+    {Qt::Key_V, Key::V},
+    {Qt::Key_X, Key::X},
+    {Qt::Key_Y, Key::Y},
+    {Qt::Key_Z, Key::Z},
 };
 
-constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
-constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
-constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
-
-// Moves, each of which Shift turns into extending the selection.
-const std::array kMoves = {
-    Binding{kNone, Qt::Key_Left, ColumnCommand::CharacterLeft},
-    Binding{kNone, Qt::Key_Right, ColumnCommand::CharacterRight},
-    Binding{kCtrl, Qt::Key_Left, ColumnCommand::WordLeft},
-    Binding{kCtrl, Qt::Key_Right, ColumnCommand::WordRight},
-    Binding{kNone, Qt::Key_Up, ColumnCommand::RowUp},
-    Binding{kNone, Qt::Key_Down, ColumnCommand::RowDown},
-    Binding{kNone, Qt::Key_Home, ColumnCommand::RowStart},
-    Binding{kNone, Qt::Key_End, ColumnCommand::RowEnd},
-    Binding{kNone, Qt::Key_PageUp, ColumnCommand::PageUp},
-    Binding{kNone, Qt::Key_PageDown, ColumnCommand::PageDown},
-    Binding{kCtrl, Qt::Key_Home, ColumnCommand::TextStart},
-    Binding{kCtrl, Qt::Key_End, ColumnCommand::TextEnd},
-};
-
-const std::array kEdits = {
-    Binding{kCtrl, Qt::Key_A, ColumnCommand::SelectAll},
-    Binding{kCtrl, Qt::Key_C, ColumnCommand::Copy},
-    Binding{kCtrl, Qt::Key_Insert, ColumnCommand::Copy},
-    Binding{kCtrl, Qt::Key_X, ColumnCommand::Cut},
-    Binding{kShift, Qt::Key_Delete, ColumnCommand::Cut},
-    Binding{kCtrl, Qt::Key_V, ColumnCommand::Paste},
-    Binding{kShift, Qt::Key_Insert, ColumnCommand::Paste},
-    Binding{kNone, Qt::Key_Backspace, ColumnCommand::DeleteBackward},
-    Binding{kShift, Qt::Key_Backspace, ColumnCommand::DeleteBackward},
-    Binding{kNone, Qt::Key_Delete, ColumnCommand::DeleteForward},
-    Binding{kCtrl, Qt::Key_Backspace, ColumnCommand::DeleteWordBackward},
-    Binding{kCtrl, Qt::Key_Delete, ColumnCommand::DeleteWordForward},
-    Binding{kNone, Qt::Key_Return, ColumnCommand::SplitLine},
-    Binding{kNone, Qt::Key_Enter, ColumnCommand::SplitLine},
-    Binding{kShift, Qt::Key_Return, ColumnCommand::SplitLine},
-    Binding{kShift, Qt::Key_Enter, ColumnCommand::SplitLine},
-    Binding{kCtrl, Qt::Key_Z, ColumnCommand::Undo},
-    Binding{kCtrl, Qt::Key_Y, ColumnCommand::Redo},
-    Binding{kCtrl | kShift, Qt::Key_Z, ColumnCommand::Redo},
-    Binding{kCtrl, Qt::Key_S, ColumnCommand::Save},
-    Binding{kCtrl, Qt::Key_F, ColumnCommand::Find},
-};
-
-template <typename Bindings>
-ColumnCommand Find(const Bindings& bindings, Qt::KeyboardModifiers modifiers, int key) {
-    for (const Binding& binding : bindings) {
-        if (binding.modifiers == modifiers && binding.key == key) return binding.command;
+Key ModelKey(int key) {
+    for (const auto& [qt, model] : kKeys) {
+        if (qt == key) return model;
     }
-    return ColumnCommand::None;
+    return Key::Other;
+}
+
+column::KeyModifiers ModelModifiers(Qt::KeyboardModifiers modifiers) {
+    // The keypad's keys act as the main ones, so its modifier is left out.
+    return static_cast<column::KeyModifiers>(
+        (modifiers.testFlag(Qt::ShiftModifier) ? column::kShift : 0) |
+        (modifiers.testFlag(Qt::ControlModifier) ? column::kControl : 0) |
+        (modifiers.testFlag(Qt::AltModifier) ? column::kAlt : 0) |
+        (modifiers.testFlag(Qt::MetaModifier) ? column::kMeta : 0));
 }
 
 }  // namespace
 
-KeyCommand CommandForKey(const QKeyEvent& event) {
-    // The keypad's keys act as the main ones.
-    const Qt::KeyboardModifiers modifiers =
-        event.modifiers() &
-        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (const ColumnCommand edit = Find(kEdits, modifiers, event.key());
-        edit != ColumnCommand::None) {
-        return {edit, false};
-    }
-    const bool select = modifiers.testFlag(Qt::ShiftModifier);
-    return {Find(kMoves, modifiers & ~Qt::ShiftModifier, event.key()), select};
+QKeySequence KeySequenceOf(column::KeyChord chord) {
+    const auto found = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                    [chord](const auto& pair) { return pair.second == chord.key; });
+    if (found == std::end(kKeys)) return {};
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (chord.modifiers & column::kShift) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (chord.modifiers & column::kControl) != 0);
+    modifiers.setFlag(Qt::AltModifier, (chord.modifiers & column::kAlt) != 0);
+    modifiers.setFlag(Qt::MetaModifier, (chord.modifiers & column::kMeta) != 0);
+    return QKeySequence(QKeyCombination(modifiers, found->first));
 }
 
-bool IsMove(ColumnCommand command) {
-    return command >= ColumnCommand::CharacterLeft && command <= ColumnCommand::TextEnd;
+KeyCommand CommandForKey(const QKeyEvent& event) {
+    return column::CommandForKey(ModelKey(event.key()), ModelModifiers(event.modifiers()));
 }
 
 }  // namespace kobrana::ui

@@ -21,7 +21,10 @@ void ColumnMimeData::detach() {
 }
 
 const QByteArray& ColumnMimeData::utf8() const {
-    if (!utf8_) utf8_ = text_.utf8(from_, to_);
+    if (!utf8_) {
+        utf8_.emplace();
+        text_.appendUtf8(from_, to_, *utf8_);
+    }
     return *utf8_;
 }
 

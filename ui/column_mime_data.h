@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <optional>
 
-#include "ui/column_text.h"
+#include "ui/column_model.h"
 
 namespace kobrana::ui {
 

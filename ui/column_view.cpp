@@ -35,13 +35,6 @@ qreal LayoutHeight(const QTextLayout& layout) {
     return last.y() + last.height();
 }
 
-// Other systems end lines with "\r\n" or '\r'; the column's lines are joined by '\n' alone.
-QString WithLineFeeds(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // glibc keeps freed heap for reuse, so the memory of a large listing would stay with the process
 // after a smaller one replaced it. Trimming walks the whole heap, so the three columns cleared in
 // a row ask for it once, and it runs when the window next handles its events, which during a
@@ -81,23 +74,20 @@ ColumnView::~ColumnView() = default;
 
 void ColumnView::clear() {
     if (primarySelection_) primarySelection_->detach();
-    history_.clear();
-    state_ = ColumnState{};
+    editor_.clear();
     reset();
     ReturnFreedMemoryToSystemSoon();
 }
 
 void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
     if (lines->lineCount() == 0) return;
-    history_.clear();
-    state_.text.appendSource(std::move(lines));
+    editor_.appendSource(std::move(lines));
     reset();
 }
 
 void ColumnView::reset() {
     top_ = {};
     horizontalScrollBar()->setRange(0, 0);
-    verticalX_.reset();
     layouts_.clear();
     updateScrollBars();
     viewport()->update();
@@ -105,44 +95,46 @@ void ColumnView::reset() {
 }
 
 qsizetype ColumnView::lineCount() const {
-    return state_.text.isEmpty() ? 0 : state_.text.lineCount();
+    return editor_.text().isEmpty() ? 0 : editor_.text().lineCount();
 }
 
-QString ColumnView::text() const { return state_.text.text({}, state_.text.end()); }
+QString ColumnView::text() const {
+    return ToQString(editor_.text().text({}, editor_.text().end()));
+}
 
 void ColumnView::setText(const QString& text) {
-    edit({}, state_.text.end(), text, ColumnHistory::EditKind::Other);
+    editor_.replace({}, editor_.text().end(), ToUtf16(text), column::ColumnEditor::EditKind::Other);
 }
 
-qsizetype ColumnView::characterCount() const { return state_.text.characterCount(); }
+qsizetype ColumnView::characterCount() const { return editor_.text().characterCount(); }
 
 QString ColumnView::textRange(qsizetype start, qsizetype end) const {
-    return state_.text.text(state_.text.positionAt(start),
-                            state_.text.positionAt(std::max(start, end)));
+    return ToQString(editor_.text().text(editor_.text().positionAt(start),
+                                         editor_.text().positionAt(std::max(start, end))));
 }
 
-qsizetype ColumnView::caretOffset() const { return state_.text.offsetOf(state_.caret); }
+qsizetype ColumnView::caretOffset() const { return editor_.text().offsetOf(editor_.caret()); }
 
 void ColumnView::setCaretOffset(qsizetype offset) {
-    moveCaret(state_.text.positionAt(offset), false);
+    moveCaret(editor_.text().positionAt(offset), false);
 }
 
 QPair<qsizetype, qsizetype> ColumnView::selectionRange() const {
-    return {state_.text.offsetOf(selectionStart()), state_.text.offsetOf(selectionEnd())};
+    return {editor_.text().offsetOf(selectionStart()), editor_.text().offsetOf(selectionEnd())};
 }
 
 void ColumnView::setSelectionRange(qsizetype anchor, qsizetype caret) {
-    setSelection(state_.text.positionAt(anchor), state_.text.positionAt(caret));
+    setSelection(editor_.text().positionAt(anchor), editor_.text().positionAt(caret));
 }
 
 QPair<qsizetype, qsizetype> ColumnView::lineRangeAt(qsizetype offset) const {
-    const TextPosition position = state_.text.positionAt(offset);
-    const qsizetype start = state_.text.offsetOf({position.line, 0});
+    const TextPosition position = editor_.text().positionAt(offset);
+    const qsizetype start = editor_.text().offsetOf({position.line, 0});
     return {start, start + lineText(position.line).size()};
 }
 
 QRect ColumnView::characterRect(qsizetype offset) const {
-    const TextPosition position = state_.text.positionAt(offset);
+    const TextPosition position = editor_.text().positionAt(offset);
     if (!visibleLineTop(position.line)) return {};
     const QTextLayout& layout = layoutOf(position.line);
     qreal width = fontMetrics().averageCharWidth();
@@ -155,39 +147,30 @@ QRect ColumnView::characterRect(qsizetype offset) const {
 }
 
 qsizetype ColumnView::offsetAt(const QPoint& viewportPoint) const {
-    return state_.text.offsetOf(positionAt(viewportPoint));
+    return editor_.text().offsetOf(positionAt(viewportPoint));
 }
 
 void ColumnView::ensureOffsetVisible(qsizetype offset) {
-    ensureVisible(state_.text.positionAt(offset));
+    ensureVisible(editor_.text().positionAt(offset));
 }
 
 void ColumnView::replaceRange(qsizetype start, qsizetype end, const QString& text) {
-    edit(state_.text.positionAt(std::min(start, end)), state_.text.positionAt(std::max(start, end)),
-         text, ColumnHistory::EditKind::Other);
+    const ColumnText& shown = editor_.text();
+    editor_.replace(shown.positionAt(std::min(start, end)), shown.positionAt(std::max(start, end)),
+                    ToUtf16(text), column::ColumnEditor::EditKind::Other);
 }
 
 void ColumnView::setSelection(TextPosition anchor, TextPosition caret) {
-    const TextPosition oldAnchor = state_.anchor;
-    const TextPosition oldCaret = state_.caret;
-    state_.anchor = clamped(anchor);
-    state_.caret = clamped(caret);
-    history_.closeStep();
-    verticalX_.reset();
-    caretOrSelectionMoved(oldAnchor, oldCaret);
+    editor_.setSelection(anchor, caret);
 }
 
 QString ColumnView::selectedText() const {
-    return state_.text.text(selectionStart(), selectionEnd());
+    return ToQString(editor_.text().text(selectionStart(), selectionEnd()));
 }
 
-void ColumnView::undo() {
-    if (canUndo()) takeStep(false);
-}
+void ColumnView::undo() { editor_.undo(); }
 
-void ColumnView::redo() {
-    if (canRedo()) takeStep(true);
-}
+void ColumnView::redo() { editor_.redo(); }
 
 void ColumnView::cut() {
     if (!hasSelection()) return;
@@ -199,113 +182,83 @@ void ColumnView::copy() {
     if (hasSelection()) putOnClipboard(selectionStart(), selectionEnd());
 }
 
-void ColumnView::copyAll() { putOnClipboard({}, state_.text.end()); }
+void ColumnView::copyAll() { putOnClipboard({}, editor_.text().end()); }
 
 void ColumnView::paste() { pasteFrom(QGuiApplication::clipboard()->mimeData()); }
 
-void ColumnView::deleteSelection() {
-    if (hasSelection()) edit(selectionStart(), selectionEnd(), {}, ColumnHistory::EditKind::Other);
-}
+void ColumnView::deleteSelection() { editor_.deleteSelection(); }
 
-void ColumnView::moveSelection(TextPosition to) {
-    to = clamped(to);
-    const TextPosition from = selectionStart();
-    const TextPosition end = selectionEnd();
-    if (from == end || (from <= to && to <= end)) return;
-    const QString moved = selectedText();
-    // Where `to` stands once the text before it has gone.
-    if (to > end) {
-        to = to.line == end.line ? TextPosition{from.line, from.column + to.column - end.column}
-                                 : TextPosition{to.line - (end.line - from.line), to.column};
-    }
-    history_.closeStep();
-    edit(from, end, {}, ColumnHistory::EditKind::Moving);
-    edit(to, to, moved, ColumnHistory::EditKind::Moving);
-    history_.closeStep();
-    setSelection(to, state_.caret);
-}
+void ColumnView::moveSelection(TextPosition to) { editor_.moveSelection(to); }
 
-void ColumnView::selectAll() { setSelection({}, state_.text.end()); }
+void ColumnView::selectAll() { editor_.selectAll(); }
 
 int ColumnView::rowCount(qsizetype line) const { return layoutOf(line).lineCount(); }
 
-void ColumnView::edit(TextPosition from, TextPosition to, const QString& given,
-                      ColumnHistory::EditKind kind) {
-    const QString text = WithLineFeeds(given);
-    const bool announced = announces(&ColumnView::textEdited);
-    const qsizetype position = announced ? state_.text.offsetOf(from) : 0;
-    const QString removed = announced ? state_.text.text(from, to) : QString();
-    const CaretPlace before{state_.anchor, state_.caret};
-    const qsizetype linesBefore = state_.text.lineCount();
-    ColumnText::Replaced replaced = state_.text.replace(from, to, text);
-    state_.anchor = state_.caret = replaced.end;
-    history_.record(before, std::move(replaced.splice), {state_.anchor, state_.caret}, kind);
-    if (state_.text.lineCount() == linesBefore && from.line == to.line) {
+void ColumnView::replacing(TextPosition from, TextPosition to, std::u16string_view) {
+    if (!announces(&ColumnView::textEdited)) return;
+    editedAt_ = editor_.text().offsetOf(from);
+    removed_ = ToQString(editor_.text().text(from, to));
+}
+
+void ColumnView::replaced(TextPosition from, TextPosition to, std::u16string_view inserted,
+                          column::TextIndex linesBefore) {
+    if (editor_.text().lineCount() == linesBefore && from.line == to.line) {
         layouts_.erase(from.line);
     } else {
         layouts_.clear();
     }
-    verticalX_.reset();
     updateScrollBars();
-    if (announced) emit textEdited(position, removed, text);
-    caretOrSelectionMoved(before.anchor, before.caret);
-}
-
-void ColumnView::takeStep(bool redo) {
-    const bool announced = announces(&ColumnView::textEdited);
-    const std::optional<ColumnText> before =
-        announced ? std::optional<ColumnText>(state_.text) : std::nullopt;
-    const CaretPlace old{state_.anchor, state_.caret};
-    const CaretPlace place = redo ? history_.redo(state_.text) : history_.undo(state_.text);
-    state_.anchor = place.anchor;
-    state_.caret = place.caret;
-    layouts_.clear();
-    verticalX_.reset();
-    updateScrollBars();
-    if (before) {
-        const ColumnText::Change change = before->changeTo(state_.text);
-        emit textEdited(before->offsetOf(change.from), before->text(change.from, change.to),
-                        state_.text.text(change.from, change.toInOther));
+    if (announces(&ColumnView::textEdited)) {
+        emit textEdited(editedAt_, std::exchange(removed_, QString()), ToQString(inserted));
     }
-    caretOrSelectionMoved(old.anchor, old.caret);
 }
 
-void ColumnView::moveCaret(TextPosition caret, bool select) {
-    setSelection(select ? state_.anchor : caret, caret);
+void ColumnView::steppingThroughHistory() {
+    if (announces(&ColumnView::textEdited)) beforeStep_ = editor_.text();
 }
 
-void ColumnView::caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret) {
+void ColumnView::steppedThroughHistory() {
+    layouts_.clear();
+    updateScrollBars();
+    if (const std::optional<ColumnText> before = std::exchange(beforeStep_, std::nullopt)) {
+        const ColumnText& after = editor_.text();
+        const ColumnText::Change change = before->changeTo(after);
+        emit textEdited(before->offsetOf(change.from),
+                        ToQString(before->text(change.from, change.to)),
+                        ToQString(after.text(change.from, change.toInOther)));
+    }
+}
+
+void ColumnView::caretOrSelectionMoved(CaretPlace before) {
+    const TextPosition caret = editor_.caret();
     // Text being composed stands at the caret: the line it left is laid out again without it.
-    if (!preedit_.isEmpty() && oldCaret.line != state_.caret.line) {
-        layouts_.erase(oldCaret.line);
-        layouts_.erase(state_.caret.line);
+    if (!preedit_.isEmpty() && before.caret.line != caret.line) {
+        layouts_.erase(before.caret.line);
+        layouts_.erase(caret.line);
         // The rows the composition took moved with it, perhaps from under the top of the view.
         updateScrollBars();
     }
     trimLayouts();
-    ensureVisible(state_.caret);
+    ensureVisible(caret);
     restartBlinking();
     viewport()->update();
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
-    if (state_.caret != oldCaret && announces(&ColumnView::caretMoved)) {
+    if (caret != before.caret && announces(&ColumnView::caretMoved)) {
         emit caretMoved(caretOffset());
     }
-    const bool hadSelection = oldAnchor != oldCaret;
+    const bool hadSelection = before.anchor != before.caret;
     if ((hadSelection || hasSelection()) &&
-        (oldAnchor != state_.anchor || oldCaret != state_.caret)) {
+        (before.anchor != editor_.anchor() || before.caret != caret)) {
         emit selectionChanged();
         offerPrimarySelection();
     }
 }
 
-TextPosition ColumnView::clamped(TextPosition position) const {
-    const qsizetype line = std::clamp<qsizetype>(position.line, 0, state_.text.lineCount() - 1);
-    return {line, std::clamp<qsizetype>(position.column, 0, lineText(line).size())};
-}
-
 QMimeData* ColumnView::mimeDataOf(TextPosition from, TextPosition to) const {
     auto* data = new QMimeData;
-    data->setData(PlainTextFormat(), state_.text.utf8(from, to));
+    QByteArray utf8;
+    editor_.text().appendUtf8(from, to, utf8);
+    data->setData(PlainTextFormat(), utf8);
     return data;
 }
 
@@ -316,31 +269,32 @@ void ColumnView::putOnClipboard(TextPosition from, TextPosition to) {
 void ColumnView::offerPrimarySelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection() || !hasSelection()) return;
-    primarySelection_ = new ColumnMimeData(state_.text, selectionStart(), selectionEnd());
+    primarySelection_ = new ColumnMimeData(editor_.text(), selectionStart(), selectionEnd());
     clipboard->setMimeData(primarySelection_, QClipboard::Selection);
 }
 
 void ColumnView::pasteFrom(const QMimeData* data) {
     if (data == nullptr || !data->hasText()) return;
-    edit(selectionStart(), selectionEnd(), data->text(), ColumnHistory::EditKind::Other);
+    editor_.replace(selectionStart(), selectionEnd(), ToUtf16(data->text()),
+                    column::ColumnEditor::EditKind::Other);
 }
 
 QString ColumnView::lineText(qsizetype line) const {
     const auto found = layouts_.find(line);
-    return found != layouts_.end() ? found->second->text() : state_.text.line(line);
+    return found != layouts_.end() ? found->second->text() : ToQString(editor_.text().line(line));
 }
 
 QTextLayout& ColumnView::layoutOf(qsizetype line) const {
     if (const auto found = layouts_.find(line); found != layouts_.end()) return *found->second;
-    auto layout = std::make_unique<QTextLayout>(state_.text.line(line), font());
+    auto layout = std::make_unique<QTextLayout>(ToQString(editor_.text().line(line)), font());
     QTextOption option;
     // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
     option.setWrapMode(wrapsLines_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    if (!preedit_.isEmpty() && line == state_.caret.line) {
-        const auto at = static_cast<int>(state_.caret.column);
+    if (!preedit_.isEmpty() && line == editor_.caret().line) {
+        const auto at = static_cast<int>(editor_.caret().column);
         layout->setPreeditArea(at, preedit_);
         QList<QTextLayout::FormatRange> formats = preeditFormats_;
         for (QTextLayout::FormatRange& format : formats) format.start += at;
@@ -382,7 +336,7 @@ void ColumnView::setWrapsLines(bool wraps) {
     layouts_.clear();
     top_.row = 0;
     updateScrollBars();
-    ensureVisible(state_.caret);
+    ensureVisible(editor_.caret());
     viewport()->update();
 }
 
@@ -421,7 +375,7 @@ ColumnView::Row ColumnView::rowOf(TextPosition position) const {
 bool ColumnView::nextRow(Row& row) const {
     if (row.row + 1 < layoutOf(row.line).lineCount()) {
         ++row.row;
-    } else if (row.line + 1 < state_.text.lineCount()) {
+    } else if (row.line + 1 < editor_.text().lineCount()) {
         row = {row.line + 1, 0};
     } else {
         return false;
@@ -446,7 +400,7 @@ int ColumnView::visibleHeight() const {
 
 ColumnView::Row ColumnView::lastTop() const {
     if (lastTop_) return *lastTop_;
-    const qsizetype lastLine = state_.text.lineCount() - 1;
+    const qsizetype lastLine = editor_.text().lineCount() - 1;
     lastTop_ = topShowingAtBottom({lastLine, layoutOf(lastLine).lineCount() - 1});
     return *lastTop_;
 }
@@ -466,7 +420,7 @@ template <typename Visit>
 void ColumnView::forEachVisibleLine(Visit visit) const {
     qreal y = kMargin - rowTop(top_);
     const int bottom = viewport()->height();
-    for (qsizetype line = top_.line; line < state_.text.lineCount() && y < bottom; ++line) {
+    for (qsizetype line = top_.line; line < editor_.text().lineCount() && y < bottom; ++line) {
         const QTextLayout& layout = layoutOf(line);
         if (!visit(line, layout, y)) return;
         y += LayoutHeight(layout);
@@ -493,11 +447,11 @@ TextPosition ColumnView::positionAt(QPointF viewportPoint) const {
         return true;
     });
     // A point over the text being composed stands for the caret.
-    if (!preedit_.isEmpty() && found.line == state_.caret.line &&
-        found.column > state_.caret.column) {
-        found.column = std::max(state_.caret.column, found.column - preedit_.size());
+    const TextPosition caret = editor_.caret();
+    if (!preedit_.isEmpty() && found.line == caret.line && found.column > caret.column) {
+        found.column = std::max(caret.column, found.column - preedit_.size());
     }
-    return clamped(found);
+    return editor_.clamped(found);
 }
 
 QRectF ColumnView::rectAt(TextPosition position, qreal width) const {
@@ -513,13 +467,8 @@ QRectF ColumnView::rectAt(TextPosition position, qreal width) const {
 }
 
 TextPosition ColumnView::caretInLayout() const {
-    return {state_.caret.line, state_.caret.column + (preedit_.isEmpty() ? 0 : preeditCaret_)};
-}
-
-qreal ColumnView::caretX() const {
-    const QTextLayout& layout = layoutOf(state_.caret.line);
-    const auto column = static_cast<int>(state_.caret.column);
-    return layout.lineForTextPosition(column).cursorToX(column);
+    const TextPosition caret = editor_.caret();
+    return {caret.line, caret.column + (preedit_.isEmpty() ? 0 : preeditCaret_)};
 }
 
 int ColumnView::pageRows() const {
@@ -615,7 +564,7 @@ void ColumnView::paintEvent(QPaintEvent* event) {
         if (dropCaret_ && line == dropCaret_->line) {
             layout.drawCursor(&painter, origin, static_cast<int>(dropCaret_->column), caretWidth);
         }
-        if (caretShown && line == state_.caret.line) {
+        if (caretShown && line == editor_.caret().line) {
             layout.drawCursor(&painter, origin, static_cast<int>(caretInLayout().column),
                               caretWidth);
         }

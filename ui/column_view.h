@@ -14,10 +14,10 @@
 #include <optional>
 #include <unordered_map>
 
+#include "column/column_editor.h"
 #include "listing/line_source.h"
-#include "ui/column_history.h"
 #include "ui/column_key_bindings.h"
-#include "ui/column_text.h"
+#include "ui/column_model.h"
 
 class QMenu;
 class QMimeData;
@@ -26,13 +26,6 @@ namespace kobrana::ui {
 
 class ColumnMimeData;
 
-/// The text of a column together with where its caret and selection anchor stand.
-struct ColumnState {
-    ColumnText text;
-    TextPosition anchor;
-    TextPosition caret;
-};
-
 /// An editable text column of many lines. The lines come from a line source and stay there; the
 /// user's edits are kept beside it, and only the lines on screen are laid out. Lines wrap at the
 /// width unless wrapping is turned off, and a wrapped line still counts as one line. The vertical
@@ -40,7 +33,12 @@ struct ColumnState {
 ///
 /// Offsets count UTF-16 units over the whole text, with the lines joined by one '\n' each and no
 /// '\n' after the last line.
-class ColumnView : public QAbstractScrollArea {
+///
+/// A thin layer over the column model: the model edits and moves, this view lays out and paints
+/// the lines, and answers the keyboard, the mouse, input methods, the clipboard and drags.
+class ColumnView : public QAbstractScrollArea,
+                   private column::ColumnLayout,
+                   private column::ColumnWatcher {
     Q_OBJECT
 
   public:
@@ -85,14 +83,14 @@ class ColumnView : public QAbstractScrollArea {
     void replaceRange(qsizetype start, qsizetype end, const QString& text);
 
     /// The caret and the selection anchor as lines and columns.
-    TextPosition caretPosition() const { return state_.caret; }
-    TextPosition anchorPosition() const { return state_.anchor; }
+    TextPosition caretPosition() const { return editor_.caret(); }
+    TextPosition anchorPosition() const { return editor_.anchor(); }
     void setSelection(TextPosition anchor, TextPosition caret);
     /// The selected text.
     QString selectedText() const;
 
-    bool canUndo() const { return history_.canUndo(); }
-    bool canRedo() const { return history_.canRedo(); }
+    bool canUndo() const { return editor_.canUndo(); }
+    bool canRedo() const { return editor_.canRedo(); }
     void undo();
     void redo();
     void cut();
@@ -108,7 +106,7 @@ class ColumnView : public QAbstractScrollArea {
     void selectAll();
 
     /// The text as the column holds it, edits included.
-    const ColumnText& content() const { return state_.text; }
+    const ColumnText& content() const { return editor_.text(); }
 
     /// Whether lines wrap at the column's width; they do at start.
     bool wrapsLines() const { return wrapsLines_; }
@@ -174,42 +172,44 @@ class ColumnView : public QAbstractScrollArea {
         auto operator<=>(const Row&) const = default;
     };
 
-    // Text and edits.
-    /// Replaces the text from `from` to `to` by `given`, whose line breaks may be of any system.
-    void edit(TextPosition from, TextPosition to, const QString& given,
-              ColumnHistory::EditKind kind);
-    /// Undoes the last step of the history, or redoes the one undone last.
-    void takeStep(bool redo);
+    // What the model hears.
+    void replacing(TextPosition from, TextPosition to, std::u16string_view inserted) override;
+    void replaced(TextPosition from, TextPosition to, std::u16string_view inserted,
+                  column::TextIndex linesBefore) override;
+    void steppingThroughHistory() override;
+    void steppedThroughHistory() override;
+    void caretOrSelectionMoved(CaretPlace before) override;
+
+    // What the model asks of the layout.
+    column::TextIndex nextInLine(column::TextIndex line, column::TextIndex column,
+                                 Step step) const override;
+    column::TextIndex previousInLine(column::TextIndex line, column::TextIndex column,
+                                     Step step) const override;
+    bool readsRightToLeft(column::TextIndex line) const override;
+    column::ColumnLayout::Row rowAt(TextPosition position) const override;
+    std::optional<TextPosition> rowsAway(TextPosition position, int rows, double x) const override;
+    double xOf(TextPosition position) const override;
+    int pageRows() const override;
+    void scrollRows(int rows) override;
+
     void reset();
-    void moveCaret(TextPosition caret, bool select);
-    void caretOrSelectionMoved(TextPosition oldAnchor, TextPosition oldCaret);
     /// Whether anyone listens to `signal`, so that working out its offsets can be skipped.
     template <typename Signal>
     bool announces(Signal signal) const {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     }
-    bool hasSelection() const { return state_.anchor != state_.caret; }
-    TextPosition selectionStart() const { return std::min(state_.anchor, state_.caret); }
-    TextPosition selectionEnd() const { return std::max(state_.anchor, state_.caret); }
+    bool hasSelection() const { return editor_.hasSelection(); }
+    TextPosition selectionStart() const { return editor_.selectionStart(); }
+    TextPosition selectionEnd() const { return editor_.selectionEnd(); }
     void runCommand(ColumnCommand command, bool select);
-    /// Where a move takes the caret; a vertical one aims at `x` in the row it reaches.
-    TextPosition movedCaret(ColumnCommand command, qreal x) const;
-    /// Whether a move left or right goes on through the text, as right does in a left-to-right
-    /// line and left in a right-to-left one.
-    bool movesForward(ColumnCommand command) const;
-    TextPosition nextPosition(TextPosition position, QTextLayout::CursorMode mode) const;
-    TextPosition previousPosition(TextPosition position, QTextLayout::CursorMode mode) const;
-    /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
-    TextPosition previousCodePoint(TextPosition position) const;
-    TextPosition positionRowsAway(TextPosition position, int rows, qreal x) const;
-    void deleteBy(TextPosition to, ColumnHistory::EditKind kind);
+    void moveCaret(TextPosition caret, bool select) { editor_.moveCaret(caret, select); }
+    /// Text typed over the selection.
     void insertTyped(const QString& text);
     /// The text from `from` to `to` as plain text for the clipboard or a drag; the caller owns it.
     QMimeData* mimeDataOf(TextPosition from, TextPosition to) const;
     void putOnClipboard(TextPosition from, TextPosition to);
     void offerPrimarySelection();
     void pasteFrom(const QMimeData* data);
-    TextPosition clamped(TextPosition position) const;
 
     /// A line's text, from its layout when it has one, so that asking about lines off screen
     /// lays none of them out.
@@ -243,17 +243,13 @@ class ColumnView : public QAbstractScrollArea {
     QRectF rectAt(TextPosition position, qreal width) const;
     /// The caret as it stands in its line's layout, after any text being composed.
     TextPosition caretInLayout() const;
-    qreal caretX() const;
-    int pageRows() const;
     void setTop(Row top);
-    void scrollRows(int rows);
     void ensureVisible(TextPosition position);
     void updateScrollBars();
 
     // Caret, mouse and input method.
     void restartBlinking();
     void selectWordAt(TextPosition position);
-    void selectLine(qsizetype line);
     void dragScroll();
     bool inSelection(TextPosition position) const;
     void dragSelection();
@@ -262,8 +258,12 @@ class ColumnView : public QAbstractScrollArea {
     /// Where a drop at `point` would put its text, or nothing when it may not land there.
     std::optional<TextPosition> dropPosition(const QDropEvent& event) const;
 
-    ColumnState state_;
-    ColumnHistory history_;
+    column::ColumnEditor editor_{this};
+    // What an edit or a step of the history is replacing, kept for textEdited while anyone
+    // listens.
+    qsizetype editedAt_ = 0;
+    QString removed_;
+    std::optional<ColumnText> beforeStep_;
     // What this view offers as the primary selection, while the clipboard keeps it.
     QPointer<ColumnMimeData> primarySelection_;
     Row top_;
@@ -273,8 +273,6 @@ class ColumnView : public QAbstractScrollArea {
     qreal layoutWidth_ = 0;
     bool wrapsLines_ = true;
 
-    // Where up and down aim, kept over a run of vertical moves.
-    std::optional<qreal> verticalX_;
     QString preedit_;
     QList<QTextLayout::FormatRange> preeditFormats_;
     int preeditCaret_ = 0;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "column/column_menu.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -23,6 +24,11 @@ namespace {
 
 constexpr int kWheelStep = 120;
 constexpr int kDragScrollMilliseconds = 50;
+
+QTextLayout::CursorMode CursorModeOf(column::ColumnLayout::Step step) {
+    return step == column::ColumnLayout::Step::Word ? QTextLayout::SkipWords
+                                                    : QTextLayout::SkipCharacters;
+}
 
 bool IsTypedText(const QKeyEvent& event) {
     const QString text = event.text();
@@ -67,162 +73,62 @@ void ColumnView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ColumnView::runCommand(ColumnCommand command, bool select) {
-    if (IsMove(command)) {
-        const bool vertical =
-            command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||
-            command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
-        const std::optional<qreal> x =
-            vertical ? std::optional(verticalX_.value_or(caretX())) : std::nullopt;
-        TextPosition to = movedCaret(command, x.value_or(0));
-        if (!select && hasSelection() &&
-            (command == ColumnCommand::CharacterLeft || command == ColumnCommand::CharacterRight)) {
-            to = movesForward(command) ? selectionEnd() : selectionStart();
-        }
-        if (command == ColumnCommand::PageUp) scrollRows(-pageRows());
-        if (command == ColumnCommand::PageDown) scrollRows(pageRows());
-        moveCaret(to, select);
-        verticalX_ = x;
-        return;
-    }
-    const TextPosition caret = state_.caret;
+    if (editor_.run(command, select, *this)) return;
     switch (command) {
-        case ColumnCommand::SelectAll:
-            return selectAll();
         case ColumnCommand::Copy:
             return copy();
         case ColumnCommand::Cut:
             return cut();
         case ColumnCommand::Paste:
             return paste();
-        case ColumnCommand::DeleteBackward:
-            return deleteBy(previousCodePoint(caret), ColumnHistory::EditKind::Deleting);
-        case ColumnCommand::DeleteForward:
-            return deleteBy(nextPosition(caret, QTextLayout::SkipCharacters),
-                            ColumnHistory::EditKind::Deleting);
-        case ColumnCommand::DeleteWordBackward:
-            return deleteBy(previousPosition(caret, QTextLayout::SkipWords),
-                            ColumnHistory::EditKind::Other);
-        case ColumnCommand::DeleteWordForward:
-            return deleteBy(nextPosition(caret, QTextLayout::SkipWords),
-                            ColumnHistory::EditKind::Other);
-        case ColumnCommand::SplitLine:
-            return insertTyped(QStringLiteral("\n"));
-        case ColumnCommand::Undo:
-            return undo();
-        case ColumnCommand::Redo:
-            return redo();
         case ColumnCommand::Save:
             return emit saveAsked();
         case ColumnCommand::Find:
             return emit findAsked();
+        case ColumnCommand::CopyAll:
+            return copyAll();
+        case ColumnCommand::ToggleWrapping:
+            return emit wrappingAsked(!wrapsLines_);
         default:
             return;
     }
 }
 
-TextPosition ColumnView::movedCaret(ColumnCommand command, qreal x) const {
-    const TextPosition caret = state_.caret;
-    switch (command) {
-        case ColumnCommand::CharacterLeft:
-        case ColumnCommand::CharacterRight:
-        case ColumnCommand::WordLeft:
-        case ColumnCommand::WordRight: {
-            const QTextLayout::CursorMode mode =
-                command == ColumnCommand::WordLeft || command == ColumnCommand::WordRight
-                    ? QTextLayout::SkipWords
-                    : QTextLayout::SkipCharacters;
-            return movesForward(command) ? nextPosition(caret, mode)
-                                         : previousPosition(caret, mode);
-        }
-        case ColumnCommand::RowUp:
-            return positionRowsAway(caret, -1, x);
-        case ColumnCommand::RowDown:
-            return positionRowsAway(caret, 1, x);
-        case ColumnCommand::PageUp:
-            return positionRowsAway(caret, -pageRows(), x);
-        case ColumnCommand::PageDown:
-            return positionRowsAway(caret, pageRows(), x);
-        case ColumnCommand::RowStart:
-        case ColumnCommand::RowEnd: {
-            const QTextLayout& layout = layoutOf(caret.line);
-            const QTextLine row = layout.lineForTextPosition(static_cast<int>(caret.column));
-            if (command == ColumnCommand::RowStart) return {caret.line, row.textStart()};
-            qsizetype end = row.textStart() + row.textLength();
-            // A row that wrapped at a blank ends before it, or the caret would show on the next.
-            if (row.lineNumber() < layout.lineCount() - 1 && end > 0 &&
-                layout.text().at(end - 1).isSpace()) {
-                --end;
-            }
-            return {caret.line, end};
-        }
-        case ColumnCommand::TextStart:
-            return {};
-        case ColumnCommand::TextEnd:
-            return state_.text.end();
-        default:
-            return caret;
-    }
+void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(text)); }
+
+column::TextIndex ColumnView::nextInLine(column::TextIndex line, column::TextIndex column,
+                                         Step step) const {
+    return layoutOf(line).nextCursorPosition(static_cast<int>(column), CursorModeOf(step));
 }
 
-bool ColumnView::movesForward(ColumnCommand command) const {
-    const bool right =
-        command == ColumnCommand::CharacterRight || command == ColumnCommand::WordRight;
-    // A right-to-left line reads from the right, so there left goes on through the text.
-    return right != lineText(state_.caret.line).isRightToLeft();
+column::TextIndex ColumnView::previousInLine(column::TextIndex line, column::TextIndex column,
+                                             Step step) const {
+    return layoutOf(line).previousCursorPosition(static_cast<int>(column), CursorModeOf(step));
 }
 
-TextPosition ColumnView::nextPosition(TextPosition position, QTextLayout::CursorMode mode) const {
+bool ColumnView::readsRightToLeft(column::TextIndex line) const {
+    return lineText(line).isRightToLeft();
+}
+
+column::ColumnLayout::Row ColumnView::rowAt(TextPosition position) const {
     const QTextLayout& layout = layoutOf(position.line);
-    if (position.column < layout.text().size()) {
-        return {position.line, layout.nextCursorPosition(static_cast<int>(position.column), mode)};
-    }
-    if (position.line + 1 < state_.text.lineCount()) return {position.line + 1, 0};
-    return position;
+    const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
+    return {row.textStart(), row.textStart() + row.textLength(),
+            row.lineNumber() < layout.lineCount() - 1};
 }
 
-TextPosition ColumnView::previousPosition(TextPosition position,
-                                          QTextLayout::CursorMode mode) const {
-    if (position.column > 0) {
-        const QTextLayout& layout = layoutOf(position.line);
-        return {position.line,
-                layout.previousCursorPosition(static_cast<int>(position.column), mode)};
-    }
-    if (position.line > 0) return {position.line - 1, lineText(position.line - 1).size()};
-    return position;
-}
-
-TextPosition ColumnView::previousCodePoint(TextPosition position) const {
-    if (position.column == 0) return previousPosition(position, QTextLayout::SkipCharacters);
-    const QString line = lineText(position.line);
-    const qsizetype column = position.column;
-    const bool pair = column >= 2 && line.at(column - 1).isLowSurrogate() &&
-                      line.at(column - 2).isHighSurrogate();
-    return {position.line, column - (pair ? 2 : 1)};
-}
-
-TextPosition ColumnView::positionRowsAway(TextPosition position, int rows, qreal x) const {
+std::optional<TextPosition> ColumnView::rowsAway(TextPosition position, int rows, double x) const {
     Row row = rowOf(position);
     for (int i = 0; i < std::abs(rows); ++i) {
-        if (!(rows > 0 ? nextRow(row) : previousRow(row))) {
-            return rows > 0 ? state_.text.end() : TextPosition{};
-        }
+        if (!(rows > 0 ? nextRow(row) : previousRow(row))) return std::nullopt;
     }
-    return {row.line, layoutOf(row.line).lineAt(row.row).xToCursor(x)};
+    return TextPosition{row.line, layoutOf(row.line).lineAt(row.row).xToCursor(x)};
 }
 
-void ColumnView::deleteBy(TextPosition to, ColumnHistory::EditKind kind) {
-    if (hasSelection()) {
-        deleteSelection();
-        return;
-    }
-    const TextPosition caret = state_.caret;
-    if (to != caret) edit(std::min(to, caret), std::max(to, caret), {}, kind);
-}
-
-void ColumnView::insertTyped(const QString& text) {
-    edit(selectionStart(), selectionEnd(), text, ColumnHistory::EditKind::Typing);
-    // A word and the blank after it make one step, as in other editors.
-    if (text.back().isSpace()) history_.closeStep();
+double ColumnView::xOf(TextPosition position) const {
+    const QTextLayout& layout = layoutOf(position.line);
+    const auto column = static_cast<int>(position.column);
+    return layout.lineForTextPosition(column).cursorToX(column);
 }
 
 void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
@@ -246,20 +152,21 @@ void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
                 preeditFormats_.append({attribute.start, attribute.length, format});
         }
     }
-    layouts_.erase(state_.caret.line);
+    layouts_.erase(editor_.caret().line);
     if (!event->commitString().isEmpty() || from != to) {
-        edit(from, to, event->commitString(), ColumnHistory::EditKind::Typing);
+        editor_.replace(from, to, ToUtf16(event->commitString()),
+                        column::ColumnEditor::EditKind::Typing);
     } else {
         // The composition's rows count in the scroll bar as the line's own do.
         updateScrollBars();
-        ensureVisible(state_.caret);
+        ensureVisible(editor_.caret());
         viewport()->update();
     }
     event->accept();
 }
 
 QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const TextPosition caret = state_.caret;
+    const TextPosition caret = editor_.caret();
     switch (query) {
         case Qt::ImEnabled:
             return isEnabled();
@@ -272,7 +179,7 @@ QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImCursorPosition:
             return caret.column;
         case Qt::ImAnchorPosition: {
-            const TextPosition anchor = state_.anchor;
+            const TextPosition anchor = editor_.anchor();
             if (anchor.line == caret.line) return anchor.column;
             return anchor < caret ? 0 : lineText(caret.line).size();
         }
@@ -283,7 +190,7 @@ QVariant ColumnView::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImTextAfterCursor:
             return lineText(caret.line).mid(caret.column);
         case Qt::ImCurrentSelection:
-            return state_.anchor.line == caret.line ? selectedText() : QString();
+            return editor_.anchor().line == caret.line ? selectedText() : QString();
         default:
             return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -298,7 +205,7 @@ void ColumnView::mousePressEvent(QMouseEvent* event) {
             (event->position().toPoint() - tripleClickPoint_).manhattanLength() <
                 QApplication::startDragDistance()) {
             tripleClickTimer_.stop();
-            selectLine(at.line);
+            editor_.selectLine(at.line);
             return;
         }
         const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
@@ -455,14 +362,6 @@ void ColumnView::selectWordAt(TextPosition position) {
     setSelection({position.line, start}, {position.line, end});
 }
 
-void ColumnView::selectLine(qsizetype line) {
-    // The whole line with its line break, so that a copy of it pastes as a line.
-    const TextPosition end = line + 1 < state_.text.lineCount()
-                                 ? TextPosition{line + 1, 0}
-                                 : TextPosition{line, lineText(line).size()};
-    setSelection({line, 0}, end);
-}
-
 void ColumnView::wheelEvent(QWheelEvent* event) {
     if (event->modifiers().testFlag(Qt::ControlModifier) || event->angleDelta().y() == 0) {
         event->ignore();
@@ -478,45 +377,29 @@ void ColumnView::wheelEvent(QWheelEvent* event) {
 
 QMenu* ColumnView::createContextMenu() {
     auto* menu = new QMenu(this);
-    auto add = [this, menu](const QString& caption, const QKeySequence& keys, bool enabled,
-                            void (ColumnView::*command)()) {
-        const QString shortcut = keys.isEmpty()
-                                     ? QString()
-                                     : QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
-        QAction* action = menu->addAction(caption + shortcut);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, command);
-    };
-    const bool hasText = !state_.text.isEmpty();
-    const bool allSelected =
-        selectionStart() == TextPosition{} && selectionEnd() == state_.text.end();
-    add(QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z), canUndo(), &ColumnView::undo);
-    add(QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::Key_Y), canRedo(), &ColumnView::redo);
-    menu->addSeparator();
-    add(QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), hasSelection(),
-        &ColumnView::cut);
-    add(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), hasSelection(),
-        &ColumnView::copy);
     // The formats alone tell, so that a large clipboard is not fetched for a right click.
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        clipboard != nullptr && clipboard->hasText(), &ColumnView::paste);
-    add(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete), hasSelection(),
-        &ColumnView::deleteSelection);
-    menu->addSeparator();
-    add(QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A), hasText && !allSelected,
-        &ColumnView::selectAll);
-    if (lineCount() > 0) {
-        add(QStringLiteral("复制全部"), QKeySequence(), true, &ColumnView::copyAll);
+    const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
+    for (const column::MenuEntry& entry :
+         column::ContextMenu(editor_, clipboardHasText, wrapsLines_)) {
+        if (entry.caption.empty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QString caption = ToQString(entry.caption);
+        if (entry.shortcut) {
+            caption += QLatin1Char('\t') +
+                       KeySequenceOf(*entry.shortcut).toString(QKeySequence::NativeText);
+        }
+        QAction* action = menu->addAction(caption);
+        action->setEnabled(entry.enabled);
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(*entry.checked);
+        }
+        const ColumnCommand command = entry.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command, false); });
     }
-    // What the column asks of the window rather than does itself: saving, and how all wrap.
-    menu->addSeparator();
-    add(QStringLiteral("保存为…"), QKeySequence(Qt::CTRL | Qt::Key_S), true,
-        &ColumnView::saveAsked);
-    QAction* wrap = menu->addAction(QStringLiteral("自动换行"));
-    wrap->setCheckable(true);
-    wrap->setChecked(wrapsLines_);
-    connect(wrap, &QAction::toggled, this, &ColumnView::wrappingAsked);
     return menu;
 }
 

@@ -137,7 +137,7 @@ void FindBar::find(Direction direction) {
     }
 }
 
-void FindBar::showFound(const std::optional<FoundText>& found) {
+void FindBar::showFound(const std::optional<column::FoundText>& found) {
     current_ = found;
     showNotFound(!found);
     if (!found) {

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "column/column_search.h"
 #include "listing/text_search.h"
-#include "ui/column_search.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,7 +49,7 @@ class FindBar : public QWidget {
     enum class Direction { Forward, Backward, FromSelectionStart };
 
     void find(Direction direction);
-    void showFound(const std::optional<FoundText>& found);
+    void showFound(const std::optional<column::FoundText>& found);
     void showNotFound(bool notFound);
     void startCounting();
     void countSome();
@@ -67,7 +67,7 @@ class FindBar : public QWidget {
     QMetaObject::Connection edited_;
     QMetaObject::Connection reset_;
     std::optional<TextSearch> search_;
-    std::optional<FoundText> current_;
+    std::optional<column::FoundText> current_;
 
     // The count in the making: lines done, matches in them, and the place of the current match.
     QTimer countTimer_;

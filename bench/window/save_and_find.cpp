@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "column/column_search.h"
 #include "listing/text_search.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
-#include "ui/column_search.h"
 #include "ui/column_view.h"
 #include "ui/find_bar.h"
 
@@ -70,9 +70,9 @@ SaveFigures MeasureSavingThePathColumn(const TForm1& form, std::size_t files) {
 double MeasureFindingTheLastLine(TForm1& form, std::size_t files) {
     ui::ColumnView& column = PathColumn(form);
     const qsizetype last = column.lineCount() - 1;
-    const QString needle = column.content().line(last);
+    const QString needle = ui::ToQString(column.content().line(last));
     const TextSearch search(needle.toStdString(), false);
-    if (ui::CountMatches(column.content(), search, 0, column.lineCount()) != 1) {
+    if (column::CountMatches(column.content(), search, 0, column.lineCount()) != 1) {
         Fail("the last line's text is found elsewhere too");
     }
     ui::FindBar& bar = *form.FindBar1;

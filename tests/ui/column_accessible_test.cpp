@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "form_test_support.h"
-#include "line_sources.h"
+#include "column/line_sources.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
@@ -23,8 +23,8 @@
 namespace {
 
 using kobrana::ui::ColumnView;
-using kobrana::ui::testing::GivenLines;
-using kobrana::ui::testing::NumberedLines;
+using kobrana::column::testing::GivenLines;
+using kobrana::column::testing::NumberedLines;
 
 // ASCII words and punctuation, an empty line, CJK, a surrogate pair, blanks at both ends,
 // sentences, and a letter with a combining mark. The offsets in the tests below count in it:

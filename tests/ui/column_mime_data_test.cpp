@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "line_sources.h"
+#include "column/line_sources.h"
 #include "qt_printers.h"
 
 namespace {
 
+using kobrana::column::testing::GivenLines;
 using kobrana::ui::ColumnMimeData;
 using kobrana::ui::ColumnText;
-using kobrana::ui::testing::GivenLines;
 
 TEST(ColumnMimeData, GivesTheSelectedTextAsItWasWhenSelected) {
     ColumnText text;
     text.appendSource(
         std::make_shared<GivenLines>(std::vector<std::string>{"one", "报告", "three"}));
     const ColumnMimeData data(text, {0, 1}, {2, 2});
-    text.replace({0, 0}, text.end(), QStringLiteral("changed since"));
+    text.replace({0, 0}, text.end(), u"changed since");
 
     EXPECT_TRUE(data.hasText());
     EXPECT_EQ(data.formats(), QStringList{QStringLiteral("text/plain")});

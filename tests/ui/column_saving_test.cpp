@@ -19,7 +19,7 @@
 
 #include "fixture_files.h"
 #include "form_test_support.h"
-#include "line_sources.h"
+#include "column/line_sources.h"
 #include "listing/posix/forked_child.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
@@ -38,7 +38,7 @@ using kobrana::ui::SaveFailure;
 using kobrana::ui::SaveOutcome;
 using kobrana::ui::testing::ColumnWidget;
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::ui::testing::GivenLines;
+using kobrana::column::testing::GivenLines;
 
 QByteArray Contents(const QString& path) {
     QFile file(path);

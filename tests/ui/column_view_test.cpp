@@ -24,15 +24,15 @@
 #include <string>
 #include <vector>
 
-#include "line_sources.h"
+#include "column/line_sources.h"
 #include "qt_printers.h"
 
 namespace {
 
 using kobrana::ui::ColumnView;
 using kobrana::ui::TextPosition;
-using kobrana::ui::testing::GivenLines;
-using kobrana::ui::testing::NumberedLines;
+using kobrana::column::testing::GivenLines;
+using kobrana::column::testing::NumberedLines;
 
 constexpr QChar kCaret = u'|';
 constexpr QChar kAnchor = u'^';

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "form_test_support.h"
-#include "line_sources.h"
+#include "column/line_sources.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
@@ -32,8 +32,8 @@ using kobrana::ui::ColumnView;
 using kobrana::ui::FindBar;
 using kobrana::ui::TextPosition;
 using kobrana::ui::testing::ColumnWidget;
-using kobrana::ui::testing::GivenLines;
-using kobrana::ui::testing::NumberedLines;
+using kobrana::column::testing::GivenLines;
+using kobrana::column::testing::NumberedLines;
 
 class FindInAColumn : public kobrana::ui::testing::ShownForm {
   protected:

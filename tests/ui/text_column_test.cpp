@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "line_sources.h"
+#include "column/line_sources.h"
 #include "qt_printers.h"
 #include "ui/column_view.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using kobrana::ui::TextColumn;
 
-using Lines = kobrana::ui::testing::GivenLines;
+using Lines = kobrana::column::testing::GivenLines;
 
 TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
     struct Row {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ui/column_text.h"
+#include "column/column_text.h"
 
-namespace kobrana::ui {
+namespace kobrana::column {
 
 /// Where a column's selection anchor and caret stand; both equal when nothing is selected.
 struct CaretPlace {
@@ -14,7 +14,8 @@ struct CaretPlace {
 };
 
 /// Undo and redo of a column's edits. A step keeps only what its edits did to the list of
-/// pieces, so the history grows with the edits, never with the size of the column.
+/// pieces, so the history grows with the edits, never with the size of the column. A view
+/// supplies nothing: the ColumnEditor records each edit and closes a step when the caret moves.
 class ColumnHistory {
   public:
     /// How an edit came about: runs of typing, or of deleting, join into one step, and so do
@@ -51,4 +52,4 @@ class ColumnHistory {
     bool open_ = false;
 };
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::column

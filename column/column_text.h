@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringView>
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "column/utf16.h"
 #include "listing/chunks_in_order.h"
 #include "listing/line_source.h"
 
-namespace kobrana::ui {
+namespace kobrana::column {
+
+/// Lines, and UTF-16 columns within a line; as wide as a size on every platform.
+using TextIndex = long long;
 
 /// A place in the text: a line and a UTF-16 column within it.
 struct TextPosition {
-    qsizetype line = 0;
-    qsizetype column = 0;
+    TextIndex line = 0;
+    TextIndex column = 0;
     auto operator<=>(const TextPosition&) const = default;
 };
 
@@ -25,7 +28,8 @@ struct TextPosition {
 /// of pieces, each a run of source lines or of lines the user made. An edit adds only the lines
 /// it makes and rearranges the pieces, so it never copies the column. Copies share the lines.
 ///
-/// There is always at least one line; an empty text is one empty line.
+/// There is always at least one line; an empty text is one empty line. A view supplies nothing
+/// but the sources; it asks for the lines it shows and hands in the text the user typed.
 class ColumnText {
   public:
     ColumnText();
@@ -33,17 +37,17 @@ class ColumnText {
     /// Puts the lines of `source` after the last line; they replace an empty text.
     void appendSource(std::shared_ptr<const LineSource> source);
 
-    qsizetype lineCount() const { return lineStarts_.back(); }
+    TextIndex lineCount() const { return lineStarts_.back(); }
     bool isEmpty() const;
-    QString line(qsizetype index) const;
+    std::u16string line(TextIndex index) const;
     /// The position after the last character.
     TextPosition end() const;
 
     /// A run of `count` lines starting at line `first` of a source, or of the lines users made.
     struct Piece {
         int source;  // index into the sources, or kUserLines
-        qsizetype first;
-        qsizetype count;
+        TextIndex first;
+        TextIndex count;
         bool operator==(const Piece&) const = default;
     };
     static constexpr int kUserLines = -1;
@@ -62,27 +66,31 @@ class ColumnText {
         TextPosition end;
         Splice splice;
     };
-    /// Replaces the text from `from` to `to` (from ≤ to) by `text`.
-    Replaced replace(TextPosition from, TextPosition to, QStringView text);
+    /// Replaces the text from `from` to `to` (from ≤ to) by `text`, whose lines are joined by '\n'.
+    Replaced replace(TextPosition from, TextPosition to, std::u16string_view text);
     void apply(const Splice& splice);
     void revert(const Splice& splice);
 
-    /// The text from `from` to `to`, lines joined by '\n'.
-    QByteArray utf8(TextPosition from, TextPosition to) const;
-    QString text(TextPosition from, TextPosition to) const;
+    /// Appends the UTF-8 of the text from `from` to `to`, lines joined by '\n', to `out`: any
+    /// byte container with append(data, size), reserve() and size(), so that a view fills its
+    /// own clipboard buffer without a copy in between.
+    template <typename Bytes>
+    void appendUtf8(TextPosition from, TextPosition to, Bytes& out) const;
+    std::string utf8(TextPosition from, TextPosition to) const;
+    std::u16string text(TextPosition from, TextPosition to) const;
 
     /// Calls `visit(chunk, firstLine, examined)` with the UTF-8 of the whole lines [first, last),
     /// each followed by '\n', a few thousand lines at a time starting with line `firstLine`, so
     /// that no caller ever holds all of them; `examined` is what `examine(chunk)` returned, which
     /// may run on another thread. Stops early, returning false, when `visit` returns false.
-    bool forEachChunk(qsizetype first, qsizetype last, const ChunkExamine& examine,
+    bool forEachChunk(TextIndex first, TextIndex last, const ChunkExamine& examine,
                       const ChunkVisit& visit) const;
 
     /// Offsets over the whole text in UTF-16 units, lines joined by one '\n'. The first call
     /// measures the source lines once; later ones cost a search.
-    qsizetype characterCount() const;
-    qsizetype offsetOf(TextPosition position) const;
-    TextPosition positionAt(qsizetype offset) const;
+    TextIndex characterCount() const;
+    TextIndex offsetOf(TextPosition position) const;
+    TextPosition positionAt(TextIndex offset) const;
 
     /// Where this text and `other` differ, in whole lines: `from` is where the first differing line
     /// starts, or the end of the last shared line when one text only adds lines after the other;
@@ -97,31 +105,63 @@ class ColumnText {
   private:
     struct Storage;
     /// Lines the user made that go into one chunk.
-    static constexpr qsizetype kChunkLines = 4096;
+    static constexpr TextIndex kChunkLines = 4096;
     /// Lines of a source made in one go on another thread: enough that starting the thread
     /// costs little beside them.
-    static constexpr qsizetype kSourceChunkLines = 16384;
+    static constexpr TextIndex kSourceChunkLines = 16384;
 
-    std::pair<const Piece*, qsizetype> pieceOf(qsizetype line) const;
+    std::pair<const Piece*, TextIndex> pieceOf(TextIndex line) const;
     const LineSource& source(const Piece& piece) const;
     /// Appends `count` lines of `piece` from its line `within` on, each followed by '\n'.
-    void appendLines(const Piece& piece, qsizetype within, qsizetype count, std::string& out) const;
-    Splice replaceLines(qsizetype first, qsizetype last, Piece replacement);
+    void appendLines(const Piece& piece, TextIndex within, TextIndex count, std::string& out) const;
+    Splice replaceLines(TextIndex first, TextIndex last, Piece replacement);
     void splice(std::size_t at, std::size_t removing, const std::vector<Piece>& inserted);
     void pieceChanged();
     /// Characters, each line counted with its '\n', before each line of the lines
     /// `piece` points into.
     const std::vector<std::uint64_t>& characterStartsOfLines(const Piece& piece) const;
     /// Characters, each line counted with its '\n', before line `index` of a piece.
-    std::uint64_t charactersBefore(const Piece& piece, qsizetype index) const;
+    std::uint64_t charactersBefore(const Piece& piece, TextIndex index) const;
     const std::vector<std::uint64_t>& pieceCharacterStarts() const;
 
     std::shared_ptr<Storage> storage_;
     std::vector<Piece> pieces_;
     /// Line index of each piece's first line, and the line count at the end.
-    std::vector<qsizetype> lineStarts_;
+    std::vector<TextIndex> lineStarts_;
     /// Character offset of each piece's first line, and the count past the end; built on demand.
     mutable std::vector<std::uint64_t> characterStarts_;
 };
 
-}  // namespace kobrana::ui
+template <typename Bytes>
+void ColumnText::appendUtf8(TextPosition from, TextPosition to, Bytes& out) const {
+    const auto put = [&out](std::string_view bytes) {
+        out.append(bytes.data(), static_cast<decltype(out.size())>(bytes.size()));
+    };
+    if (from.line == to.line) {
+        put(Utf8Of(
+            Mid(line(from.line), from.column, std::max<TextIndex>(0, to.column - from.column))));
+        return;
+    }
+    put(Utf8Of(Mid(line(from.line), from.column)));
+    put("\n");
+    // Whole lines are made a chunk at a time into a small buffer and from there into their place,
+    // whose size the first chunk foretells, so that a whole column is written only once.
+    const TextIndex wholeLines = to.line - from.line - 1;
+    forEachChunk(from.line + 1, to.line, {},
+                 [&](std::string_view chunk, std::size_t firstLine, std::size_t) {
+                     put(chunk);
+                     if (firstLine == static_cast<std::size_t>(from.line + 1)) {
+                         const auto count =
+                             static_cast<TextIndex>(std::count(chunk.begin(), chunk.end(), '\n'));
+                         if (count < wholeLines) {
+                             const auto size = static_cast<TextIndex>(out.size());
+                             out.reserve(static_cast<decltype(out.size())>(
+                                 size / (count + 1) * (wholeLines + 2) * 11 / 10));
+                         }
+                     }
+                     return true;
+                 });
+    put(Utf8Of(Mid(line(to.line), 0, to.column)));
+}
+
+}  // namespace kobrana::column

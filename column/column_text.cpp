@@ -1,41 +1,33 @@
-#include "ui/column_text.h"
+#include "column/column_text.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-namespace kobrana::ui {
+namespace kobrana::column {
 
 namespace {
 
 // Lines asked of a source at a time when measuring many.
 constexpr std::size_t kChunk = 4096;
 
-// Sources hand out well-formed UTF-8, where each character is one UTF-16 unit, or two when it
-// takes four bytes: the UTF-16 units that begin at a byte.
-std::uint64_t Utf16UnitsAt(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return static_cast<std::uint64_t>((byte & 0xC0) != 0x80) +
-           static_cast<std::uint64_t>(byte >= 0xF0);
-}
-
 // Lines the two piece lists share at their start, or at their end when `fromEnd`.
 template <typename Piece>
-qsizetype SharedLines(const std::vector<Piece>& a, const std::vector<Piece>& b, bool fromEnd) {
+TextIndex SharedLines(const std::vector<Piece>& a, const std::vector<Piece>& b, bool fromEnd) {
     // The line of a source that stands `done` lines into a piece, counted from the chosen side.
-    auto sourceLine = [fromEnd](const Piece& piece, qsizetype done) {
+    auto sourceLine = [fromEnd](const Piece& piece, TextIndex done) {
         return fromEnd ? piece.first + piece.count - 1 - done : piece.first + done;
     };
     auto at = [fromEnd](const std::vector<Piece>& pieces, std::size_t i) -> const Piece& {
         return fromEnd ? pieces[pieces.size() - 1 - i] : pieces[i];
     };
     std::size_t i = 0, j = 0;
-    qsizetype doneA = 0, doneB = 0, shared = 0;
+    TextIndex doneA = 0, doneB = 0, shared = 0;
     while (i < a.size() && j < b.size()) {
         const Piece& p = at(a, i);
         const Piece& q = at(b, j);
         if (p.source != q.source || sourceLine(p, doneA) != sourceLine(q, doneB)) break;
-        const qsizetype run = std::min(p.count - doneA, q.count - doneB);
+        const TextIndex run = std::min(p.count - doneA, q.count - doneB);
         shared += run;
         doneA += run;
         doneB += run;
@@ -51,7 +43,7 @@ qsizetype SharedLines(const std::vector<Piece>& a, const std::vector<Piece>& b, 
 /// shares them stays valid.
 struct ColumnText::Storage {
     std::vector<std::shared_ptr<const LineSource>> sources;
-    std::vector<QString> userLines{QString()};
+    std::vector<std::u16string> userLines{std::u16string()};
     // Characters, each line counted with its '\n', before each line; built when first asked.
     std::vector<std::vector<std::uint64_t>> sourceCharacterStarts;
     std::vector<std::uint64_t> userCharacterStarts{0};
@@ -78,7 +70,7 @@ struct ColumnText::Storage {
 
     const std::vector<std::uint64_t>& measuredUserLines() {
         while (userCharacterStarts.size() <= userLines.size()) {
-            const QString& line = userLines[userCharacterStarts.size() - 1];
+            const std::u16string& line = userLines[userCharacterStarts.size() - 1];
             userCharacterStarts.push_back(userCharacterStarts.back() + line.size() + 1);
         }
         return userCharacterStarts;
@@ -91,7 +83,7 @@ ColumnText::ColumnText() : storage_(std::make_shared<Storage>()) {
 }
 
 void ColumnText::appendSource(std::shared_ptr<const LineSource> source) {
-    const auto count = static_cast<qsizetype>(source->lineCount());
+    const auto count = static_cast<TextIndex>(source->lineCount());
     if (count == 0) return;
     if (isEmpty()) pieces_.clear();
     storage_->sources.push_back(std::move(source));
@@ -100,9 +92,9 @@ void ColumnText::appendSource(std::shared_ptr<const LineSource> source) {
     pieceChanged();
 }
 
-bool ColumnText::isEmpty() const { return lineCount() == 1 && line(0).isEmpty(); }
+bool ColumnText::isEmpty() const { return lineCount() == 1 && line(0).empty(); }
 
-QString ColumnText::line(qsizetype index) const {
+std::u16string ColumnText::line(TextIndex index) const {
     const auto [piece, within] = pieceOf(index);
     if (piece->source == kUserLines) {
         return storage_->userLines[static_cast<std::size_t>(piece->first + within)];
@@ -110,35 +102,36 @@ QString ColumnText::line(qsizetype index) const {
     std::string utf8;
     storage_->sources[static_cast<std::size_t>(piece->source)]->appendLine(
         static_cast<std::size_t>(piece->first + within), utf8);
-    return QString::fromStdString(utf8);
+    return Utf16Of(utf8);
 }
 
 TextPosition ColumnText::end() const {
-    const qsizetype last = lineCount() - 1;
-    return {last, line(last).size()};
+    const TextIndex last = lineCount() - 1;
+    return {last, static_cast<TextIndex>(line(last).size())};
 }
 
-ColumnText::Replaced ColumnText::replace(TextPosition from, TextPosition to, QStringView text) {
-    const QString firstLine = line(from.line);
-    const QString lastLine = to.line == from.line ? firstLine : line(to.line);
-    std::vector<QString>& made = storage_->userLines;
-    const auto firstMade = static_cast<qsizetype>(made.size());
-    QString current = firstLine.left(from.column);
-    for (qsizetype at = 0;;) {
-        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
-        if (lineEnd < 0) {
-            current += text.mid(at);
+ColumnText::Replaced ColumnText::replace(TextPosition from, TextPosition to,
+                                         std::u16string_view text) {
+    const std::u16string firstLine = line(from.line);
+    const std::u16string lastLine = to.line == from.line ? firstLine : line(to.line);
+    std::vector<std::u16string>& made = storage_->userLines;
+    const auto firstMade = static_cast<TextIndex>(made.size());
+    std::u16string current(Mid(firstLine, 0, from.column));
+    for (std::size_t at = 0;;) {
+        const std::size_t lineEnd = text.find(u'\n', at);
+        if (lineEnd == std::u16string_view::npos) {
+            current += text.substr(at);
             break;
         }
-        current += text.mid(at, lineEnd - at);
+        current += text.substr(at, lineEnd - at);
         made.push_back(std::move(current));
-        current = QString();
+        current.clear();
         at = lineEnd + 1;
     }
-    const qsizetype endColumn = current.size();
-    current += QStringView(lastLine).mid(to.column);
+    const auto endColumn = static_cast<TextIndex>(current.size());
+    current += Mid(lastLine, to.column);
     made.push_back(std::move(current));
-    const qsizetype madeCount = static_cast<qsizetype>(made.size()) - firstMade;
+    const TextIndex madeCount = static_cast<TextIndex>(made.size()) - firstMade;
     return {{from.line + madeCount - 1, endColumn},
             replaceLines(from.line, to.line + 1, {kUserLines, firstMade, madeCount})};
 }
@@ -158,36 +151,18 @@ void ColumnText::splice(std::size_t at, std::size_t removing, const std::vector<
     pieceChanged();
 }
 
-QByteArray ColumnText::utf8(TextPosition from, TextPosition to) const {
-    if (from.line == to.line) {
-        return line(from.line).mid(from.column, to.column - from.column).toUtf8();
-    }
-    QByteArray out = QStringView(line(from.line)).mid(from.column).toUtf8();
-    out.append('\n');
-    // Whole lines are made a chunk at a time into a small buffer and from there into their place,
-    // whose size the first chunk foretells, so that a whole column is written only once.
-    const qsizetype wholeLines = to.line - from.line - 1;
-    forEachChunk(from.line + 1, to.line, {},
-                 [&](std::string_view chunk, std::size_t firstLine, std::size_t) {
-                     out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
-                     if (firstLine == static_cast<std::size_t>(from.line + 1)) {
-                         const auto count =
-                             static_cast<qsizetype>(std::count(chunk.begin(), chunk.end(), '\n'));
-                         if (count < wholeLines)
-                             out.reserve(out.size() / (count + 1) * (wholeLines + 2) * 11 / 10);
-                     }
-                     return true;
-                 });
-    out.append(line(to.line).left(to.column).toUtf8());
+std::string ColumnText::utf8(TextPosition from, TextPosition to) const {
+    std::string out;
+    appendUtf8(from, to, out);
     return out;
 }
 
-void ColumnText::appendLines(const Piece& piece, qsizetype within, qsizetype count,
+void ColumnText::appendLines(const Piece& piece, TextIndex within, TextIndex count,
                              std::string& out) const {
     if (piece.source == kUserLines) {
-        for (qsizetype i = 0; i < count; ++i) {
-            out += storage_->userLines[static_cast<std::size_t>(piece.first + within + i)]
-                       .toStdString();
+        for (TextIndex i = 0; i < count; ++i) {
+            AppendUtf8Of(storage_->userLines[static_cast<std::size_t>(piece.first + within + i)],
+                         out);
             out.push_back('\n');
         }
     } else {
@@ -197,26 +172,26 @@ void ColumnText::appendLines(const Piece& piece, qsizetype within, qsizetype cou
     }
 }
 
-QString ColumnText::text(TextPosition from, TextPosition to) const {
-    return QString::fromUtf8(utf8(from, to));
+std::u16string ColumnText::text(TextPosition from, TextPosition to) const {
+    return Utf16Of(utf8(from, to));
 }
 
-qsizetype ColumnText::characterCount() const {
-    return static_cast<qsizetype>(pieceCharacterStarts().back()) - 1;
+TextIndex ColumnText::characterCount() const {
+    return static_cast<TextIndex>(pieceCharacterStarts().back()) - 1;
 }
 
-qsizetype ColumnText::offsetOf(TextPosition position) const {
+TextIndex ColumnText::offsetOf(TextPosition position) const {
     const auto [piece, within] = pieceOf(position.line);
     const auto index = static_cast<std::size_t>(piece - pieces_.data());
-    return static_cast<qsizetype>(pieceCharacterStarts()[index] +
+    return static_cast<TextIndex>(pieceCharacterStarts()[index] +
                                   charactersBefore(*piece, within)) +
            position.column;
 }
 
-TextPosition ColumnText::positionAt(qsizetype offset) const {
+TextPosition ColumnText::positionAt(TextIndex offset) const {
     const std::vector<std::uint64_t>& starts = pieceCharacterStarts();
     const auto wanted =
-        static_cast<std::uint64_t>(std::clamp<qsizetype>(offset, 0, characterCount()));
+        static_cast<std::uint64_t>(std::clamp<TextIndex>(offset, 0, characterCount()));
     const auto pieceIndex = static_cast<std::size_t>(std::min<std::ptrdiff_t>(
         std::upper_bound(starts.begin(), starts.end(), wanted) - starts.begin() - 1,
         static_cast<std::ptrdiff_t>(pieces_.size()) - 1));
@@ -224,34 +199,34 @@ TextPosition ColumnText::positionAt(qsizetype offset) const {
     const auto first = characterStartsOfLines(piece).begin() + piece.first;
     const std::uint64_t target = wanted - starts[pieceIndex] + *first;
     const auto lineStart = std::upper_bound(first, first + piece.count, target) - 1;
-    const qsizetype line = lineStarts_[pieceIndex] + (lineStart - first);
-    return {line, static_cast<qsizetype>(target - *lineStart)};
+    const TextIndex line = lineStarts_[pieceIndex] + (lineStart - first);
+    return {line, static_cast<TextIndex>(target - *lineStart)};
 }
 
 ColumnText::Change ColumnText::changeTo(const ColumnText& other) const {
     // Lines are the same when they come from the same line of the same storage.
     const bool sameStorage = storage_ == other.storage_;
-    const qsizetype shared = sameStorage ? SharedLines(pieces_, other.pieces_, false) : 0;
-    const qsizetype count = lineCount();
-    const qsizetype otherCount = other.lineCount();
-    const qsizetype sharedEnd = sameStorage ? std::min(SharedLines(pieces_, other.pieces_, true),
+    const TextIndex shared = sameStorage ? SharedLines(pieces_, other.pieces_, false) : 0;
+    const TextIndex count = lineCount();
+    const TextIndex otherCount = other.lineCount();
+    const TextIndex sharedEnd = sameStorage ? std::min(SharedLines(pieces_, other.pieces_, true),
                                                        std::min(count, otherCount) - shared)
                                             : 0;
     if (sharedEnd > 0) return {{shared, 0}, {count - sharedEnd, 0}, {otherCount - sharedEnd, 0}};
     if (shared == std::min(count, otherCount)) {
-        const TextPosition lastShared{shared - 1, line(shared - 1).size()};
+        const TextPosition lastShared{shared - 1, static_cast<TextIndex>(line(shared - 1).size())};
         return {lastShared, end(), other.end()};
     }
     return {{shared, 0}, end(), other.end()};
 }
 
-bool ColumnText::forEachChunk(qsizetype first, qsizetype last, const ChunkExamine& examine,
+bool ColumnText::forEachChunk(TextIndex first, TextIndex last, const ChunkExamine& examine,
                               const ChunkVisit& visit) const {
     if (first >= last) return true;
     std::string chunk;
     auto [piece, within] = pieceOf(first);
-    for (qsizetype line = first; line < last;) {
-        const qsizetype count = std::min(piece->count - within, last - line);
+    for (TextIndex line = first; line < last;) {
+        const TextIndex count = std::min(piece->count - within, last - line);
         if (piece->source != kUserLines) {
             // Source lines come a chunk at a time, the next ones made meanwhile.
             const auto start = static_cast<std::size_t>(piece->first + within);
@@ -264,8 +239,8 @@ bool ColumnText::forEachChunk(qsizetype first, qsizetype last, const ChunkExamin
                 });
             if (!going) return false;
         } else {
-            for (qsizetype done = 0; done < count; done += kChunkLines) {
-                const qsizetype part = std::min(kChunkLines, count - done);
+            for (TextIndex done = 0; done < count; done += kChunkLines) {
+                const TextIndex part = std::min(kChunkLines, count - done);
                 chunk.clear();
                 appendLines(*piece, within + done, part, chunk);
                 const std::size_t examined = examine ? examine(chunk) : 0;
@@ -283,13 +258,13 @@ const LineSource& ColumnText::source(const Piece& piece) const {
     return *storage_->sources[static_cast<std::size_t>(piece.source)];
 }
 
-std::pair<const ColumnText::Piece*, qsizetype> ColumnText::pieceOf(qsizetype line) const {
+std::pair<const ColumnText::Piece*, TextIndex> ColumnText::pieceOf(TextIndex line) const {
     const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end() - 1, line);
     const auto index = static_cast<std::size_t>(next - lineStarts_.begin() - 1);
     return {&pieces_[index], line - lineStarts_[index]};
 }
 
-ColumnText::Splice ColumnText::replaceLines(qsizetype first, qsizetype last, Piece replacement) {
+ColumnText::Splice ColumnText::replaceLines(TextIndex first, TextIndex last, Piece replacement) {
     std::vector<Piece> pieces;
     pieces.reserve(pieces_.size() + 2);
     auto add = [&pieces](Piece piece) {
@@ -305,14 +280,14 @@ ColumnText::Splice ColumnText::replaceLines(qsizetype first, qsizetype last, Pie
     bool replaced = false;
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         const Piece& piece = pieces_[i];
-        const qsizetype start = lineStarts_[i];
-        const qsizetype end = start + piece.count;
+        const TextIndex start = lineStarts_[i];
+        const TextIndex end = start + piece.count;
         add({piece.source, piece.first, std::min(end, first) - start});
         if (!replaced && end >= first) {
             add(replacement);
             replaced = true;
         }
-        const qsizetype keptFrom = std::max(start, last);
+        const TextIndex keptFrom = std::max(start, last);
         add({piece.source, piece.first + (keptFrom - start), end - keptFrom});
     }
     // The splice is what lies between the pieces both lists share at their ends.
@@ -344,7 +319,7 @@ const std::vector<std::uint64_t>& ColumnText::characterStartsOfLines(const Piece
                                       : storage_->measuredSource(piece.source);
 }
 
-std::uint64_t ColumnText::charactersBefore(const Piece& piece, qsizetype index) const {
+std::uint64_t ColumnText::charactersBefore(const Piece& piece, TextIndex index) const {
     const std::vector<std::uint64_t>& starts = characterStartsOfLines(piece);
     return starts[static_cast<std::size_t>(piece.first + index)] -
            starts[static_cast<std::size_t>(piece.first)];
@@ -362,4 +337,4 @@ const std::vector<std::uint64_t>& ColumnText::pieceCharacterStarts() const {
     return characterStarts_;
 }
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::column

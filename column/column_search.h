@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <optional>
 
+#include "column/column_text.h"
 #include "listing/text_search.h"
-#include "ui/column_text.h"
 
-namespace kobrana::ui {
+namespace kobrana::column {
 
 /// Where a match stands in a column's text.
 struct FoundText {
@@ -24,10 +24,10 @@ std::optional<FoundText> FindPrevious(const ColumnText& text, const TextSearch& 
                                       TextPosition before);
 
 /// Matches in the lines [first, last).
-std::size_t CountMatches(const ColumnText& text, const TextSearch& search, qsizetype first,
-                         qsizetype last);
+std::size_t CountMatches(const ColumnText& text, const TextSearch& search, TextIndex first,
+                         TextIndex last);
 /// Matches in the line of `position` that start before its column.
 std::size_t CountMatchesBefore(const ColumnText& text, const TextSearch& search,
                                TextPosition position);
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::column

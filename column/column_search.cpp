@@ -1,25 +1,22 @@
-#include "ui/column_search.h"
+#include "column/column_search.h"
 
 #include <string>
 #include <vector>
 
-namespace kobrana::ui {
+namespace kobrana::column {
 namespace {
 
 // Lines looked at in one go when searching backwards; each block is read in chunks.
-constexpr qsizetype kBackwardBlock = 16384;
+constexpr TextIndex kBackwardBlock = 16384;
 
 // The matches of one line, in UTF-16 columns.
 std::vector<FoundText> MatchesOfLine(const ColumnText& text, const TextSearch& search,
-                                     qsizetype line) {
-    const QString shown = text.line(line);
-    const QByteArray utf8 = shown.toUtf8();
-    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+                                     TextIndex line) {
+    const std::string utf8 = Utf8Of(text.line(line));
     std::vector<FoundText> found;
-    for (const TextSearch::Match& match : search.matchesIn(bytes)) {
+    for (const TextSearch::Match& match : search.matchesIn(utf8)) {
         const auto column = [&](std::size_t byte) {
-            return static_cast<qsizetype>(
-                QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(byte)).size());
+            return static_cast<TextIndex>(Utf16Length(std::string_view(utf8).substr(0, byte)));
         };
         found.push_back({{line, column(match.start)}, {line, column(match.end)}});
     }
@@ -27,7 +24,7 @@ std::vector<FoundText> MatchesOfLine(const ColumnText& text, const TextSearch& s
 }
 
 std::optional<FoundText> FirstMatchFrom(const ColumnText& text, const TextSearch& search,
-                                        qsizetype line, qsizetype column) {
+                                        TextIndex line, TextIndex column) {
     for (const FoundText& match : MatchesOfLine(text, search, line)) {
         if (match.start.column >= column) return match;
     }
@@ -35,7 +32,7 @@ std::optional<FoundText> FirstMatchFrom(const ColumnText& text, const TextSearch
 }
 
 std::optional<FoundText> LastMatchBefore(const ColumnText& text, const TextSearch& search,
-                                         qsizetype line, qsizetype column) {
+                                         TextIndex line, TextIndex column) {
     std::optional<FoundText> last;
     for (const FoundText& match : MatchesOfLine(text, search, line)) {
         if (match.start.column < column) last = match;
@@ -44,31 +41,31 @@ std::optional<FoundText> LastMatchBefore(const ColumnText& text, const TextSearc
 }
 
 // The first line of [first, last) that holds a match, or -1.
-qsizetype FirstLineWithMatch(const ColumnText& text, const TextSearch& search, qsizetype first,
-                             qsizetype last) {
-    qsizetype found = -1;
+TextIndex FirstLineWithMatch(const ColumnText& text, const TextSearch& search, TextIndex first,
+                             TextIndex last) {
+    TextIndex found = -1;
     text.forEachChunk(
         first, last, [&search](std::string_view chunk) { return search.firstLineWithMatch(chunk); },
         [&](std::string_view, std::size_t chunkLine, std::size_t line) {
             if (line == std::string_view::npos) return true;
-            found = static_cast<qsizetype>(chunkLine + line);
+            found = static_cast<TextIndex>(chunkLine + line);
             return false;
         });
     return found;
 }
 
 // The last line of [first, last) that holds a match, or -1; reads blocks from the end.
-qsizetype LastLineWithMatch(const ColumnText& text, const TextSearch& search, qsizetype first,
-                            qsizetype last) {
-    for (qsizetype blockEnd = last; blockEnd > first; blockEnd -= kBackwardBlock) {
-        const qsizetype blockStart = std::max(first, blockEnd - kBackwardBlock);
-        qsizetype found = -1;
+TextIndex LastLineWithMatch(const ColumnText& text, const TextSearch& search, TextIndex first,
+                            TextIndex last) {
+    for (TextIndex blockEnd = last; blockEnd > first; blockEnd -= kBackwardBlock) {
+        const TextIndex blockStart = std::max(first, blockEnd - kBackwardBlock);
+        TextIndex found = -1;
         text.forEachChunk(
             blockStart, blockEnd,
             [&search](std::string_view chunk) { return search.lastLineWithMatch(chunk); },
             [&](std::string_view, std::size_t chunkLine, std::size_t line) {
                 if (line != std::string_view::npos)
-                    found = static_cast<qsizetype>(chunkLine + line);
+                    found = static_cast<TextIndex>(chunkLine + line);
                 return true;
             });
         if (found >= 0) return found;
@@ -82,7 +79,7 @@ std::optional<FoundText> FindNext(const ColumnText& text, const TextSearch& sear
                                   TextPosition from) {
     if (search.empty()) return std::nullopt;
     if (auto match = FirstMatchFrom(text, search, from.line, from.column)) return match;
-    qsizetype line = FirstLineWithMatch(text, search, from.line + 1, text.lineCount());
+    TextIndex line = FirstLineWithMatch(text, search, from.line + 1, text.lineCount());
     if (line < 0) line = FirstLineWithMatch(text, search, 0, from.line);
     if (line < 0) line = from.line;
     return FirstMatchFrom(text, search, line, 0);
@@ -92,15 +89,14 @@ std::optional<FoundText> FindPrevious(const ColumnText& text, const TextSearch& 
                                       TextPosition before) {
     if (search.empty()) return std::nullopt;
     if (auto match = LastMatchBefore(text, search, before.line, before.column)) return match;
-    qsizetype line = LastLineWithMatch(text, search, 0, before.line);
+    TextIndex line = LastLineWithMatch(text, search, 0, before.line);
     if (line < 0) line = LastLineWithMatch(text, search, before.line + 1, text.lineCount());
     if (line < 0) line = before.line;
-    const QString shown = text.line(line);
-    return LastMatchBefore(text, search, line, shown.size() + 1);
+    return LastMatchBefore(text, search, line, static_cast<TextIndex>(text.line(line).size()) + 1);
 }
 
-std::size_t CountMatches(const ColumnText& text, const TextSearch& search, qsizetype first,
-                         qsizetype last) {
+std::size_t CountMatches(const ColumnText& text, const TextSearch& search, TextIndex first,
+                         TextIndex last) {
     std::size_t count = 0;
     text.forEachChunk(
         first, last, [&search](std::string_view chunk) { return search.count(chunk); },
@@ -120,4 +116,4 @@ std::size_t CountMatchesBefore(const ColumnText& text, const TextSearch& search,
     return count;
 }
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::column

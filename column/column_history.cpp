@@ -1,8 +1,8 @@
-#include "ui/column_history.h"
+#include "column/column_history.h"
 
 #include <utility>
 
-namespace kobrana::ui {
+namespace kobrana::column {
 
 void ColumnHistory::record(CaretPlace before, ColumnText::Splice splice, CaretPlace after,
                            EditKind kind) {
@@ -46,4 +46,4 @@ CaretPlace ColumnHistory::redo(ColumnText& text) {
     return step.after;
 }
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::column

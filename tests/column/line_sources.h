@@ -5,7 +5,7 @@
 
 #include "listing/line_source.h"
 
-namespace kobrana::ui::testing {
+namespace kobrana::column::testing {
 
 /// A source of the lines it is given.
 struct GivenLines final : LineSource {
@@ -25,4 +25,4 @@ struct NumberedLines final : LineSource {
     std::size_t count;
 };
 
-}  // namespace kobrana::ui::testing
+}  // namespace kobrana::column::testing

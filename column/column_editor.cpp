@@ -1,0 +1,293 @@
+#include "column/column_editor.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace kobrana::column {
+
+namespace {
+
+// Other systems end lines with "\r\n" or '\r'; the column's lines are joined by '\n' alone.
+std::u16string WithLineFeeds(std::u16string_view text) {
+    std::u16string joined;
+    joined.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != u'\r') {
+            joined.push_back(text[at]);
+            continue;
+        }
+        joined.push_back(u'\n');
+        if (at + 1 < text.size() && text[at + 1] == u'\n') ++at;
+    }
+    return joined;
+}
+
+// Unicode's separators and the controls that space text, as the platforms' text classes
+// count blanks.
+bool IsBlank(char16_t unit) {
+    constexpr std::u16string_view kBlanks =
+        u"\t\n\v\f\r \u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000";
+    return (unit >= 0x2000 && unit <= 0x200A) || kBlanks.find(unit) != std::u16string_view::npos;
+}
+
+bool IsVertical(ColumnCommand command) {
+    return command == ColumnCommand::RowUp || command == ColumnCommand::RowDown ||
+           command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
+}
+
+}  // namespace
+
+void ColumnEditor::clear() {
+    history_.clear();
+    text_ = ColumnText();
+    place_ = {};
+    verticalX_.reset();
+}
+
+void ColumnEditor::appendSource(std::shared_ptr<const LineSource> source) {
+    if (source->lineCount() == 0) return;
+    history_.clear();
+    text_.appendSource(std::move(source));
+    verticalX_.reset();
+}
+
+TextIndex ColumnEditor::lineLength(TextIndex line) const {
+    return static_cast<TextIndex>(text_.line(line).size());
+}
+
+TextPosition ColumnEditor::clamped(TextPosition position) const {
+    const TextIndex line = std::clamp<TextIndex>(position.line, 0, text_.lineCount() - 1);
+    return {line, std::clamp<TextIndex>(position.column, 0, lineLength(line))};
+}
+
+void ColumnEditor::setSelection(TextPosition anchor, TextPosition caret) {
+    const CaretPlace before = place_;
+    place_ = {clamped(anchor), clamped(caret)};
+    history_.closeStep();
+    verticalX_.reset();
+    if (watcher_) watcher_->caretOrSelectionMoved(before);
+}
+
+void ColumnEditor::selectLine(TextIndex line) {
+    const TextPosition end = line + 1 < text_.lineCount() ? TextPosition{line + 1, 0}
+                                                          : TextPosition{line, lineLength(line)};
+    setSelection({line, 0}, end);
+}
+
+void ColumnEditor::replace(TextPosition from, TextPosition to, std::u16string_view given,
+                           EditKind kind) {
+    const std::u16string text = WithLineFeeds(given);
+    if (watcher_) watcher_->replacing(from, to, text);
+    const CaretPlace before = place_;
+    const TextIndex linesBefore = text_.lineCount();
+    ColumnText::Replaced replaced = text_.replace(from, to, text);
+    place_ = {replaced.end, replaced.end};
+    history_.record(before, std::move(replaced.splice), place_, kind);
+    verticalX_.reset();
+    if (watcher_) {
+        watcher_->replaced(from, to, text, linesBefore);
+        watcher_->caretOrSelectionMoved(before);
+    }
+}
+
+void ColumnEditor::insertTyped(std::u16string_view typed) {
+    replace(selectionStart(), selectionEnd(), typed, EditKind::Typing);
+    if (!typed.empty() && IsBlank(typed.back())) history_.closeStep();
+}
+
+void ColumnEditor::deleteSelection() {
+    if (hasSelection()) replace(selectionStart(), selectionEnd(), {}, EditKind::Other);
+}
+
+void ColumnEditor::moveSelection(TextPosition to) {
+    to = clamped(to);
+    const TextPosition from = selectionStart();
+    const TextPosition end = selectionEnd();
+    if (from == end || (from <= to && to <= end)) return;
+    const std::u16string moved = text_.text(from, end);
+    // Where `to` stands once the text before it has gone.
+    if (to > end) {
+        to = to.line == end.line ? TextPosition{from.line, from.column + to.column - end.column}
+                                 : TextPosition{to.line - (end.line - from.line), to.column};
+    }
+    history_.closeStep();
+    replace(from, end, {}, EditKind::Moving);
+    replace(to, to, moved, EditKind::Moving);
+    history_.closeStep();
+    setSelection(to, place_.caret);
+}
+
+void ColumnEditor::undo() {
+    if (!canUndo()) return;
+    if (watcher_) watcher_->steppingThroughHistory();
+    const CaretPlace before = place_;
+    place_ = history_.undo(text_);
+    verticalX_.reset();
+    if (watcher_) {
+        watcher_->steppedThroughHistory();
+        watcher_->caretOrSelectionMoved(before);
+    }
+}
+
+void ColumnEditor::redo() {
+    if (!canRedo()) return;
+    if (watcher_) watcher_->steppingThroughHistory();
+    const CaretPlace before = place_;
+    place_ = history_.redo(text_);
+    verticalX_.reset();
+    if (watcher_) {
+        watcher_->steppedThroughHistory();
+        watcher_->caretOrSelectionMoved(before);
+    }
+}
+
+bool ColumnEditor::run(ColumnCommand command, bool select, ColumnLayout& layout) {
+    if (IsMove(command)) {
+        move(command, select, layout);
+        return true;
+    }
+    const TextPosition caret = place_.caret;
+    using Step = ColumnLayout::Step;
+    switch (command) {
+        case ColumnCommand::SelectAll:
+            selectAll();
+            return true;
+        case ColumnCommand::DeleteBackward:
+            deleteTowards(previousCodePoint(caret), EditKind::Deleting);
+            return true;
+        case ColumnCommand::DeleteForward:
+            deleteTowards(nextPosition(caret, Step::Character, layout), EditKind::Deleting);
+            return true;
+        case ColumnCommand::DeleteWordBackward:
+            deleteTowards(previousPosition(caret, Step::Word, layout), EditKind::Other);
+            return true;
+        case ColumnCommand::DeleteWordForward:
+            deleteTowards(nextPosition(caret, Step::Word, layout), EditKind::Other);
+            return true;
+        case ColumnCommand::SplitLine:
+            insertTyped(u"\n");
+            return true;
+        case ColumnCommand::Undo:
+            undo();
+            return true;
+        case ColumnCommand::Redo:
+            redo();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ColumnEditor::move(ColumnCommand command, bool select, ColumnLayout& layout) {
+    const std::optional<double> x =
+        IsVertical(command) ? std::optional(verticalX_.value_or(layout.xOf(place_.caret)))
+                            : std::nullopt;
+    TextPosition to = movedCaret(command, x.value_or(0), layout);
+    if (!select && hasSelection() &&
+        (command == ColumnCommand::CharacterLeft || command == ColumnCommand::CharacterRight)) {
+        to = movesForward(command, layout) ? selectionEnd() : selectionStart();
+    }
+    if (command == ColumnCommand::PageUp) layout.scrollRows(-layout.pageRows());
+    if (command == ColumnCommand::PageDown) layout.scrollRows(layout.pageRows());
+    moveCaret(to, select);
+    verticalX_ = x;
+}
+
+TextPosition ColumnEditor::movedCaret(ColumnCommand command, double x,
+                                      const ColumnLayout& layout) const {
+    const TextPosition caret = place_.caret;
+    using Step = ColumnLayout::Step;
+    switch (command) {
+        case ColumnCommand::CharacterLeft:
+        case ColumnCommand::CharacterRight:
+        case ColumnCommand::WordLeft:
+        case ColumnCommand::WordRight: {
+            const Step step =
+                command == ColumnCommand::WordLeft || command == ColumnCommand::WordRight
+                    ? Step::Word
+                    : Step::Character;
+            return movesForward(command, layout) ? nextPosition(caret, step, layout)
+                                                 : previousPosition(caret, step, layout);
+        }
+        case ColumnCommand::RowUp:
+            return rowsAway(-1, x, layout);
+        case ColumnCommand::RowDown:
+            return rowsAway(1, x, layout);
+        case ColumnCommand::PageUp:
+            return rowsAway(-layout.pageRows(), x, layout);
+        case ColumnCommand::PageDown:
+            return rowsAway(layout.pageRows(), x, layout);
+        case ColumnCommand::RowStart:
+        case ColumnCommand::RowEnd: {
+            const ColumnLayout::Row row = layout.rowAt(caret);
+            if (command == ColumnCommand::RowStart) return {caret.line, row.start};
+            // A row that wrapped at a blank ends before it, or the caret would show on the next.
+            if (row.wrapped && row.end > 0 &&
+                IsBlank(text_.line(caret.line)[static_cast<std::size_t>(row.end - 1)])) {
+                return {caret.line, row.end - 1};
+            }
+            return {caret.line, row.end};
+        }
+        case ColumnCommand::TextStart:
+            return {};
+        case ColumnCommand::TextEnd:
+            return text_.end();
+        default:
+            return caret;
+    }
+}
+
+TextPosition ColumnEditor::rowsAway(int rows, double x, const ColumnLayout& layout) const {
+    if (const std::optional<TextPosition> reached = layout.rowsAway(place_.caret, rows, x)) {
+        return *reached;
+    }
+    return rows > 0 ? text_.end() : TextPosition{};
+}
+
+bool ColumnEditor::movesForward(ColumnCommand command, const ColumnLayout& layout) const {
+    const bool right =
+        command == ColumnCommand::CharacterRight || command == ColumnCommand::WordRight;
+    return right != layout.readsRightToLeft(place_.caret.line);
+}
+
+TextPosition ColumnEditor::nextPosition(TextPosition position, ColumnLayout::Step step,
+                                        const ColumnLayout& layout) const {
+    if (position.column < lineLength(position.line)) {
+        return {position.line, layout.nextInLine(position.line, position.column, step)};
+    }
+    if (position.line + 1 < text_.lineCount()) return {position.line + 1, 0};
+    return position;
+}
+
+TextPosition ColumnEditor::previousPosition(TextPosition position, ColumnLayout::Step step,
+                                            const ColumnLayout& layout) const {
+    if (position.column > 0) {
+        return {position.line, layout.previousInLine(position.line, position.column, step)};
+    }
+    if (position.line > 0) return {position.line - 1, lineLength(position.line - 1)};
+    return position;
+}
+
+TextPosition ColumnEditor::previousCodePoint(TextPosition position) const {
+    if (position.column == 0) {
+        return position.line > 0 ? TextPosition{position.line - 1, lineLength(position.line - 1)}
+                                 : position;
+    }
+    const std::u16string line = text_.line(position.line);
+    const auto column = static_cast<std::size_t>(position.column);
+    const bool pair =
+        column >= 2 && IsLowSurrogate(line[column - 1]) && IsHighSurrogate(line[column - 2]);
+    return {position.line, position.column - (pair ? 2 : 1)};
+}
+
+void ColumnEditor::deleteTowards(TextPosition to, EditKind kind) {
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    const TextPosition caret = place_.caret;
+    if (to != caret) replace(std::min(to, caret), std::max(to, caret), {}, kind);
+}
+
+}  // namespace kobrana::column
