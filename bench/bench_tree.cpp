@@ -1,5 +1,6 @@
 #include "bench/bench_tree.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr std::size_t kFilesPerDirectory = 100;
 constexpr std::size_t kSubdirectoriesPerDirectory = 10;
+constexpr std::size_t kFilesPerLevel = 10;
 // Bump when the shape or the names change, so that trees of an older layout are rebuilt.
 constexpr std::string_view kLayoutVersion = "kobrana bench tree v1";
 constexpr std::string_view kIncompleteMark = "incomplete";
@@ -118,6 +121,65 @@ void CreateTree(const std::string& root, std::size_t files) {
     }
 }
 
+int OpenAt(int directory, const std::string& name) {
+    const int fd = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open", name);
+    return fd;
+}
+
+void TouchAt(int directory, const std::string& name) {
+    const int fd = openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("cannot create", name);
+    close(fd);
+}
+
+void MkdirAt(int directory, const std::string& name) {
+    if (mkdirat(directory, name.c_str(), 0755) != 0) Fail("cannot create", name);
+}
+
+// A chain of `levels` directories "s", each made inside the previous one relative to it, so that
+// no path length limits the depth; `fill` is called with each level and its depth from 0.
+void CreateChain(const std::string& root, std::size_t levels,
+                 const std::function<void(int level, std::size_t depth)>& fill) {
+    int level = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (level < 0) Fail("cannot open", root);
+    for (std::size_t depth = 0; depth < levels; ++depth) {
+        fill(level, depth);
+        if (depth + 1 == levels) break;
+        MkdirAt(level, "s");
+        const int next = OpenAt(level, "s");
+        close(level);
+        level = next;
+    }
+    close(level);
+}
+
+// Removes a tree of any depth one level at a time, relative to its parent.
+void RemoveAt(int parent, const std::string& name) {
+    const int directory =
+        openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (directory < 0) {
+        unlinkat(parent, name.c_str(), 0);
+        return;
+    }
+    DIR* stream = fdopendir(directory);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") names.emplace_back(entryName);
+    }
+    for (const std::string& entryName : names) {
+        if (unlinkat(directory, entryName.c_str(), 0) != 0) RemoveAt(directory, entryName);
+    }
+    closedir(stream);
+    unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+void RemoveTree(const std::string& root) {
+    if (!std::filesystem::exists(root)) return;
+    RemoveAt(AT_FDCWD, root);
+}
+
 std::string ReadMarker(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -141,15 +203,13 @@ std::string MarkerPath(const std::string& root) {
     return path + ".complete";
 }
 
-}  // namespace
-
-BenchTree BuildBenchTree(const std::string& root, std::size_t files) {
+BenchTree BuildOnce(const std::string& root, const std::string& layout, std::size_t files,
+                    const std::function<void()>& build) {
     namespace fs = std::filesystem;
-    std::ostringstream complete;
-    complete << kLayoutVersion << " files=" << files << "\n";
+    const std::string complete = std::string(kLayoutVersion) + " " + layout + "\n";
     const std::string marker = MarkerPath(root);
     const std::string found = ReadMarker(marker);
-    if (found == complete.str()) return {root, files};
+    if (found == complete) return {root, files};
 
     // Only a tree this function started may be removed; anything else there is someone's data.
     if (found.empty() && fs::exists(root) && !fs::is_empty(root)) {
@@ -160,11 +220,45 @@ BenchTree BuildBenchTree(const std::string& root, std::size_t files) {
         fs::create_directories(parent);
     }
     WriteMarker(marker, kIncompleteMark);
-    fs::remove_all(root);
+    RemoveTree(root);
     fs::create_directories(root);
-    CreateTree(root, files);
-    WriteMarker(marker, complete.str());
+    build();
+    WriteMarker(marker, complete);
     return {root, files};
+}
+
+}  // namespace
+
+BenchTree BuildBenchTree(const std::string& root, std::size_t files) {
+    return BuildOnce(root, "files=" + std::to_string(files), files,
+                     [&] { CreateTree(root, files); });
+}
+
+BenchTree BuildShapeTree(const std::string& root, TreeShape shape, std::size_t size) {
+    switch (shape) {
+        case TreeShape::Comb:
+            return BuildOnce(root, "comb=" + std::to_string(size), 2 * size, [&] {
+                CreateChain(root, size, [](int level, std::size_t) {
+                    TouchAt(level, "f.txt");
+                    MkdirAt(level, "a");
+                    const int tooth = OpenAt(level, "a");
+                    TouchAt(tooth, "t.txt");
+                    close(tooth);
+                });
+            });
+        case TreeShape::Deep:
+            return BuildOnce(root, "deep=" + std::to_string(size), kFilesPerLevel * size, [&] {
+                CreateChain(root, size, [](int level, std::size_t depth) {
+                    for (std::size_t file = 0; file < kFilesPerLevel; ++file) {
+                        TouchAt(level, FileName(depth * kFilesPerLevel + file, file));
+                    }
+                });
+            });
+        case TreeShape::Wide:
+            return BuildOnce(root, "wide=" + std::to_string(size), size,
+                             [&] { CreateFiles(root, 0, size); });
+    }
+    throw std::logic_error("unknown tree shape");
 }
 
 }  // namespace kobrana::bench

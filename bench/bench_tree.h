@@ -16,4 +16,14 @@ struct BenchTree {
 /// by an earlier run of the same size is reused, so repeated runs do not pay for building it.
 BenchTree BuildBenchTree(const std::string& root, std::size_t files);
 
+/// The shapes that ordinary trees do not show.
+enum class TreeShape {
+    Comb,  ///< `size` levels, each holding a file, a tooth "a" of one file and the next level "s"
+    Deep,  ///< `size` levels, each holding ten files and the next level
+    Wide,  ///< one directory of `size` files
+};
+
+/// Builds a tree of `shape` under `root`, reused like BuildBenchTree's.
+BenchTree BuildShapeTree(const std::string& root, TreeShape shape, std::size_t size);
+
 }  // namespace kobrana::bench

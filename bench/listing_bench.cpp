@@ -1,6 +1,8 @@
 // Times the Generate command (tree scan with "*.*", the three columns' line sources and both
 // status texts) against `find DIR -type f` on the same tree, warm, in one process, also with both
-// pinned to two processors, and reports the peak memory per listed file of the large run.
+// pinned to two processors, and reports the peak memory per listed file of the large run. Then
+// against the floor of any scan (every directory opened and read, nothing else) on the large
+// tree, and against find on a comb, a deep chain and a wide directory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +17,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/core_run.h"
+#include "bench/floor_walk.h"
+#include "listing/directory_walk.h"
 
 extern char** environ;
 
@@ -141,6 +145,57 @@ double RatioOnCpus(const TreeResult& tree, std::size_t cpus) {
     return std::stod(ratio);
 }
 
+// The core against the bare walker on the same tree and with as many threads as it reads with.
+double CoreOverFloor(const TreeResult& tree, const std::string& label) {
+    const std::size_t threads = kobrana::DefaultWalkThreads();
+    const std::size_t floorFiles = kobrana::bench::FloorWalk(tree.root, threads);
+    if (floorFiles != tree.files) {
+        Fail("the floor walk reads " + std::to_string(floorFiles) + " files of " +
+             std::to_string(tree.files));
+    }
+    double core = std::numeric_limits<double>::infinity();
+    double floor = std::numeric_limits<double>::infinity();
+    for (int run = 1; run <= kTimedRuns; ++run) {
+        const double coreRun = RunCore(tree.root, tree.files).seconds;
+        const Clock::time_point start = Clock::now();
+        kobrana::bench::FloorWalk(tree.root, threads);
+        const double floorRun = SecondsSince(start);
+        std::printf("  %s run %d: core %.3f s, floor %.3f s on %zu threads\n", label.c_str(), run,
+                    coreRun, floorRun, threads);
+        core = std::min(core, coreRun);
+        floor = std::min(floor, floorRun);
+    }
+    return core / floor;
+}
+
+struct ShapeResult {
+    double ratio = 0;
+    double coreSeconds = 0;
+    std::size_t files = 0;
+    kobrana::bench::PeakMemory memory;
+};
+
+ShapeResult MeasureShape(const std::string& benchRoot, kobrana::bench::TreeShape shape,
+                         std::size_t size, const std::string& label) {
+    const Clock::time_point start = Clock::now();
+    const kobrana::bench::BenchTree tree =
+        kobrana::bench::BuildShapeTree(benchRoot + "/" + label, shape, size);
+    std::printf("tree shape=%s: %s ready after %.1f s\n", label.c_str(), tree.root.c_str(),
+                SecondsSince(start));
+    const std::size_t found = CountFindFiles(tree.root);
+    if (found != tree.files) {
+        Fail("find lists " + std::to_string(found) + " files in " + label + " of " +
+             std::to_string(tree.files));
+    }
+    ShapeResult result;
+    result.files = found;
+    result.memory = kobrana::bench::MeasurePeak([&] { RunCore(tree.root, found); });
+    const BestTimes times = TimeCoreAndFind(tree.root, found, "shape=" + label);
+    result.ratio = times.coreSeconds / times.findSeconds;
+    result.coreSeconds = times.coreSeconds;
+    return result;
+}
+
 void PrintMemory(const TreeResult& result) {
     std::printf("files=%zu: peak memory %.1f MiB above the %.1f MiB held before the run\n",
                 result.files, Mebibytes(result.memory.peakBytes),
@@ -160,6 +215,18 @@ int main(int argc, char** argv) {
         // Exclusions that prune nothing must cost nothing: the tree holds no such names.
         const BestTimes excluding = TimeCoreAndFind(large.root, large.files, "excluding=3",
                                                     "*.*;!*.tmp;!.git/;!node_modules/");
+        const double floorRatio =
+            CoreOverFloor(large, "floor files=" + std::to_string(large.files));
+        const double fewCpusFloorRatio = std::stod(kobrana::bench::RunOnCpus(kFewCpus, [&] {
+            return std::to_string(
+                CoreOverFloor(large, "floor files=" + std::to_string(large.files) +
+                                         " cpus=" + std::to_string(kFewCpus)));
+        }));
+        using kobrana::bench::TreeShape;
+        const ShapeResult comb = MeasureShape(benchRoot, TreeShape::Comb, 5000, "comb5000");
+        const ShapeResult halfComb = MeasureShape(benchRoot, TreeShape::Comb, 2500, "comb2500");
+        const ShapeResult deep = MeasureShape(benchRoot, TreeShape::Deep, 5000, "deep5000");
+        const ShapeResult wide = MeasureShape(benchRoot, TreeShape::Wide, 500000, "wide500000");
         PrintMemory(large);
         for (const TreeResult* result : {&small, &large}) {
             std::printf("ratio core/find files=%zu: %.3f\n", result->files,
@@ -171,6 +238,17 @@ int main(int argc, char** argv) {
                     fewCpusRatio);
         std::printf("core files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
                     large.times.coreSeconds, large.memory.peakBytes / large.files);
+        std::printf("ratio core/floor files=%zu: %.3f\n", large.files, floorRatio);
+        std::printf("ratio core/floor files=%zu cpus=%zu: %.3f\n", large.files, kFewCpus,
+                    fewCpusFloorRatio);
+        std::printf("ratio core/find shape=comb5000: %.3f\n", comb.ratio);
+        std::printf("ratio core/find shape=deep5000: %.3f\n", deep.ratio);
+        std::printf("ratio core/find shape=wide500000: %.3f\n", wide.ratio);
+        // Twice the depth in twice the time when the walk is linear in depth.
+        std::printf("ratio core shape=comb5000/comb2500: %.3f\n",
+                    comb.coreSeconds / halfComb.coreSeconds);
+        std::printf("core shape=comb5000: peak_bytes_per_file=%zu\n",
+                    comb.memory.peakBytes / comb.files);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "listing_bench: %s\n", error.what());
         return 1;

@@ -66,6 +66,7 @@ class ColumnEditor {
     /// was; the clipboard's commands and the window's are the view's.
     bool run(ColumnCommand command, bool select, ColumnLayout& layout);
 
+  private:
     /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
     TextPosition previousCodePoint(TextPosition position) const;
     /// A step on or back through the text, going over line breaks.
@@ -73,8 +74,6 @@ class ColumnEditor {
                               const ColumnLayout& layout) const;
     TextPosition previousPosition(TextPosition position, ColumnLayout::Step step,
                                   const ColumnLayout& layout) const;
-
-  private:
     void move(ColumnCommand command, bool select, ColumnLayout& layout);
     TextPosition movedCaret(ColumnCommand command, double x, const ColumnLayout& layout) const;
     TextPosition rowsAway(int rows, double x, const ColumnLayout& layout) const;

@@ -14,8 +14,9 @@ class ColumnLayout {
     enum class Step { Character, Word };
 
     /// Where the caret goes from `column` one step on, or back, within line `line`, as the
-    /// line's script breaks it (a letter with its marks is one character); `column` lies inside
-    /// the line on the side it leaves.
+    /// line's script breaks it; `column` lies inside the line on the side it leaves. A character
+    /// step goes over a whole letter with its marks; a word step on goes to the start of the next
+    /// word, past the blanks after this one, and back to the start of this word or the one before.
     virtual TextIndex nextInLine(TextIndex line, TextIndex column, Step step) const = 0;
     virtual TextIndex previousInLine(TextIndex line, TextIndex column, Step step) const = 0;
     /// Whether the line reads from the right, so that the left arrow goes on through it.

@@ -7,8 +7,10 @@
 
 namespace kobrana::column {
 
-/// What a view hears of the model's changes, to lay out, repaint and tell others again. Each
-/// call comes in the order below; the text and caret are the model's own when it comes.
+/// What a view hears of the model's changes, to lay out, repaint and tell others again. An edit
+/// calls replacing, replaced and caretOrSelectionMoved; an undo or redo steppingThroughHistory,
+/// steppedThroughHistory and caretOrSelectionMoved; a move caretOrSelectionMoved alone. The
+/// model's text and caret are as the call says when it comes.
 class ColumnWatcher {
   public:
     /// The text from `from` to `to` is about to give way to `inserted`.

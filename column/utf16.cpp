@@ -12,13 +12,7 @@ std::u16string Utf16Of(std::string_view utf8) {
             out.push_back(static_cast<char16_t>(utf8[at++]));
             continue;
         }
-        const char32_t character = NextCodePoint(utf8, at);
-        if (character < 0x10000) {
-            out.push_back(static_cast<char16_t>(character));
-        } else {
-            out.push_back(static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
-        }
+        AppendUtf16(out, NextCodePoint(utf8, at));
     }
     return out;
 }

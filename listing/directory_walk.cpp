@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <optional>
 
 #include "directory_search.h"
@@ -47,29 +48,49 @@ std::size_t DefaultWalkThreads() { return std::min(AvailableProcessors(), kMaxWa
 ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
                           WalkDepth depth, const ScanProgress& progress, std::stop_token stop,
                           std::size_t threads) {
-    const std::optional<OpenDirectory> chosen = OpenDirectory::openPath(directory);
+    std::optional<OpenDirectory> chosen = OpenDirectory::openPath(directory);
     if (!chosen) return ScanOutcome::NotOpened;
-    // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its bad
-    // bytes, as every name below it does. It is opened by its own bytes all the same.
-    const std::string base = ListingBase(directory);
+    try {
+        // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its
+        // bad bytes, as every name below it does. It is opened by its own bytes all the same.
+        const std::string base = ListingBase(directory);
 
-    const std::size_t listedBefore = list.size();
-    ProgressReport report(progress);
-    // Once before any reading, so that a window answers at once, even a stop.
-    report(listedBefore);
-    const bool wholeTree = depth == WalkDepth::WholeTree;
-    TreeReading reading(*chosen, mask, wholeTree, wholeTree ? threads : 1, stop);
-    while (!reading.waitFor(kProgressInterval)) report(listedBefore + reading.filesFound());
-    reading.join();
-
-    const bool complete =
-        AppendInListingOrder(reading.root(), base, reading.nameStores(), list, [&] {
-            report.ifDue(list.size());
-            return !stop.stop_requested();
-        });
-    if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
-    report(list.size());
-    return ScanOutcome::Listed;
+        const std::size_t listedBefore = list.size();
+        ProgressReport report(progress);
+        // Once before any reading, so that a window answers at once, even a stop.
+        report(listedBefore);
+        const bool wholeTree = depth == WalkDepth::WholeTree;
+        TreeReading reading(std::move(*chosen), mask, wholeTree, threads, stop);
+        // The listing's beginning is final as soon as its first directories are read, so it is
+        // put together while the workers read on.
+        const auto awaitRead = [&](const DirectoryNode& node) {
+            while (!reading.waitForNode(node, kProgressInterval)) {
+                if (stop.stop_requested() || reading.ranOutOfMemory()) return false;
+                report(listedBefore + reading.filesFound());
+            }
+            return true;
+        };
+        const bool complete = AppendInListingOrder(
+            reading.root(), base, list,
+            [&] {
+                report.ifDue(listedBefore + reading.filesFound());
+                return !stop.stop_requested();
+            },
+            awaitRead);
+        if (!complete) reading.stop();
+        if (!reading.finish()) {
+            // A worker held in a read may still write to the stores the new paths name.
+            list.truncate(listedBefore);
+            return ScanOutcome::Stopped;
+        }
+        list.adoptStores(reading.nameStores(), listedBefore);
+        if (reading.ranOutOfMemory()) return ScanOutcome::OutOfMemory;
+        if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
+        report(list.size());
+        return reading.missedDirectories() ? ScanOutcome::Incomplete : ScanOutcome::Listed;
+    } catch (const std::bad_alloc&) {
+        return ScanOutcome::OutOfMemory;
+    }
 }
 
 }  // namespace kobrana

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "Unit_Function.h"
@@ -22,10 +23,12 @@ void ShowIncompleteRun(ListingWindow& window, const std::string& text) {
     window.setStatusText(StatusPanel::FilePaths, {});
 }
 
-}  // namespace
-
-void GenerateListing(ListingWindow& window) {
+void ClearColumns(ListingWindow& window) {
     for (Column column : kColumns) window.clearColumn(column);
+}
+
+void RunListing(ListingWindow& window) {
+    ClearColumns(window);
     auto list = std::make_shared<FileList>();
     const std::string directory = window.selectedDir();
     if (directory.empty()) return ShowIncompleteRun(window, NoDirectoryChosenText());
@@ -51,13 +54,31 @@ void GenerateListing(ListingWindow& window) {
     if (outcome == ScanOutcome::Stopped) {
         return ShowIncompleteRun(window, StoppedText(std::max(lastShownCount, list->size())));
     }
+    if (outcome == ScanOutcome::OutOfMemory) {
+        list.reset();  // gives back what the scan held before the status is written
+        return ShowIncompleteRun(window, OutOfMemoryText());
+    }
     for (Column column : kColumns) {
         window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, format));
     }
     window.setStatusText(StatusPanel::FileNames,
-                         FileNameCountText(window.countLines(Column::NameColumn)));
+                         outcome == ScanOutcome::Incomplete
+                             ? IncompleteText()
+                             : FileNameCountText(window.countLines(Column::NameColumn)));
     window.setStatusText(StatusPanel::FilePaths,
                          FilePathCountText(window.countLines(Column::NameColumn)));
+}
+
+}  // namespace
+
+void GenerateListing(ListingWindow& window) {
+    try {
+        RunListing(window);
+    } catch (const std::bad_alloc&) {
+        // What the run held is given back by now; the columns show nothing of it.
+        ClearColumns(window);
+        ShowIncompleteRun(window, OutOfMemoryText());
+    }
 }
 
 }  // namespace kobrana

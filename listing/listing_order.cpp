@@ -1,6 +1,5 @@
 #include "listing_order.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -11,96 +10,121 @@ namespace {
 
 using State = DirectoryNode::State;
 
+// Between two looks at the stop, also on a long way down or up a deep tree.
+constexpr std::size_t kStepsBetweenLooks = 64;
+
 // A directory being listed, at one place of the listing.
 struct Place {
     const DirectoryNode& contents;
-    bool throughLink;        // this place, or one above it, was reached through a link
-    std::size_t pathLength;  // of the path up to and including its separator
+    const std::string& name;  // as shown, without its separator; unused for the chosen directory
+    bool throughLink;         // this place, or one above it, was reached through a link
     std::size_t nextSubdirectory = 0;
     std::uint32_t filesListed = 0;
-    std::size_t nameBytesListed = 0;
     std::optional<std::uint32_t> listedDirectory =
         std::nullopt;  // kept in the list once, for all its runs
 };
 
-bool IsComplete(const DirectoryNode& node) {
-    return node.state != State::Waiting && node.state != State::Abandoned &&
-           (node.state != State::ReadElsewhere || node.contents().state == State::Read);
-}
-
 class ListingOrder {
   public:
-    ListingOrder(const std::string& base, std::vector<TextStore>& nameStores, FileList& list,
-                 const std::function<bool()>& keepGoing)
-        : path_(base), list_(list), keepGoing_(keepGoing) {
-        for (TextStore& store : nameStores)
-            blockShifts_.push_back(list.adoptNames(std::move(store)));
-    }
+    ListingOrder(const std::string& base, FileList& list, const std::function<bool()>& keepGoing,
+                 const std::function<bool(const DirectoryNode&)>& awaitRead)
+        : base_(base), list_(list), keepGoing_(keepGoing), awaitRead_(awaitRead) {}
 
     bool append(const DirectoryNode& root);
 
   private:
-    void listFiles(Place& place, std::uint32_t until);
-    bool isOnDescent(const DirectoryIdentity& identity) const {
-        return std::any_of(places_.begin(), places_.end(),
-                           [&](const Place& place) { return place.contents.identity == identity; });
+    bool isRead(const DirectoryNode& node);
+    void listFiles(std::size_t placeIndex, std::uint32_t until);
+    std::uint32_t listedDirectory(std::size_t placeIndex);
+    bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
+    void enter(const DirectoryNode& contents, const std::string& name, bool throughLink) {
+        places_.push_back({contents, name, throughLink});
+        onDescent_.insert(contents.identity);
+    }
+    void leave() {
+        onDescent_.erase(places_.back().contents.identity);
+        places_.pop_back();
     }
 
-    std::string path_;
+    const std::string& base_;
     FileList& list_;
     const std::function<bool()>& keepGoing_;
-    std::vector<std::uint32_t> blockShifts_;
+    const std::function<bool(const DirectoryNode&)>& awaitRead_;
     std::vector<Place> places_;
+    std::string nameWithSeparator_;
+    std::size_t steps_ = 0;
+    // The identities of places_, each there once, as a directory is never entered below itself.
+    std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> onDescent_;
     std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> enteredThroughLinks_;
 };
 
 bool ListingOrder::append(const DirectoryNode& root) {
-    if (!IsComplete(root)) return false;
-    places_.push_back({root, false, path_.size()});
+    if (!isRead(root)) return false;
+    enter(root, base_, false);
     while (!places_.empty()) {
+        if (!keepsGoing()) return false;
         Place& place = places_.back();
         const DirectoryNode& contents = place.contents;
         if (place.nextSubdirectory == contents.subdirectories.size()) {
-            listFiles(place, contents.fileCount);
-            places_.pop_back();
-            if (!places_.empty()) path_.resize(places_.back().pathLength);
-            if (keepGoing_ && !keepGoing_()) return false;
+            listFiles(places_.size() - 1, contents.fileCount);
+            leave();
             continue;
         }
         const DirectoryNode::Subdirectory& entry =
             contents.subdirectories[place.nextSubdirectory++];
-        listFiles(place, entry.filesBefore);
+        listFiles(places_.size() - 1, entry.filesBefore);
         const DirectoryNode& child = *entry.node;
-        if (!IsComplete(child)) return false;
-        if (child.state == State::Unreadable || isOnDescent(child.identity)) continue;
+        if (!isRead(child)) return false;
+        if (child.state == State::Unreadable || child.state == State::Unopened ||
+            onDescent_.contains(child.contents().identity))
+            continue;
         const bool throughLink = place.throughLink || child.throughLink;
         if (throughLink && !enteredThroughLinks_.insert(child.identity).second) continue;
-        path_.append(child.shownName);
-        path_.push_back(kPathSeparator);
-        places_.push_back({child.contents(), throughLink, path_.size()});
+        enter(child.contents(), child.shownName, throughLink);
     }
-    return true;
+    return !keepGoing_ || keepGoing_();
 }
 
-void ListingOrder::listFiles(Place& place, std::uint32_t until) {
+// Adds the directory of a place to the list when its first files are listed, and the places
+// above it that have none yet, each as its parent and its name.
+std::uint32_t ListingOrder::listedDirectory(std::size_t placeIndex) {
+    std::size_t first = placeIndex;
+    while (!places_[first].listedDirectory && first > 0) --first;
+    if (!places_[first].listedDirectory) places_[first].listedDirectory = list_.addDirectory(base_);
+    for (std::size_t at = first + 1; at <= placeIndex; ++at) {
+        nameWithSeparator_.assign(places_[at].name);
+        nameWithSeparator_.push_back(kPathSeparator);
+        places_[at].listedDirectory =
+            list_.addSubdirectory(*places_[at - 1].listedDirectory, nameWithSeparator_);
+    }
+    return *places_[placeIndex].listedDirectory;
+}
+
+// Waits for `node` when it is not read yet; false when it will never be read to the end.
+bool ListingOrder::isRead(const DirectoryNode& node) {
+    if (node.state == State::Waiting && !(awaitRead_ && awaitRead_(node))) return false;
+    const State state = node.state;
+    if (state == State::ReadElsewhere) return isRead(*node.readAs);
+    return state != State::Waiting && state != State::Abandoned;
+}
+
+void ListingOrder::listFiles(std::size_t placeIndex, std::uint32_t until) {
+    Place& place = places_[placeIndex];
     if (until == place.filesListed) return;
     const DirectoryNode& contents = place.contents;
-    TextSpan names = contents.fileNames;
-    names.block += blockShifts_[contents.store];
-    names.offset += static_cast<std::uint32_t>(place.nameBytesListed);
-    names.length -= static_cast<std::uint32_t>(place.nameBytesListed);
-    if (!place.listedDirectory) place.listedDirectory = list_.addDirectory(path_);
-    place.nameBytesListed +=
-        list_.appendRun(*place.listedDirectory, names, until - place.filesListed);
+    const std::uint32_t directory = listedDirectory(placeIndex);
+    list_.appendRun(directory,
+                    std::span(contents.fileNames + place.filesListed, until - place.filesListed),
+                    contents.store);
     place.filesListed = until;
 }
 
 }  // namespace
 
-bool AppendInListingOrder(const DirectoryNode& root, const std::string& base,
-                          std::vector<TextStore>& nameStores, FileList& list,
-                          const std::function<bool()>& keepGoing) {
-    return ListingOrder(base, nameStores, list, keepGoing).append(root);
+bool AppendInListingOrder(const DirectoryNode& root, const std::string& base, FileList& list,
+                          const std::function<bool()>& keepGoing,
+                          const std::function<bool(const DirectoryNode&)>& awaitRead) {
+    return ListingOrder(base, list, keepGoing, awaitRead).append(root);
 }
 
 }  // namespace kobrana

@@ -1,6 +1,10 @@
 #include "sorted_entries.h"
 
 #include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "upper_text.h"
 #include "utf8.h"
@@ -9,19 +13,46 @@ namespace kobrana {
 namespace {
 
 constexpr std::size_t kEntriesPerBatch = 4096;
+// Below this many entries a directory sorts faster on one thread than on several.
+constexpr std::size_t kEntriesPerSortThread = 16384;
 
-// Compares like the text itself: a shorter text is padded with zero bytes, which sort first.
-std::uint64_t BigEndianPrefix(std::string_view text) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
-    }
-    return prefix;
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// Eight bytes of `key` from `at`, big-endian, so that they compare as the text does; a key that
+// ends sooner is padded with zero bytes, which sort first, as no name holds one.
+std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
+    unsigned char bytes[8] = {};
+    if (at < key.size())
+        std::memcpy(bytes, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+    std::uint64_t chunk = 0;
+    for (unsigned char byte : bytes) chunk = (chunk << 8) | byte;
+    return chunk;
+}
+
+// Upper-cases the ASCII letters of eight bytes at once. Bytes from 0x80 on are left as they are,
+// so the upper-cased copy of a name outside ASCII stays as it is.
+std::uint64_t FoldAscii(std::uint64_t chunk) {
+    const std::uint64_t low = chunk & (0x7F * kEveryByte);
+    const std::uint64_t fromA = low + (0x80 - 'a') * kEveryByte;      // top bit: at least 'a'
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kEveryByte;  // top bit: past 'z'
+    const std::uint64_t isLower = (fromA ^ pastZ) & ~chunk & (0x80 * kEveryByte);
+    return chunk - (isLower >> 2);
+}
+
+std::uint64_t FoldedChunkAt(std::string_view key, std::size_t at) {
+    return FoldAscii(ChunkAt(key, at));
 }
 
 }  // namespace
 
-bool SortedEntries::read(const OpenDirectory& directory, const std::function<bool()>& keepReading) {
+bool SortedEntries::read(const OpenDirectory& directory, const std::function<bool()>& keepReading,
+                         std::size_t sortThreads) {
     text_.clear();
     entries_.clear();
     bool complete = true;
@@ -31,12 +62,97 @@ bool SortedEntries::read(const OpenDirectory& directory, const std::function<boo
         return complete;
     });
     if (!complete) return false;
-    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-        if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
-        const int byKey = view(a.key, a.keyLength).compare(view(b.key, b.keyLength));
-        return byKey != 0 ? byKey < 0 : view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
-    });
+    sort(sortThreads);
     return true;
+}
+
+bool SortedEntries::comesBefore(const Entry& a, const Entry& b) const {
+    if (a.keyPrefix[0] != b.keyPrefix[0]) return a.keyPrefix[0] < b.keyPrefix[0];
+    if (a.keyPrefix[1] != b.keyPrefix[1]) return a.keyPrefix[1] < b.keyPrefix[1];
+    const std::string_view keyA = view(a.key, a.keyLength);
+    const std::string_view keyB = view(b.key, b.keyLength);
+    for (std::size_t at = 16; at < std::max(keyA.size(), keyB.size()); at += 8) {
+        const std::uint64_t chunkA = FoldedChunkAt(keyA, at);
+        const std::uint64_t chunkB = FoldedChunkAt(keyB, at);
+        if (chunkA != chunkB) return chunkA < chunkB;
+    }
+    return view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
+}
+
+namespace {
+
+// Runs task(0) to task(count - 1) at once, on helper threads and this one.
+template <typename Task>
+void InParallel(std::size_t count, const Task& task) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t index = 1; index < count; ++index) {
+        try {
+            helpers.emplace_back(task, index);
+        } catch (const std::system_error&) {
+            task(index);  // no thread to spare: this one does it
+        }
+    }
+    task(0);
+}
+
+// Part of the merge of two sorted ranges: [left, leftEnd) with [right, rightEnd) into `out`.
+struct MergePiece {
+    std::size_t left, leftEnd, right, rightEnd, out;
+};
+
+}  // namespace
+
+// A large directory is cut into runs, one a thread, sorted at once and then merged pairwise,
+// round by round, into a second buffer and back. Each merge is cut into pieces, so that every
+// round keeps all threads busy. No two entries compare equal, so a piece's bounds are exact.
+void SortedEntries::sort(std::size_t threads) {
+    const auto before = [this](const Entry& a, const Entry& b) { return comesBefore(a, b); };
+    threads = std::max<std::size_t>(threads, 1);
+    const std::size_t count = entries_.size();
+    const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
+    if (runs == 1) {
+        std::sort(entries_.begin(), entries_.end(), before);
+        return;
+    }
+    std::vector<std::size_t> bounds;
+    for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(count * run / runs);
+    Entry* from = entries_.data();
+    InParallel(runs, [&](std::size_t run) {
+        std::sort(from + bounds[run], from + bounds[run + 1], before);
+    });
+    std::vector<Entry> other(count);
+    Entry* to = other.data();
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> merged;
+        std::vector<MergePiece> pieces;
+        for (std::size_t run = 0; run + 1 < bounds.size(); run += 2) {
+            const std::size_t low = bounds[run];
+            const std::size_t middle = bounds[run + 1];
+            const std::size_t high = run + 2 < bounds.size() ? bounds[run + 2] : middle;
+            merged.push_back(low);
+            const std::size_t parts = std::max<std::size_t>(1, threads * (high - low) / count);
+            std::size_t right = middle;
+            for (std::size_t part = 0; part < parts; ++part) {
+                const std::size_t left = low + (middle - low) * part / parts;
+                const std::size_t leftEnd = low + (middle - low) * (part + 1) / parts;
+                const std::size_t rightEnd =
+                    part + 1 == parts
+                        ? high
+                        : std::lower_bound(from + right, from + high, from[leftEnd], before) - from;
+                pieces.push_back({left, leftEnd, right, rightEnd, left + right - middle});
+                right = rightEnd;
+            }
+        }
+        merged.push_back(count);
+        InParallel(pieces.size(), [&](std::size_t index) {
+            const MergePiece& piece = pieces[index];
+            std::merge(from + piece.left, from + piece.leftEnd, from + piece.right,
+                       from + piece.rightEnd, to + piece.out, before);
+        });
+        std::swap(from, to);
+        bounds = std::move(merged);
+    }
+    if (from == other.data()) entries_.swap(other);
 }
 
 void SortedEntries::add(std::string_view rawName, EntryKind kind) {
@@ -45,21 +161,27 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind) {
     entry.raw = static_cast<std::uint32_t>(text_.size());
     entry.rawLength = static_cast<std::uint32_t>(rawName.size());
     text_.append(rawName);
-    std::string_view shown = rawName;  // still the caller's bytes, which appending cannot move
     entry.shown = entry.raw;
     entry.shownLength = entry.rawLength;
-    if (!IsValidUtf8(rawName)) {
-        invalidNameText_.clear();
-        AppendAsValidUtf8(invalidNameText_, rawName);
-        shown = invalidNameText_;
-        entry.shown = static_cast<std::uint32_t>(text_.size());
-        entry.shownLength = static_cast<std::uint32_t>(shown.size());
-        text_.append(shown);
+    entry.key = entry.raw;
+    entry.keyLength = entry.rawLength;
+    if (!IsAscii(rawName)) {
+        std::string_view shown = rawName;  // still the caller's bytes, which appending cannot move
+        if (!IsValidUtf8(rawName)) {
+            invalidNameText_.clear();
+            AppendAsValidUtf8(invalidNameText_, rawName);
+            shown = invalidNameText_;
+            entry.shown = static_cast<std::uint32_t>(text_.size());
+            entry.shownLength = static_cast<std::uint32_t>(shown.size());
+            text_.append(shown);
+        }
+        entry.key = static_cast<std::uint32_t>(text_.size());
+        AppendUpperUtf8(text_, shown);
+        entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
     }
-    entry.key = static_cast<std::uint32_t>(text_.size());
-    AppendUpperUtf8(text_, shown);
-    entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
-    entry.keyPrefix = BigEndianPrefix(view(entry.key, entry.keyLength));
+    const std::string_view key = view(entry.key, entry.keyLength);
+    entry.keyPrefix[0] = FoldedChunkAt(key, 0);
+    entry.keyPrefix[1] = FoldedChunkAt(key, 8);
     entries_.push_back(entry);
 }
 

@@ -15,10 +15,11 @@ namespace kobrana {
 /// bytes, so the order is alphabetical and the same on every run. All names share one buffer.
 class SortedEntries {
   public:
-    /// Reads every entry of `directory` and sorts them, in place of what it held before. Asks
-    /// `keepReading()` every few thousand entries; when that says no, the read ends unsorted and
-    /// returns false.
-    bool read(const OpenDirectory& directory, const std::function<bool()>& keepReading);
+    /// Reads every entry of `directory` and sorts them, in place of what it held before, on up to
+    /// `sortThreads` threads when they are many. Asks `keepReading()` every few thousand
+    /// entries; when that says no, the read ends unsorted and returns false.
+    bool read(const OpenDirectory& directory, const std::function<bool()>& keepReading,
+              std::size_t sortThreads = 1);
 
     std::size_t size() const { return entries_.size(); }
     /// The name in the file system's bytes, to open the entry by.
@@ -32,8 +33,12 @@ class SortedEntries {
     EntryKind kind(std::size_t index) const { return entries_[index].kind; }
 
   private:
+    // The sort key is the name upper-cased. An ASCII name is its own key, upper-cased as it is
+    // compared; only other names keep an upper-cased copy, which that comparison leaves as it is.
     struct Entry {
-        std::uint64_t keyPrefix;  // the key's first 8 bytes, big-endian: settles most comparisons
+        // The key's first 16 bytes, upper-cased and big-endian: they settle most comparisons
+        // without a look into the text, which a huge directory holds far from the cache.
+        std::uint64_t keyPrefix[2];
         std::uint32_t raw, rawLength;
         std::uint32_t shown, shownLength;
         std::uint32_t key, keyLength;
@@ -44,6 +49,8 @@ class SortedEntries {
         return std::string_view(text_).substr(offset, length);
     }
     void add(std::string_view rawName, EntryKind kind);
+    bool comesBefore(const Entry& a, const Entry& b) const;
+    void sort(std::size_t threads);
 
     std::string text_;
     std::vector<Entry> entries_;

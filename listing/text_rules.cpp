@@ -168,4 +168,8 @@ std::string NoDirectoryChosenText() { return "请先选择目录"; }
 
 std::string DirectoryChangedText() { return "目录已更改，按生成重新列出"; }
 
+std::string IncompleteText() { return "部分目录无法打开，列表不完整"; }
+
+std::string OutOfMemoryText() { return "内存不足，已停止"; }
+
 }  // namespace kobrana

@@ -42,5 +42,10 @@ std::string NotOpenedText();
 std::string NoDirectoryChosenText();
 /// Status text while the columns still list a directory other than the chosen one.
 std::string DirectoryChangedText();
+/// Status text of a run that listed what it could, but could not open some directories for want
+/// of descriptors.
+std::string IncompleteText();
+/// Status text of a run that ran out of memory.
+std::string OutOfMemoryText();
 
 }  // namespace kobrana

@@ -1,17 +1,41 @@
 #include "tree_reading.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "descriptor_gate.h"
 #include "pseudo_file_systems.h"
+#include "sorted_entries.h"
 
 namespace kobrana {
 namespace {
 
-// A directory waiting in the pool is opened by its path below the chosen directory, in pieces
-// short enough for any lookup and passing few enough links for the kernel to follow them all.
+using NodeState = DirectoryNode::State;
+
+// A directory is opened from the nearest directory above it still open, by the names between,
+// in pieces short enough for any lookup and passing few enough links for the kernel to follow
+// them all.
 constexpr std::size_t kPieceBytes = 2048;
 constexpr std::size_t kPieceLinks = 8;
+// Directories kept open for their subdirectories waiting in the pool, per worker, beyond the two
+// each worker holds while it reads.
+constexpr std::size_t kKeptOpenPerWorker = 2;
+// How often the caller looks whether the directory it lists next has been read.
+constexpr std::chrono::milliseconds kNodeLookInterval(1);
+// Once stopped, the window waits no longer than this for a worker held in a read.
+constexpr std::chrono::milliseconds kStoppedWorkerWait(100);
 
 // Opens `relativePath` below `from` one name at a time, for a path whose links are too many for
 // one lookup.
@@ -36,134 +60,62 @@ std::optional<OpenDirectory> OpenPiece(const OpenDirectory& from, const std::str
     return opened;
 }
 
-}  // namespace
-
-TreeReading::TreeReading(const OpenDirectory& chosen, const FileMask& mask, bool wholeTree,
-                         std::size_t threads, std::stop_token stop)
-    : chosen_(chosen),
-      mask_(mask),
-      wholeTree_(wholeTree),
-      workers_(std::max<std::size_t>(threads, 1)),
-      nameStores_(workers_.size()),
-      gate_(workers_.size()),
-      stopWhenAsked_(std::move(stop), [this] { this->stop(); }) {
-    root_.identity = chosen.identity();
-    waiting_.push_back(&root_);
-    threads_.reserve(workers_.size());
-    for (std::size_t worker = 0; worker < workers_.size(); ++worker) {
-        threads_.emplace_back([this, worker] { work(worker); });
+// Whether `node` is the same directory as one it was reached from, as a bind mount can make it.
+bool ComesBackOntoItsDescent(const DirectoryNode& node) {
+    for (const DirectoryNode* above = node.parent; above != nullptr; above = above->parent) {
+        if (above->identity == node.identity) return true;
     }
+    return false;
 }
 
-TreeReading::~TreeReading() {
-    stop();
-    join();
-}
+using SharedDirectory = std::shared_ptr<const OpenDirectory>;
+using Subdirectory = DirectoryNode::Subdirectory;
 
-bool TreeReading::waitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return over_ || stopped(); });
-}
-
-void TreeReading::stop() {
-    stop_.request_stop();
-    // Taking the lock orders the request before any worker's next look at its condition.
-    { std::lock_guard lock(mutex_); }
-    changed_.notify_all();
-}
-
-void TreeReading::join() {
-    for (std::jthread& thread : threads_) {
-        if (thread.joinable()) thread.join();
-    }
-}
-
-void TreeReading::work(std::size_t worker) {
-    while (DirectoryNode* node = nextWaiting()) {
-        DescriptorPass pass(gate_);
-        // A worker goes on into the first subdirectory of what it read, opened from there; the
-        // others wait in the pool for any worker.
-        std::optional<OpenDirectory> handedOn;
-        while (node != nullptr) {
-            if (stopped()) {
-                node->state = DirectoryNode::State::Abandoned;
-                break;
-            }
-            if (node == &root_) {
-                node = read(worker, *node, chosen_, handedOn);
-                continue;
-            }
-            const std::optional<OpenDirectory> directory =
-                handedOn ? std::exchange(handedOn, std::nullopt) : openMakingRoom(*node);
-            if (!directory) {
-                node->state = DirectoryNode::State::Unreadable;
-                break;
-            }
-            node = read(worker, *node, *directory, handedOn);
+// Keeps what each directory lists (its subdirectory entries, its files' names) together, in
+// blocks that never move, rather than in a vector of its own per directory.
+template <typename Item>
+class StableBlocks {
+  public:
+    std::span<const Item> keep(const std::vector<Item>& items) {
+        if (items.empty()) return {};
+        if (blocks_.empty() || used_ + items.size() > capacity_) {
+            capacity_ = std::max(kBlockItems, items.size());
+            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(capacity_));
+            used_ = 0;
         }
-        finishedOne();
+        Item* kept = blocks_.back().get() + used_;
+        std::copy(items.begin(), items.end(), kept);
+        used_ += items.size();
+        return {kept, items.size()};
     }
-}
 
-// When the process has no descriptors left, other workers still close theirs.
-std::optional<OpenDirectory> TreeReading::openMakingRoom(const DirectoryNode& node) {
-    for (;;) {
-        std::optional<OpenDirectory> directory = openByPath(node);
-        if (directory || OpenDirectory::lastOpenFailure() != OpenFailure::NoHandlesLeft ||
-            !gate_.waitForRoom()) {
-            return directory;
-        }
-    }
-}
+  private:
+    static constexpr std::size_t kBlockItems = 1024;
+    std::vector<std::unique_ptr<Item[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
 
-DirectoryNode* TreeReading::nextWaiting() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !waiting_.empty() || busy_ == 0 || stopped(); });
-    if (waiting_.empty() || stopped()) return nullptr;
-    DirectoryNode* node = waiting_.back();
-    waiting_.pop_back();
-    ++busy_;
-    return node;
-}
+// The nearest directory above a waiting one that is still open, to open it from.
+struct Anchor {
+    SharedDirectory directory;
+    const DirectoryNode* node;
+};
 
-void TreeReading::finishedOne() {
-    bool notify = false;
-    {
-        std::lock_guard lock(mutex_);
-        --busy_;
-        if (busy_ == 0 && waiting_.empty()) over_ = notify = true;
-    }
-    if (notify) changed_.notify_all();
-}
-
-void TreeReading::addWaiting(const std::vector<DirectoryNode::Subdirectory>& subdirectories,
-                             std::size_t first) {
-    if (first >= subdirectories.size()) return;
-    {
-        std::lock_guard lock(mutex_);
-        // Last in, first out: the earliest subdirectory is taken first.
-        for (std::size_t index = subdirectories.size(); index-- > first;) {
-            waiting_.push_back(subdirectories[index].node);
-        }
-    }
-    changed_.notify_all();
-}
-
-// Joins the names from the chosen directory down to `node`, then opens them piece by piece.
-std::optional<OpenDirectory> TreeReading::openByPath(const DirectoryNode& node) {
+// Opens `node` by the names from the anchor down to it.
+std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node) {
+    if (node.parent == anchor.node) return OpenPiece(*anchor.directory, node.rawName);
     std::vector<const DirectoryNode*> descent;
-    for (const DirectoryNode* at = &node; at->parent != nullptr; at = at->parent) {
-        descent.push_back(at);
-    }
-    std::optional<OpenDirectory> anchor;
+    for (const DirectoryNode* at = &node; at != anchor.node; at = at->parent) descent.push_back(at);
+    std::optional<OpenDirectory> directory;
     std::string piece;
     std::size_t links = 0;
     for (auto at = descent.rbegin(); at != descent.rend(); ++at) {
         const DirectoryNode& level = **at;
         if (!piece.empty() &&
             (piece.size() + 1 + level.rawName.size() > kPieceBytes || links == kPieceLinks)) {
-            anchor = OpenPiece(anchor ? *anchor : chosen_, piece);
-            if (!anchor) return std::nullopt;
+            directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
+            if (!directory) return std::nullopt;
             piece.clear();
             links = 0;
         }
@@ -171,78 +123,433 @@ std::optional<OpenDirectory> TreeReading::openByPath(const DirectoryNode& node) 
         piece.append(level.rawName);
         links += level.throughLink ? 1 : 0;
     }
-    return OpenPiece(anchor ? *anchor : chosen_, piece);
+    return OpenPiece(directory ? *directory : *anchor.directory, piece);
 }
 
-// Reads `directory` into `node` and returns the subdirectory to go on with, opened into
-// `firstSubdirectory` when it could be; the other subdirectories wait in the pool.
-DirectoryNode* TreeReading::read(std::size_t worker, DirectoryNode& node,
-                                 const OpenDirectory& directory,
-                                 std::optional<OpenDirectory>& firstSubdirectory) {
-    node.identity = directory.identity();
-    if (&node != &root_ && listsAsNothing(node, directory)) {
-        node.state = DirectoryNode::State::Read;
+}  // namespace
+
+struct TreeReading::State {
+    struct Worker {
+        std::deque<DirectoryNode> nodes;  // the children of the directories it read
+        StableBlocks<Subdirectory> subdirectoryBlocks;
+        std::vector<Subdirectory> subdirectories;  // of the directory being read
+        StableBlocks<TextSpan> fileBlocks;
+        std::vector<TextSpan> files;  // of the directory being read
+        SortedEntries entries;
+        // Its own counter, on a cache line of its own, so that counting never contends.
+        alignas(64) std::atomic<std::size_t> filesFound{0};
+    };
+
+    State(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t workers,
+          std::size_t sortThreads, std::stop_token stop);
+
+    void work(std::size_t worker);
+    void stop();
+    bool waitForWorkersToLeave();
+    bool stopped() const {
+        return stopRequested_.load(std::memory_order_relaxed) || externalStop_.stop_requested();
+    }
+
+    DirectoryNode* nextWaiting();
+    void finishedOne();
+    void leave();
+    void readChain(std::size_t worker, DirectoryNode* node);
+    DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
+    void collect(Worker& self, DirectoryNode& node);
+    void acceptSubdirectory(Worker& self, const DirectoryNode& node, std::size_t index,
+                            std::uint32_t filesBefore);
+    void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
+    void wakeForAllWaiting();
+    SharedDirectory openWaiting(DirectoryNode& node);
+    Anchor anchorFor(const DirectoryNode& node);
+    bool releaseKeptOpen();
+    bool claim(DirectoryNode& node);
+    bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
+    bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
+
+    const FileMask mask_;
+    const bool wholeTree_;
+    const std::size_t sortThreads_;
+    const std::uint64_t chosenDevice_;
+    const std::stop_token externalStop_;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> missed_{false};
+    std::atomic<bool> outOfMemory_{false};
+    DirectoryNode root_;
+    std::vector<Worker> workers_;
+    std::vector<TextStore> nameStores_;
+    DescriptorGate gate_;
+
+    std::mutex mutex_;                     // guards the fields below
+    std::condition_variable workAdded_;    // for workers waiting for a directory
+    std::condition_variable changed_;      // for the caller waiting for the end
+    std::vector<DirectoryNode*> waiting_;  // taken from the back: depth first
+    std::size_t busy_ = 0;
+    std::size_t idle_ = 0;
+    std::size_t running_ = 0;
+
+    const SharedDirectory chosen_;
+    std::mutex handlesMutex_;  // guards every node's subdirectoriesToOpen, and:
+    std::size_t keptBudget_;
+    // Directories kept open while subdirectories waiting in the pool are still to be opened.
+    std::unordered_map<const DirectoryNode*, SharedDirectory> keptOpen_;
+
+    std::mutex claimMutex_;
+    std::unordered_map<DirectoryIdentity, DirectoryNode*, DirectoryIdentityHash> claimed_;
+};
+
+TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
+                          std::size_t workers, std::size_t sortThreads, std::stop_token stop)
+    : mask_(mask),
+      wholeTree_(wholeTree),
+      sortThreads_(sortThreads),
+      chosenDevice_(chosen.identity().device),
+      externalStop_(std::move(stop)),
+      workers_(workers),
+      nameStores_(workers),
+      gate_(workers),
+      running_(workers),
+      chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
+      keptBudget_(workers * kKeptOpenPerWorker) {
+    root_.identity = chosen_->identity();
+    waiting_.push_back(&root_);
+}
+
+TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
+                         std::size_t threads, std::stop_token stop)
+    : state_(std::make_shared<State>(std::move(chosen), mask, wholeTree,
+                                     wholeTree ? std::max<std::size_t>(threads, 1) : 1, threads,
+                                     std::move(stop))) {
+    const std::size_t workers = state_->workers_.size();
+    threads_.reserve(workers);
+    try {
+        for (std::size_t worker = 0; worker < workers; ++worker) {
+            threads_.emplace_back([state = state_, worker] { state->work(worker); });
+        }
+    } catch (const std::system_error&) {
+        // The system gives no more threads: those that started read the tree alone.
+        if (threads_.empty()) throw;
+        leaveUnstarted(workers);
+    } catch (...) {
+        leaveUnstarted(workers);
+        state_->stop();
+        finish();
+        throw;
+    }
+}
+
+// The workers that never started will never leave of their own.
+void TreeReading::leaveUnstarted(std::size_t workers) {
+    std::lock_guard lock(state_->mutex_);
+    state_->running_ -= workers - threads_.size();
+}
+
+TreeReading::~TreeReading() {
+    stop();
+    if (!threads_.empty()) finish();
+}
+
+bool TreeReading::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    return state_->waitForNode(node, timeout);
+}
+
+void TreeReading::stop() { state_->stop(); }
+
+bool TreeReading::finish() {
+    const bool allLeft = state_->waitForWorkersToLeave();
+    // A worker held in the kernel keeps its share of the state and ends on its own.
+    for (std::thread& thread : threads_) allLeft ? thread.join() : thread.detach();
+    threads_.clear();
+    return allLeft;
+}
+
+std::size_t TreeReading::filesFound() const {
+    std::size_t files = 0;
+    for (const State::Worker& worker : state_->workers_) {
+        files += worker.filesFound.load(std::memory_order_relaxed);
+    }
+    return files;
+}
+
+bool TreeReading::missedDirectories() const { return state_->missed_.load(); }
+
+bool TreeReading::ranOutOfMemory() const { return state_->outOfMemory_.load(); }
+
+const DirectoryNode& TreeReading::root() const { return state_->root_; }
+
+std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
+
+void TreeReading::State::stop() {
+    stopRequested_.store(true);
+    // Taking the lock orders the request before any worker's next look at its condition.
+    { std::lock_guard lock(mutex_); }
+    workAdded_.notify_all();
+    changed_.notify_all();
+}
+
+bool TreeReading::State::waitForWorkersToLeave() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return running_ == 0 || stopped(); });
+    return changed_.wait_for(lock, kStoppedWorkerWait, [this] { return running_ == 0; });
+}
+
+void TreeReading::State::work(std::size_t worker) {
+    try {
+        while (DirectoryNode* node = nextWaiting()) {
+            readChain(worker, node);
+            finishedOne();
+        }
+    } catch (const std::bad_alloc&) {
+        // The directory being read stays incomplete, so nothing after it is listed.
+        outOfMemory_.store(true);
+        stop();
+    }
+    leave();
+}
+
+DirectoryNode* TreeReading::State::nextWaiting() {
+    std::unique_lock lock(mutex_);
+    ++idle_;
+    workAdded_.wait(lock, [this] { return !waiting_.empty() || busy_ == 0 || stopped(); });
+    --idle_;
+    if (waiting_.empty() || stopped()) return nullptr;
+    DirectoryNode* node = waiting_.back();
+    waiting_.pop_back();
+    ++busy_;
+    return node;
+}
+
+void TreeReading::State::finishedOne() {
+    bool over = false;
+    {
+        std::lock_guard lock(mutex_);
+        --busy_;
+        over = busy_ == 0 && waiting_.empty();
+    }
+    // Every worker may leave.
+    if (over) workAdded_.notify_all();
+}
+
+void TreeReading::State::leave() {
+    {
+        std::lock_guard lock(mutex_);
+        --running_;
+    }
+    changed_.notify_all();
+}
+
+// A worker goes on into the first subdirectory of what it read, opened from there; the others
+// wait in the pool for any worker.
+void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
+    DescriptorPass pass(gate_);
+    SharedDirectory directory;
+    while (node != nullptr) {
+        if (stopped()) {
+            node->state = NodeState::Abandoned;
+            return;
+        }
+        if (!directory) directory = openWaiting(*node);
+        if (!directory) return;
+        node = read(worker, *node, directory);
+    }
+}
+
+// Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
+// opened into `directory`; the other subdirectories wait in the pool.
+DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
+                                        SharedDirectory& directory) {
+    const SharedDirectory reading = std::exchange(directory, nullptr);
+    node.identity = reading->identity();
+    if (&node != &root_ && listsAsNothing(node, *reading)) {
+        node.state = NodeState::Read;
         return nullptr;
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
-    if (!self.entries.read(directory, [this] { return !stopped(); })) {
-        node.state = DirectoryNode::State::Abandoned;
+    if (!self.entries.read(
+            *reading, [this] { return !stopped(); }, sortThreads_)) {
+        node.state = NodeState::Abandoned;
         return nullptr;
     }
-    self.names.clear();
-    std::uint32_t files = 0;
-    for (std::size_t index = 0; index < self.entries.size(); ++index) {
-        const EntryKind kind = self.entries.kind(index);
-        const std::string_view shownName = self.entries.shownName(index);
-        if (kind == EntryKind::File) {
-            if (!mask_.matches(shownName)) continue;
-            self.names.append(shownName);
-            self.names.push_back('\0');
-            ++files;
-        } else if (wholeTree_ && !mask_.leavesOutDirectory(shownName)) {
-            DirectoryNode& child = self.nodes.emplace_back();
-            child.parent = &node;
-            child.rawName = self.entries.rawName(index);
-            child.shownName = shownName;
-            child.throughLink = kind == EntryKind::LinkToDirectory;
-            node.subdirectories.push_back({files, &child});
-        }
-    }
-    node.store = static_cast<std::uint32_t>(worker);
-    node.fileNames = nameStores_[worker].store(self.names);
-    node.fileCount = files;
-    filesFound_.fetch_add(files, std::memory_order_relaxed);
-    node.state = DirectoryNode::State::Read;
+    collect(self, node);
+    node.state = NodeState::Read;
 
     if (node.subdirectories.empty()) return nullptr;
     DirectoryNode& first = *node.subdirectories.front().node;
-    firstSubdirectory = directory.openBelow(first.rawName);
-    if (!firstSubdirectory && OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft) {
-        addWaiting(node.subdirectories, 0);
+    std::optional<OpenDirectory> opened = reading->openBelow(first.rawName);
+    if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft) {
+        addWaiting(node, 0, reading);
         return nullptr;
     }
-    addWaiting(node.subdirectories, 1);
-    if (!firstSubdirectory) {
-        first.state = DirectoryNode::State::Unreadable;
+    addWaiting(node, 1, reading);
+    if (!opened) {
+        first.state = NodeState::Unreadable;
         return nullptr;
     }
+    directory = std::make_shared<const OpenDirectory>(std::move(*opened));
     return &first;
 }
 
-// A directory already read elsewhere is not read again: the listing lists it from there.
-bool TreeReading::claim(DirectoryNode& node) {
+void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
+    // Each name goes straight into the store that the list takes over.
+    TextStore& names = nameStores_[static_cast<std::size_t>(&self - workers_.data())];
+    self.subdirectories.clear();
+    self.files.clear();
+    for (std::size_t index = 0; index < self.entries.size(); ++index) {
+        if (self.entries.kind(index) != EntryKind::File) {
+            if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
+                acceptSubdirectory(self, node, index,
+                                   static_cast<std::uint32_t>(self.files.size()));
+            }
+            continue;
+        }
+        const std::string_view shownName = self.entries.shownName(index);
+        if (mask_.matches(shownName)) self.files.push_back(names.store(shownName));
+    }
+    node.store = static_cast<std::uint32_t>(&self - workers_.data());
+    node.fileNames = self.fileBlocks.keep(self.files).data();
+    node.fileCount = static_cast<std::uint32_t>(self.files.size());
+    node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
+    self.filesFound.fetch_add(self.files.size(), std::memory_order_relaxed);
+}
+
+// The one place where a subdirectory entry becomes a directory to read.
+void TreeReading::State::acceptSubdirectory(Worker& self, const DirectoryNode& node,
+                                            std::size_t index, std::uint32_t filesBefore) {
+    DirectoryNode& child = self.nodes.emplace_back();
+    child.parent = &node;
+    child.rawName = self.entries.rawName(index);
+    child.shownName = self.entries.shownName(index);
+    child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
+    child.viaLink = node.viaLink || child.throughLink;
+    self.subdirectories.push_back({filesBefore, &child});
+}
+
+// Keeps `directory` open, while descriptors allow, for the subdirectories from `first` on, and
+// puts them in the pool.
+void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
+                                    const SharedDirectory& directory) {
+    if (first >= node.subdirectories.size()) return;
+    {
+        std::lock_guard lock(handlesMutex_);
+        node.subdirectoriesToOpen = static_cast<std::uint32_t>(node.subdirectories.size() - first);
+        if (&node != &root_ && keptOpen_.size() < keptBudget_) keptOpen_.emplace(&node, directory);
+    }
+    std::size_t wakes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        // Last in, first out: the earliest subdirectory is taken first.
+        for (std::size_t index = node.subdirectories.size(); index-- > first;) {
+            waiting_.push_back(node.subdirectories[index].node);
+        }
+        // The worker that adds them comes back for one soon, so a chain of directories stays
+        // on one thread rather than waking another at each level.
+        wakes = std::min(idle_, waiting_.size() - 1);
+    }
+    for (; wakes > 0; --wakes) workAdded_.notify_one();
+}
+
+// A worker in a long read will not come back for what it left in the pool soon.
+void TreeReading::State::wakeForAllWaiting() {
+    std::size_t wakes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        wakes = std::min(idle_, waiting_.size());
+    }
+    for (; wakes > 0; --wakes) workAdded_.notify_one();
+}
+
+// Opens a directory from the pool, waiting for descriptors when others hold them.
+SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
+    if (&node == &root_) return chosen_;
+    Anchor anchor = anchorFor(node);
+    bool triedAlone = false;
+    for (;;) {
+        std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node);
+        if (directory) return std::make_shared<const OpenDirectory>(std::move(*directory));
+        if (OpenDirectory::lastOpenFailure() != OpenFailure::NoHandlesLeft) {
+            node.state = NodeState::Unreadable;
+            return nullptr;
+        }
+        // Out of descriptors: what was kept open is closed, and the path taken from the chosen
+        // directory, which stays open.
+        if (releaseKeptOpen() || anchor.node != &root_) {
+            anchor = {chosen_, &root_};
+            continue;
+        }
+        if (gate_.waitForRoom()) {
+            triedAlone = false;
+            continue;
+        }
+        // No other worker holds descriptors now, but one may have closed its own since this
+        // open failed: only a second failure while alone is final.
+        if (!triedAlone) {
+            triedAlone = true;
+            continue;
+        }
+        node.state = NodeState::Unopened;
+        missed_.store(true);
+        return nullptr;
+    }
+}
+
+// The parent stops being kept open once its last waiting subdirectory is opened from it.
+Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
+    std::lock_guard lock(handlesMutex_);
+    Anchor anchor{chosen_, &root_};
+    for (const DirectoryNode* at = node.parent; at != &root_; at = at->parent) {
+        if (const auto kept = keptOpen_.find(at); kept != keptOpen_.end()) {
+            anchor = {kept->second, at};
+            break;
+        }
+    }
+    // The anchor's copy keeps it open for this opening; nothing is closed under the lock.
+    if (--node.parent->subdirectoriesToOpen == 0) keptOpen_.erase(node.parent);
+    return anchor;
+}
+
+// When descriptors run out, the directories kept open are closed, and none is kept any more.
+bool TreeReading::State::releaseKeptOpen() {
+    std::unordered_map<const DirectoryNode*, SharedDirectory> released;
+    std::lock_guard lock(handlesMutex_);
+    keptBudget_ = 0;
+    released.swap(keptOpen_);
+    return !released.empty();
+}
+
+// A directory reached through a link and already read elsewhere is not read again: the listing
+// lists it from there. A directory reached through no link is read as itself, unless it is the
+// same as one it was reached from.
+bool TreeReading::State::claim(DirectoryNode& node) {
     std::lock_guard lock(claimMutex_);
     const auto [claimant, isFirst] = claimed_.try_emplace(node.identity, &node);
     if (isFirst) return true;
+    if (!node.viaLink) {
+        if (!ComesBackOntoItsDescent(node)) return true;
+        node.state = NodeState::Read;
+        return false;
+    }
     node.readAs = claimant->second;
-    node.state = DirectoryNode::State::ReadElsewhere;
+    node.state = NodeState::ReadElsewhere;
     return false;
 }
 
-bool TreeReading::listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const {
-    return ListsAsNothing(directory.identity().device, node.parent->identity.device,
-                          chosen_.identity().device,
+// Looks at the node every moment rather than being woken for it, so that a worker never pays
+// for waking the caller, and the caller takes the directories read meanwhile in one go.
+bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    for (std::chrono::milliseconds waited(0);
+         node.state == NodeState::Waiting && !stopped() && waited < timeout;
+         waited += kNodeLookInterval) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kNodeLookInterval, [this] { return stopped(); });
+    }
+    if (externalStop_.stop_requested()) stop();
+    return node.state != NodeState::Waiting;
+}
+
+bool TreeReading::State::listsAsNothing(const DirectoryNode& node,
+                                        const OpenDirectory& directory) const {
+    return ListsAsNothing(directory.identity().device, node.parent->identity.device, chosenDevice_,
                           [&directory] { return directory.isOnPseudoFileSystem(); });
 }
 

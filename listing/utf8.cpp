@@ -84,6 +84,15 @@ std::u32string DecodeUtf8(std::string_view text) {
     return decoded;
 }
 
+void AppendUtf16(std::u16string& out, char32_t character) {
+    if (character < 0x10000) {
+        out.push_back(static_cast<char16_t>(character));
+    } else {
+        out.push_back(static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
+    }
+}
+
 void AppendUtf8(std::string& out, char32_t character) {
     if (character < 0x80) {
         out.push_back(static_cast<char>(character));
@@ -123,13 +132,7 @@ std::u16string Utf16FromWtf8(std::string_view text) {
             ++at;
             continue;
         }
-        const char32_t character = NextCodePoint(text, at);
-        if (character < 0x10000) {
-            utf16.push_back(static_cast<char16_t>(character));
-        } else {
-            utf16.push_back(static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)));
-            utf16.push_back(static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
-        }
+        AppendUtf16(utf16, NextCodePoint(text, at));
     }
     return utf16;
 }

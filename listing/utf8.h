@@ -40,5 +40,7 @@ inline char32_t NextCodePoint(std::string_view text, std::size_t& at) {
 std::u32string DecodeUtf8(std::string_view text);
 
 void AppendUtf8(std::string& out, char32_t character);
+/// Appends `character` as one UTF-16 unit, or as a surrogate pair beyond the first plane.
+void AppendUtf16(std::u16string& out, char32_t character);
 
 }  // namespace kobrana

@@ -12,7 +12,8 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
-        test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base" ;;
+        test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
+            python3-fusepy" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         # The pictures of the window are taken with and without a small window manager.

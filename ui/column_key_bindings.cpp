@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 namespace kobrana::ui {
@@ -11,7 +11,8 @@ namespace {
 
 using column::Key;
 
-constexpr std::array<std::pair<Qt::Key, Key>, 21> kKeys = {{
+// Qt's names of the keys of the model's table.
+constexpr std::pair<Qt::Key, Key> kKeys[] = {
     {Qt::Key_Left, Key::Left},
     {Qt::Key_Right, Key::Right},
     {Qt::Key_Up, Key::Up},
@@ -33,7 +34,7 @@ constexpr std::array<std::pair<Qt::Key, Key>, 21> kKeys = {{
     {Qt::Key_X, Key::X},
     {Qt::Key_Y, Key::Y},
     {Qt::Key_Z, Key::Z},
-}};
+};
 
 Key ModelKey(int key) {
     for (const auto& [qt, model] : kKeys) {
@@ -54,9 +55,9 @@ column::KeyModifiers ModelModifiers(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 QKeySequence KeySequenceOf(column::KeyChord chord) {
-    const auto found = std::find_if(kKeys.begin(), kKeys.end(),
+    const auto found = std::find_if(std::begin(kKeys), std::end(kKeys),
                                     [chord](const auto& pair) { return pair.second == chord.key; });
-    if (found == kKeys.end()) return {};
+    if (found == std::end(kKeys)) return {};
     Qt::KeyboardModifiers modifiers;
     modifiers.setFlag(Qt::ShiftModifier, (chord.modifiers & column::kShift) != 0);
     modifiers.setFlag(Qt::ControlModifier, (chord.modifiers & column::kControl) != 0);

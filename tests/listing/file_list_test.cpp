@@ -84,38 +84,102 @@ TEST(FileList, HoldsManyAndLongPaths) {
     }
 }
 
-// A scan keeps each directory's names in a store of its own and hands the store over whole; a
-// directory's names may be split into runs by the subdirectories listed between them, and its
-// path is kept once for all of them.
-TEST(FileList, RunsOfNamesFromAStoreItTookOver) {
+// A scan keeps its names in stores of its own and hands them over whole once the runs that
+// name them are appended; a directory's names may be split into runs by the subdirectories
+// listed between them, and its path is kept once for all of them.
+TEST(FileList, RunsOfNamesFromStoresItTakesOverAfterwards) {
     FileList list;
     list.append("/first");
-    TextStore names;
-    const std::string many = std::string("a.txt") + '\0' + "bb" + '\0' + "名字" + '\0';
-    TextSpan inD = names.store(many);
-    TextSpan inE = names.store(std::string("e1") + '\0');
-    const std::uint32_t shift = list.adoptNames(std::move(names));
-    inD.block += shift;
-    inE.block += shift;
+    std::vector<TextStore> stores(2);
+    const std::vector<TextSpan> inD = {stores[1].store("a.txt"), stores[1].store("bb"),
+                                       stores[1].store("名字")};
+    const std::vector<TextSpan> inE = {stores[0].store("e1")};
 
+    const std::size_t first = list.size();
     const std::uint32_t d = list.addDirectory("/d/");
-    const std::size_t taken = list.appendRun(d, inD, 1);
-    EXPECT_EQ(taken, 6u);
-    list.append("/d/sub/", "s");
+    list.appendRun(d, std::span(inD).first(1), 1);
+    const std::uint32_t sub = list.addSubdirectory(d, "sub/");
+    list.appendRun(sub, inE, 0);
     const std::uint32_t e = list.addDirectory("/e/");
-    EXPECT_EQ(list.appendRun(e, inE, 0), 0u);
-    inD.offset += static_cast<std::uint32_t>(taken);
-    inD.length -= static_cast<std::uint32_t>(taken);
-    EXPECT_EQ(list.appendRun(d, inD, 2), many.size() - taken);
-    EXPECT_EQ(list.appendRun(e, inE, 1), 3u);
+    list.appendRun(e, {}, 0);
+    list.appendRun(d, std::span(inD).subspan(1), 1);
+    list.appendRun(e, inE, 0);
+    list.adoptStores(stores, first);
     list.append("/last");
 
-    const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/s", "/d/bb",
+    const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/e1", "/d/bb",
                                                "/d/名字", "/e/e1",    "/last"};
     EXPECT_EQ(Visited(list), expected);
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(list.path(index), expected[index]);
     }
+    list.truncate(3);
+    EXPECT_EQ(Visited(list), std::vector<std::string>(expected.begin(), expected.begin() + 3));
+}
+
+// A subdirectory is kept as its parent and its name. Its paths are the same whichever directory
+// the list visits before it, down, up, across or to another whole path, and wherever a visit
+// of a range begins.
+TEST(FileList, SubdirectoriesKeptAsParentAndName) {
+    FileList list;
+    const std::uint32_t root = list.addDirectory("/r/");
+    const std::uint32_t a = list.addSubdirectory(root, "a/");
+    const std::uint32_t b = list.addSubdirectory(a, "b/");
+    const std::uint32_t c = list.addSubdirectory(b, "c/");
+    const std::uint32_t d = list.addSubdirectory(root, "d/");
+    const std::uint32_t other = list.addDirectory("/x/");
+    const std::uint32_t y = list.addSubdirectory(other, "y/");
+    const std::vector<std::pair<std::uint32_t, std::string>> runs = {
+        {c, "/r/a/b/c/"}, {a, "/r/a/"}, {c, "/r/a/b/c/"}, {d, "/r/d/"},   {b, "/r/a/b/"},
+        {root, "/r/"},    {y, "/x/y/"}, {c, "/r/a/b/c/"}, {other, "/x/"}, {a, "/r/a/"}};
+    std::vector<std::string> expected;
+    std::vector<TextStore> stores(1);
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const std::string name = "f" + std::to_string(run);
+        const TextSpan names[] = {stores[0].store(name), stores[0].store(name + "b")};
+        list.appendRun(runs[run].first, names, 0);
+        expected.push_back(runs[run].second + name);
+        expected.push_back(runs[run].second + name + "b");
+    }
+    list.adoptStores(stores, 0);
+    EXPECT_EQ(Visited(list), expected);
+    for (std::size_t first = 0; first < expected.size(); ++first) {
+        EXPECT_EQ(list.path(first), expected[first]);
+        for (std::size_t last = first; last <= expected.size(); ++last) {
+            std::vector<std::string> visited;
+            list.forEachPath(first, last,
+                             [&](std::string_view path) { visited.emplace_back(path); });
+            ASSERT_EQ(visited,
+                      std::vector<std::string>(expected.begin() + first, expected.begin() + last))
+                << first << " to " << last;
+        }
+    }
+}
+
+// Ten thousand nested directories of long names, each kept as its name alone, give whole paths
+// far longer than all the names together.
+TEST(FileList, DeepDirectoriesGiveWholePaths) {
+    FileList list;
+    std::uint32_t directory = list.addDirectory("/");
+    const std::string name = std::string(250, 'n') + "/";
+    std::vector<TextStore> stores(1);
+    const TextSpan file[] = {stores[0].store("f")};
+    for (int level = 0; level < 10000; ++level) {
+        directory = list.addSubdirectory(directory, name);
+        list.appendRun(directory, file, 0);
+    }
+    list.adoptStores(stores, 0);
+    std::size_t depth = 0;
+    list.forEachPath([&](std::string_view path) {
+        ++depth;
+        const bool whole = path.size() == 1 + depth * name.size() + 1 && path.front() == '/' &&
+                           path.back() == 'f' && path.substr(1, name.size()) == name;
+        if (!whole) ADD_FAILURE() << "path at depth " << depth;
+    });
+    EXPECT_EQ(depth, 10000u);
+    const std::string deepest = list.path(9999);
+    EXPECT_EQ(deepest.size(), 1 + 10000 * name.size() + 1);
+    EXPECT_EQ(deepest.substr(deepest.size() - name.size() - 1), name + "f");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fixture_tree.h"
 #include "forked_child.h"
 #include "listing/Unit_Function.h"
+#include "listing/directory_walk.h"
 #include "scan_support.h"
 
 namespace kobrana {
@@ -109,6 +110,54 @@ TEST(ScanLimits, DeepChainReachedThroughALink) {
     for (const rlim_t limit : {rlim_t{0}, rlim_t{64}}) {
         SCOPED_TRACE("descriptor limit " + std::to_string(limit));
         EXPECT_EQ(ScanWithDescriptorLimit(tree.path("scanned"), expected, limit), "");
+    }
+}
+
+// A directory that cannot be opened for want of a descriptor is not passed over as if it were
+// gone: with one to spare it is opened once another closes, and with none the scan says that it
+// is incomplete.
+TEST(ScanLimits, OutOfDescriptorsIsNeverReportedAsComplete) {
+    FixtureTree tree;
+    std::vector<std::string> full = {tree.path("0.txt")};
+    for (int directory = 100; directory < 160; ++directory) {
+        const std::string name = std::to_string(directory);
+        tree.touch(name + "/f.txt");
+        tree.touch(name + "/deeper/g.txt");
+        full.push_back(tree.path(name + "/deeper/g.txt"));
+        full.push_back(tree.path(name + "/f.txt"));
+    }
+    tree.touch("0.txt");
+    struct Row {
+        rlim_t spare;  // descriptors beyond those open before the scan
+        ScanOutcome outcome;
+        std::vector<std::string> listed;
+    };
+    const Row rows[] = {
+        {1, ScanOutcome::Incomplete, {tree.path("0.txt")}},
+        {2, ScanOutcome::Listed, full},
+        {3, ScanOutcome::Listed, full},
+    };
+    for (const Row& row : rows) {
+        for (const std::size_t threads : {1, 2, 8}) {
+            SCOPED_TRACE(std::to_string(row.spare) + " spare, " + std::to_string(threads) +
+                         " threads");
+            const testing::ChildOutcome outcome = RunInChild([&]() -> std::string {
+                const std::size_t open = testing::OpenDescriptorCount();
+                const std::string lowered = testing::LeaveDescriptors(
+                    row.spare, [&] { testing::ScanTreePaths(tree.root()); });
+                if (!lowered.empty()) return lowered;
+                FileList list;
+                const ScanOutcome result = WalkDirectory(tree.root(), list, FileMask("*.*"),
+                                                         WalkDepth::WholeTree, {}, {}, threads);
+                if (result != row.outcome) {
+                    return "outcome " + std::to_string(static_cast<int>(result));
+                }
+                if (testing::OpenDescriptorCount() != open) return "descriptors left open";
+                return DescribeMismatch(testing::Paths(list), row.listed);
+            });
+            EXPECT_TRUE(outcome.exitedNormally) << outcome.output;
+            EXPECT_EQ(outcome.output, "");
+        }
     }
 }
 

@@ -172,13 +172,16 @@ TEST(ScanParallel, FewDescriptorsLeftForManyWorkers) {
     }
     const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
         const std::size_t open = testing::OpenDescriptorCount();
-        const rlim_t allowed = open + 3;  // the chosen directory and two for one worker
-        const rlimit limit{allowed, allowed};
-        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "cannot lower the descriptor limit";
+        // The chosen directory and two for one worker.
+        const std::string lowered =
+            testing::LeaveDescriptors(3, [&] { testing::ScanTreePaths(tree.root()); });
+        if (!lowered.empty()) return lowered;
         FileList list;
         const ScanOutcome result =
             WalkDirectory(tree.root(), list, FileMask("*.*"), WalkDepth::WholeTree, {}, {}, 16);
-        if (result != ScanOutcome::Listed) return "the scan did not list the tree";
+        if (result != ScanOutcome::Listed) {
+            return "the scan did not list the tree: outcome " + std::to_string(int(result));
+        }
         if (testing::OpenDescriptorCount() != open) return "descriptors left open";
         return DescribeMismatch(testing::Paths(list), expected);
     });
