@@ -467,8 +467,9 @@ TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step)
                           column::IsLowSurrogate(text[column + 1]);
         return std::min(size, column + (pair ? 2 : 1));
     }
-    while (column < size && !IsWordUnit(text[column])) ++column;
+    // On to the start of the next word, past the blanks after this one.
     while (column < size && IsWordUnit(text[column])) ++column;
+    while (column < size && !IsWordUnit(text[column])) ++column;
     return column;
 }
 
@@ -693,10 +694,14 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
+            // The word under the mouse, without the blanks after it.
             const TextPosition at = positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            const TextIndex after = nextInLine(at.line, at.column, Step::Word);
-            editor_.setSelection({at.line, previousInLine(at.line, after, Step::Word)},
-                                 {at.line, after});
+            const std::u16string line = editor_.text().line(at.line);
+            TextIndex start = at.column;
+            TextIndex end = at.column;
+            while (start > 0 && IsWordUnit(line[start - 1])) --start;
+            while (end < static_cast<TextIndex>(line.size()) && IsWordUnit(line[end])) ++end;
+            editor_.setSelection({at.line, start}, {at.line, end});
             return 0;
         }
         case WM_MOUSEMOVE:

@@ -48,8 +48,9 @@ void HandlePendingMessagesDuringRun(HWND exitButton, std::stop_source& stop) {
 
 FormListingWindow::FormListingWindow(TForm1& form, std::stop_source stop)
     : form_(form), stop_(std::move(stop)), focusBefore_(GetFocus()) {
-    for (HWND option : {form.Button3, form.ComboBox_F, form.CheckBox_ZiMuLu,
-                        form.CheckBox_shuziqianzhui, form.Button4, form.Button2}) {
+    for (HWND option :
+         {form.Button3, form.ComboBox_F, form.CheckBox_ZiMuLu, form.CheckBox_shuziqianzhui,
+          form.CheckBox_xiangduilujing, form.Button4, form.Button2}) {
         if (!IsWindowEnabled(option)) continue;
         EnableWindow(option, FALSE);
         greyed_.push_back(option);
@@ -80,6 +81,10 @@ bool FormListingWindow::includeSubdirectories() const {
 
 bool FormListingWindow::numberLines() const {
     return SendMessageW(form_.CheckBox_shuziqianzhui, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool FormListingWindow::relativePaths() const {
+    return SendMessageW(form_.CheckBox_xiangduilujing, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void FormListingWindow::clearColumn(Column column) { this->column(column).clear(); }

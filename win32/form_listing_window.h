@@ -30,6 +30,7 @@ class FormListingWindow final : public ListingWindow {
     std::string maskText() const override;
     bool includeSubdirectories() const override;
     bool numberLines() const override;
+    bool relativePaths() const override;
 
     void clearColumn(Column column) override;
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override;

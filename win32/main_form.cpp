@@ -46,6 +46,7 @@ enum ControlId : int {
     kCheckBox_shuziqianzhui,
     kButton4,
     kCheckBox_ZiMuLu,
+    kCheckBox_xiangduilujing,
     kGroupBox2,
     kSplitter1,
     kMemo1,
@@ -210,6 +211,10 @@ void TForm1::createOptionsGroup() {
                             kButton4);
     CheckBox_ZiMuLu = createControl(TabSheet1, L"BUTTON", L"子目录",
                                     WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kCheckBox_ZiMuLu);
+    // In the free room right of 数字前缀; Tab reaches it after 子目录.
+    CheckBox_xiangduilujing =
+        createControl(TabSheet1, L"BUTTON", L"相对路径", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                      kCheckBox_xiangduilujing);
 }
 
 void TForm1::createColumnsGroup() {
@@ -295,6 +300,7 @@ void TForm1::layout() {
     place(CheckBox_shuziqianzhui, 280, 37, 97, 17);
     place(Button4, 712, 32, 75, 25);
     place(CheckBox_ZiMuLu, 208, 37, 66, 17);
+    place(CheckBox_xiangduilujing, 384, 37, 97, 17);
     SetWindowPos(GroupBox2, nullptr, 0, scaled(81), pageWidth, pageHeight - scaled(81),
                  SWP_NOZORDER);
     layoutColumns();

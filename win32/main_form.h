@@ -35,6 +35,7 @@ class TForm1 {
     HWND CheckBox_shuziqianzhui = nullptr;
     HWND Button4 = nullptr;
     HWND CheckBox_ZiMuLu = nullptr;
+    HWND CheckBox_xiangduilujing = nullptr;
     HWND GroupBox2 = nullptr;
     HWND Splitter1 = nullptr;
     HWND Memo1 = nullptr;

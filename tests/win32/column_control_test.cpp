@@ -111,10 +111,10 @@ TEST_F(ColumnControlTest, TheKeyTableMovesSelectsAndEditsWithUndo) {
     press('Y', true);
     EXPECT_EQ(text(), L"one two\r\n四");
     press(VK_HOME, true);
-    press(VK_RIGHT, true, true);
-    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 3}));
+    press(VK_RIGHT, true, true);  // to the next word, past the blank
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 4}));
     press(VK_RETURN);
-    EXPECT_EQ(text(), L"\r\n two\r\n四");
+    EXPECT_EQ(text(), L"\r\ntwo\r\n四");
 }
 
 TEST_F(ColumnControlTest, CopiesAndPastesThroughTheClipboard) {

@@ -111,6 +111,7 @@ TEST_F(MainFormTest, StartsAsTheWindowsDefinitionSays) {
              {form_->CheckBox_shuziqianzhui, L"数字前缀"},
              {form_->Button4, L"生成"},
              {form_->CheckBox_ZiMuLu, L"子目录"},
+             {form_->CheckBox_xiangduilujing, L"相对路径"},
              {form_->GroupBox2, headings},
              {form_->Memo1, L""},
              {form_->Memo2, L""},
@@ -177,6 +178,7 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
                                         form_->CheckBox_shuziqianzhui,
                                         form_->Button4,
                                         form_->CheckBox_ZiMuLu,
+                                        form_->CheckBox_xiangduilujing,
                                         form_->Memo1,
                                         form_->Memo2,
                                         form_->Memo3,
@@ -215,6 +217,13 @@ TEST_F(MainFormTest, ListsTheChosenDirectoryIntoTheThreeColumns) {
     EXPECT_EQ(TextOf(form_->Memo1), L"1.a.TXT\r\n2.b.txt\r\n3.c.txt");
     EXPECT_EQ(TextOf(form_->Memo2), Joined({L"1." + a, L"2." + b, L"3." + c}));
 
+    // 相对路径: the paths from below the chosen directory, in the path and map columns.
+    SendMessageW(form_->CheckBox_shuziqianzhui, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(form_->CheckBox_xiangduilujing, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(form_->Memo2), L"a.TXT\r\nb.txt\r\nsub\\c.txt");
+    EXPECT_EQ(TextOf(form_->Memo3), L"a=a.TXT\r\nb=b.txt\r\nc=sub\\c.txt");
+
     // The path column copied whole through its context menu's 复制全部.
     SendMessageW(form_->Memo2, WM_COMMAND, CopyAllCommandId(), 0);
     EXPECT_EQ(ClipboardText(window_), TextOf(form_->Memo2));
@@ -243,8 +252,9 @@ TEST_F(MainFormTest, EscStopsARunAndTheColumnsStayEmpty) {
     EXPECT_EQ(panel(0).rfind(L"已停止，已找到 ", 0), 0u) << Narrow(panel(0));
     EXPECT_EQ(TextOf(form_->Memo2), L"");
     // The options are back once the run is over.
-    for (HWND option : {form_->Button3, form_->ComboBox_F, form_->CheckBox_ZiMuLu,
-                        form_->CheckBox_shuziqianzhui, form_->Button4}) {
+    for (HWND option :
+         {form_->Button3, form_->ComboBox_F, form_->CheckBox_ZiMuLu, form_->CheckBox_shuziqianzhui,
+          form_->CheckBox_xiangduilujing, form_->Button4}) {
         EXPECT_TRUE(IsWindowEnabled(option));
     }
 }
