@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the Windows benchmark into BUILD_DIR and runs it under Wine on the 100,000-file tree of
-# `make bench` (built on the Linux side when missing, under $KOBRANA_BENCH_DIR or
-# /tmp/kobrana-bench), against `cmd /c dir /s /b`.
+# Builds the Windows benchmarks into BUILD_DIR and runs them under Wine, on a virtual display of
+# their own, on the 100,000-file tree of `make bench` (built on the Linux side when missing, under
+# $KOBRANA_BENCH_DIR or /tmp/kobrana-bench): the core against `cmd /c dir /s /b`, the window
+# against the core, a column of a million lines, and the program's start until its window shows
+# against its start to print its version.
 # Usage: bench-windows.sh [BUILD_DIR [JOBS]]   (default: build-windows, nproc)
 set -eu
 cd "$(dirname "$0")/.."
@@ -11,17 +13,57 @@ jobs="${2:-$(nproc)}"
 bench_dir="${KOBRANA_BENCH_DIR:-/tmp/kobrana-bench}"
 files=100000
 
-sh scripts/install-deps.sh windows
-cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKOBRANA_BUILD_WINDOW=OFF -DKOBRANA_BUILD_BENCH=ON
-cmake --build "$build_dir" -j "$jobs" --target dir_bench
+if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
+    sh scripts/install-deps.sh windows screenshot
+    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 sh scripts/bench-windows.sh \
+        "$build_dir" "$jobs"
+fi
+
+sh scripts/build-windows.sh "$build_dir" "$jobs"
+cmake -S . -B "$build_dir" -DKOBRANA_BUILD_BENCH=ON
+cmake --build "$build_dir" -j "$jobs" --target dir_bench window_bench
 cmake -S . -B "$build_dir/linux" -DCMAKE_BUILD_TYPE=Release -DKOBRANA_BUILD_WINDOW=OFF \
     -DKOBRANA_BUILD_BENCH=ON
 cmake --build "$build_dir/linux" -j "$jobs" --target prepare_tree
 
 tree="$("$build_dir/linux/bench/prepare_tree" "$bench_dir" "$files" | tail -n 1)"
 prefix="$(cd "$build_dir" && pwd)/wine-prefix"
+# Wine's services start with the display, so that the windows they own can show.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 sh scripts/start-wine.sh "$prefix"
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+windows_tree="Z:$(printf '%s' "$tree" | tr / '\\')"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/dir_bench.exe" \
-    "Z:$(printf '%s' "$tree" | tr / '\\')" "$files"
+    "$windows_tree" "$files"
+sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/window_bench.exe" \
+    "$windows_tree" "$files"
+
+# From starting the program until its window shows, against starting it to print its version:
+# both pay Wine's start of a process; the difference is the window's own. Best of five.
+program="$(cd "$build_dir" && pwd)/app/kobrana.exe"
+now_ms() { date +%s%3N; }
+best_version=""
+best_window=""
+for _ in 1 2 3 4 5; do
+    start=$(now_ms)
+    sh scripts/wine-run.sh "$prefix" "$program" --version >/dev/null
+    took=$(($(now_ms) - start))
+    [ -z "$best_version" ] || [ "$took" -lt "$best_version" ] && best_version=$took
+
+    start=$(now_ms)
+    sh scripts/wine-run.sh "$prefix" "$program" &
+    runner=$!
+    until xdotool search --onlyvisible --name '^Marvessa1\.0\.20131114$' >/dev/null 2>&1; do
+        sleep 0.01
+    done
+    took=$(($(now_ms) - start))
+    [ -z "$best_window" ] || [ "$took" -lt "$best_window" ] && best_window=$took
+    kill "$runner" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+done
+echo "windows program start: version_ms=$best_version window_shown_ms=$best_window"
+ratio=$(echo "scale=3; $best_window / $best_version" | bc 2>/dev/null || echo "?")
+echo "ratio start/version windows: $ratio"
+exe_bytes=$(stat -c %s "$program")
+imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+echo "windows exe: bytes=$exe_bytes imports=$imports"

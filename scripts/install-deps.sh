@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing, packaging or taking screenshots needs.
-# Usage: install-deps.sh [build|test|package|screenshot|pictures|windows]...   (default: build)
+# Usage: install-deps.sh [build|test|package|screenshot|pictures|windows|package-windows]...   (default: build)
 set -eu
 
 groups="${*:-build}"
@@ -18,10 +18,13 @@ for group in $groups; do
         screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
         # The pictures of the window are taken with and without a small window manager.
         pictures) packages="$packages xvfb xauth x11-utils imagemagick xdotool openbox" ;;
-        # The core cross-built for Windows (posix threads, for std::thread) with GoogleTest's
-        # sources, run under 64-bit Wine, and built for Linux too to compare the listings.
+        # The core and the window cross-built for Windows (posix threads, for std::thread) with
+        # GoogleTest's sources, run under 64-bit Wine on a virtual display with a Chinese font,
+        # and built for Linux too to compare the listings.
         windows) packages="$packages g++ cmake make libgtest-dev googletest
-            g++-mingw-w64-x86-64-posix wine wine64" ;;
+            g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei" ;;
+        # The Windows program's portable zip and its installer.
+        package-windows) packages="$packages zip nsis" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

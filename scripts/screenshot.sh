@@ -19,15 +19,7 @@ if [ "${KOBRANA_SCREENSHOT_INSIDE:-}" != 1 ]; then
 fi
 
 fixture="${TMPDIR:-/tmp}/kobrana-demo"
-rm -rf "$fixture"
-for file in \
-    "notes.txt" "项目计划.txt" "report.tar.gz" "README" \
-    "照片/春节 2013/全家福.jpg" "照片/春节 2013/烟花.JPG" "照片/旅行 北京/故宫.png" \
-    "文档/会议纪要 2013-11.docx" "文档/年度预算.xlsx" "文档/Invoice 0042.pdf" \
-    "music/Track 01 - Intro.mp3" "music/Track 02 - 夜曲.mp3"; do
-    mkdir -p "$fixture/$(dirname "$file")"
-    : >"$fixture/$file"
-done
+sh scripts/make-demo-tree.sh "$fixture"
 
 "$program" &
 app=$!

@@ -1,0 +1,82 @@
+#include "win32/browse_for_directory.h"
+
+#include <shobjidl.h>
+
+#include <utility>
+
+namespace kobrana::win32 {
+namespace {
+
+// Holds one reference of a COM object and gives it back when it goes.
+template <typename Interface>
+class ComReference {
+  public:
+    ComReference() = default;
+    ComReference(const ComReference&) = delete;
+    ComReference& operator=(const ComReference&) = delete;
+    ~ComReference() {
+        if (object_ != nullptr) object_->Release();
+    }
+    Interface* operator->() const { return object_; }
+    Interface* get() const { return object_; }
+    Interface** out() { return &object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+  private:
+    Interface* object_ = nullptr;
+};
+
+bool IsDirectory(const std::wstring& path) {
+    // Follows links, as opening the directory would.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::wstring> ShowFolderDialog(HWND owner, const std::wstring& title,
+                                             const std::wstring& previous) {
+    ComReference<IFileOpenDialog> dialog;
+    if (FAILED(CoCreateInstance(__uuidof(FileOpenDialog), nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(dialog.out())))) {
+        return std::nullopt;
+    }
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    dialog->SetTitle(title.c_str());
+    if (!previous.empty()) {
+        ComReference<IShellItem> folder;
+        if (SUCCEEDED(SHCreateItemFromParsingName(previous.c_str(), nullptr,
+                                                  IID_PPV_ARGS(folder.out())))) {
+            dialog->SetFolder(folder.get());
+        }
+    }
+    if (FAILED(dialog->Show(owner))) return std::nullopt;
+    ComReference<IShellItem> chosen;
+    if (FAILED(dialog->GetResult(chosen.out()))) return std::nullopt;
+    PWSTR path = nullptr;
+    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
+    std::wstring result(path);
+    CoTaskMemFree(path);
+    return result;
+}
+
+FolderPicker& CurrentPicker() {
+    static FolderPicker picker = ShowFolderDialog;
+    return picker;
+}
+
+}  // namespace
+
+void SetFolderPicker(FolderPicker picker) {
+    CurrentPicker() = picker ? std::move(picker) : FolderPicker(ShowFolderDialog);
+}
+
+bool BrowseForDirectory(const std::wstring& title, std::wstring& directory, HWND owner) {
+    if (!IsDirectory(directory)) directory.clear();
+    std::optional<std::wstring> chosen = CurrentPicker()(owner, title, directory);
+    if (!chosen) return false;
+    directory = std::move(*chosen);
+    return true;
+}
+
+}  // namespace kobrana::win32

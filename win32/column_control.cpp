@@ -1,0 +1,826 @@
+#include "win32/column_control.h"
+
+#include <imm.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "column/column_menu.h"
+#include "column/utf16.h"
+#include "win32/clipboard_text.h"
+#include "win32/column_accessible.h"
+#include "win32/line_layout.h"
+#include "win32/skin_palette.h"
+
+namespace kobrana::win32 {
+namespace {
+
+using column::ColumnCommand;
+using column::TextIndex;
+using column::TextPosition;
+
+constexpr int kTextMargin = 2;
+constexpr int kWheelLines = 3;
+// Above this many lines a copy leaves the text to be made when a program pastes it.
+constexpr TextIndex kDelayedCopyLines = 1000;
+// Menu ids are the model's commands, past 0, which TrackPopupMenu gives for none.
+constexpr UINT kFirstCommandId = 1;
+
+UINT CommandId(ColumnCommand command) { return kFirstCommandId + static_cast<UINT>(command); }
+
+SCROLLINFO ScrollInfo(UINT mask) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = mask;
+    return info;
+}
+
+// Lines of text handed to the column whole, as WM_SETTEXT does.
+class TextLines final : public LineSource {
+  public:
+    explicit TextLines(std::u16string_view text) {
+        std::size_t start = 0;
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            if (at < text.size() && text[at] != u'\r' && text[at] != u'\n') continue;
+            lines_.push_back(column::Utf8Of(text.substr(start, at - start)));
+            if (at + 1 < text.size() && text[at] == u'\r' && text[at + 1] == u'\n') ++at;
+            start = at + 1;
+        }
+    }
+    std::size_t lineCount() const override { return lines_.size(); }
+    void appendLine(std::size_t index, std::string& out) const override { out += lines_[index]; }
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+std::u16string Units(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+
+std::wstring WideWithReturns(std::u16string_view text) {
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char16_t unit : text) {
+        if (unit == u'\n') out.push_back(L'\r');
+        out.push_back(static_cast<wchar_t>(unit));
+    }
+    return out;
+}
+
+std::wstring WideOf(const std::u16string& line) { return std::wstring(line.begin(), line.end()); }
+
+bool IsWordUnit(char16_t unit) {
+    return IsCharAlphaNumericW(static_cast<wchar_t>(unit)) || unit == u'_';
+}
+
+// The table's keys as Windows calls them.
+column::Key KeyOf(UINT virtualKey) {
+    using column::Key;
+    switch (virtualKey) {
+        case VK_LEFT:
+            return Key::Left;
+        case VK_RIGHT:
+            return Key::Right;
+        case VK_UP:
+            return Key::Up;
+        case VK_DOWN:
+            return Key::Down;
+        case VK_HOME:
+            return Key::Home;
+        case VK_END:
+            return Key::End;
+        case VK_PRIOR:
+            return Key::PageUp;
+        case VK_NEXT:
+            return Key::PageDown;
+        case VK_INSERT:
+            return Key::Insert;
+        case VK_DELETE:
+            return Key::Delete;
+        case VK_BACK:
+            return Key::Backspace;
+        case VK_RETURN:
+            return Key::Return;
+        case 'A':
+            return Key::A;
+        case 'C':
+            return Key::C;
+        case 'F':
+            return Key::F;
+        case 'S':
+            return Key::S;
+        case 'V':
+            return Key::V;
+        case 'X':
+            return Key::X;
+        case 'Y':
+            return Key::Y;
+        case 'Z':
+            return Key::Z;
+        default:
+            return Key::Other;
+    }
+}
+
+column::KeyModifiers HeldModifiers() {
+    const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    column::KeyModifiers modifiers = column::kNoModifier;
+    if (held(VK_SHIFT)) modifiers |= column::kShift;
+    if (held(VK_CONTROL)) modifiers |= column::kControl;
+    if (held(VK_MENU)) modifiers |= column::kAlt;
+    if (held(VK_LWIN) || held(VK_RWIN)) modifiers |= column::kMeta;
+    return modifiers;
+}
+
+// A shortcut as Windows menus write it: "Ctrl+Z".
+std::wstring ShortcutText(const column::KeyChord& chord) {
+    using column::Key;
+    std::wstring text;
+    if ((chord.modifiers & column::kControl) != 0) text += L"Ctrl+";
+    if ((chord.modifiers & column::kShift) != 0) text += L"Shift+";
+    if ((chord.modifiers & column::kAlt) != 0) text += L"Alt+";
+    switch (chord.key) {
+        case Key::Delete:
+            return text + L"Del";
+        case Key::Insert:
+            return text + L"Ins";
+        case Key::Backspace:
+            return text + L"Backspace";
+        case Key::A:
+            return text + L"A";
+        case Key::C:
+            return text + L"C";
+        case Key::F:
+            return text + L"F";
+        case Key::S:
+            return text + L"S";
+        case Key::V:
+            return text + L"V";
+        case Key::X:
+            return text + L"X";
+        case Key::Y:
+            return text + L"Y";
+        case Key::Z:
+            return text + L"Z";
+        default:
+            return {};
+    }
+}
+
+// What only the Linux window offers yet: saving a column, finding in it and wrapping its lines.
+bool IsOffered(ColumnCommand command) {
+    return command != ColumnCommand::Save && command != ColumnCommand::Find &&
+           command != ColumnCommand::ToggleWrapping;
+}
+
+}  // namespace
+
+UINT CopyAllCommandId() { return CommandId(ColumnCommand::CopyAll); }
+
+HWND ColumnControl::Create(HWND parent, int id, const std::wstring& heading) {
+    static const ATOM kind = [] {
+        WNDCLASSEXW description{};
+        description.cbSize = sizeof(description);
+        description.style = CS_DBLCLKS;
+        description.lpfnWndProc = Procedure;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+        description.lpszClassName = kColumnControlClass;
+        return RegisterClassExW(&description);
+    }();
+    static_cast<void>(kind);
+    return CreateWindowExW(WS_EX_CLIENTEDGE, kColumnControlClass, L"",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), const_cast<std::wstring*>(&heading));
+}
+
+ColumnControl* ColumnControl::Of(HWND window) {
+    wchar_t kind[32] = {};
+    if (GetClassNameW(window, kind, 32) == 0 || lstrcmpW(kind, kColumnControlClass) != 0) {
+        return nullptr;
+    }
+    return reinterpret_cast<ColumnControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+ColumnControl::ColumnControl(HWND window, std::wstring heading)
+    : window_(window), heading_(std::move(heading)) {
+    measureLineHeight();
+}
+
+LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* column = reinterpret_cast<ColumnControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        column =
+            new ColumnControl(window, *static_cast<const std::wstring*>(create->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(column));
+    }
+    if (column == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete column;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return column->handle(message, wParam, lParam);
+}
+
+void ColumnControl::clear() {
+    editor_.clear();
+    topLine_ = 0;
+    leftPixel_ = 0;
+    widestLine_ = 0;
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
+    editor_.appendSource(std::move(lines));
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+std::size_t ColumnControl::lineCount() const {
+    const column::ColumnText& text = editor_.text();
+    return text.isEmpty() ? 0 : static_cast<std::size_t>(text.lineCount());
+}
+
+std::wstring ColumnControl::wholeText() const {
+    const column::ColumnText& text = editor_.text();
+    return WideWithReturns(text.text({}, text.end()));
+}
+
+HFONT ColumnControl::font() const {
+    return font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int ColumnControl::lineHeight() const { return lineHeight_; }
+
+void ColumnControl::measureLineHeight() {
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, font());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    lineHeight_ = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+}
+
+int ColumnControl::rowsInView() const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    return std::max(1, static_cast<int>(client.bottom) / lineHeight());
+}
+
+int ColumnControl::caretXIn(TextIndex line, TextIndex column) const {
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, font());
+    const int x =
+        LineLayout(dc, WideOf(editor_.text().line(line))).caretX(static_cast<std::size_t>(column));
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return x;
+}
+
+void ColumnControl::updateScrollBars() {
+    const TextIndex lines = editor_.text().lineCount();
+    const TextIndex rows = rowsInView();
+    topLine_ = std::clamp<TextIndex>(topLine_, 0, std::max<TextIndex>(lines - rows, 0));
+    // Positions are 32-bit; a column holds far fewer lines than that.
+    SCROLLINFO vertical = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
+    vertical.nMax = static_cast<int>(lines - 1);
+    vertical.nPage = static_cast<UINT>(rows);
+    vertical.nPos = static_cast<int>(topLine_);
+    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+
+    RECT client{};
+    GetClientRect(window_, &client);
+    SCROLLINFO horizontal = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
+    horizontal.nMax = widestLine_ + 2 * kTextMargin;
+    horizontal.nPage = static_cast<UINT>(std::max<LONG>(client.right, 1));
+    leftPixel_ =
+        std::clamp(leftPixel_, 0, std::max(0, horizontal.nMax - static_cast<int>(client.right)));
+    horizontal.nPos = leftPixel_;
+    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+}
+
+void ColumnControl::paint() {
+    PAINTSTRUCT paintStruct;
+    HDC target = BeginPaint(window_, &paintStruct);
+    RECT client{};
+    GetClientRect(window_, &client);
+    // Drawn off screen first, so that scrolling a long column does not flicker.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(client.right, 1),
+                                            std::max<LONG>(client.bottom, 1));
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    FillRect(dc, &client, EditBackgroundBrush());
+    const HGDIOBJ oldFont = SelectObject(dc, font());
+    SetTextColor(dc, skin::kText);
+    SetBkMode(dc, TRANSPARENT);
+
+    const column::ColumnText& text = editor_.text();
+    const int height = lineHeight();
+    const TextPosition start = editor_.selectionStart();
+    const TextPosition end = editor_.selectionEnd();
+    int widest = widestLine_;
+    for (int row = 0; row * height < client.bottom; ++row) {
+        const TextIndex index = topLine_ + row;
+        if (index >= text.lineCount()) break;
+        const std::wstring line = WideOf(text.line(index));
+        const LineLayout layout(dc, line);
+        std::size_t selectedFrom = 0;
+        std::size_t selectedTo = 0;
+        if (editor_.hasSelection() && index >= start.line && index <= end.line) {
+            selectedFrom = index == start.line ? static_cast<std::size_t>(start.column) : 0;
+            selectedTo = index == end.line ? static_cast<std::size_t>(end.column) : line.size();
+        }
+        layout.draw(kTextMargin - leftPixel_, row * height, client, selectedFrom, selectedTo);
+        widest = std::max(widest, layout.width());
+    }
+
+    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EndPaint(window_, &paintStruct);
+    // The scroll bar learns of wider lines as they come into view.
+    if (widest > widestLine_) {
+        widestLine_ = widest;
+        updateScrollBars();
+    }
+}
+
+void ColumnControl::placeCaret() {
+    if (GetFocus() != window_) return;
+    const TextPosition caret = editor_.caret();
+    const auto row = static_cast<int>(caret.line - topLine_);
+    SetCaretPos(kTextMargin - leftPixel_ + caretXIn(caret.line, caret.column), row * lineHeight());
+}
+
+void ColumnControl::scrollToCaret() {
+    const TextPosition caret = editor_.caret();
+    const TextIndex rows = rowsInView();
+    if (caret.line < topLine_) topLine_ = caret.line;
+    if (caret.line >= topLine_ + rows) topLine_ = caret.line + 1 - rows;
+    const int x = caretXIn(caret.line, caret.column);
+    RECT client{};
+    GetClientRect(window_, &client);
+    widestLine_ = std::max(widestLine_, x);
+    if (x < leftPixel_) leftPixel_ = x;
+    if (x + 2 * kTextMargin > leftPixel_ + client.right) {
+        leftPixel_ = x + 2 * kTextMargin - static_cast<int>(client.right);
+    }
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+    placeCaret();
+}
+
+void ColumnControl::scrollBy(long long rows) {
+    topLine_ += rows;
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+    placeCaret();
+}
+
+void ColumnControl::scrollVertically(WORD request) {
+    SCROLLINFO info = ScrollInfo(SIF_ALL);
+    GetScrollInfo(window_, SB_VERT, &info);
+    const long long rows = rowsInView();
+    switch (request) {
+        case SB_LINEUP:
+            return scrollBy(-1);
+        case SB_LINEDOWN:
+            return scrollBy(1);
+        case SB_PAGEUP:
+            return scrollBy(-rows);
+        case SB_PAGEDOWN:
+            return scrollBy(rows);
+        case SB_TOP:
+            return scrollBy(-topLine_);
+        case SB_BOTTOM:
+            return scrollBy(editor_.text().lineCount());
+        // The 32-bit position; the message's own is 16 bits.
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            return scrollBy(info.nTrackPos - topLine_);
+        default:
+            return;
+    }
+}
+
+void ColumnControl::scrollHorizontally(WORD request) {
+    SCROLLINFO info = ScrollInfo(SIF_ALL);
+    GetScrollInfo(window_, SB_HORZ, &info);
+    const int step = lineHeight();
+    switch (request) {
+        case SB_LINELEFT:
+            leftPixel_ -= step;
+            break;
+        case SB_LINERIGHT:
+            leftPixel_ += step;
+            break;
+        case SB_PAGELEFT:
+            leftPixel_ -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGERIGHT:
+            leftPixel_ += static_cast<int>(info.nPage);
+            break;
+        case SB_LEFT:
+            leftPixel_ = 0;
+            break;
+        case SB_RIGHT:
+            leftPixel_ = info.nMax;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            leftPixel_ = info.nTrackPos;
+            break;
+        default:
+            return;
+    }
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+    placeCaret();
+}
+
+TextPosition ColumnControl::positionAtPoint(POINT point) const {
+    const column::ColumnText& text = editor_.text();
+    const TextIndex row = std::max(0, static_cast<int>(point.y) / lineHeight());
+    const TextIndex line = std::min(topLine_ + row, text.lineCount() - 1);
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, font());
+    const std::size_t column =
+        LineLayout(dc, WideOf(text.line(line))).columnAt(point.x - kTextMargin + leftPixel_);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return {line, static_cast<TextIndex>(column)};
+}
+
+TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step) const {
+    const std::u16string text = editor_.text().line(line);
+    const auto size = static_cast<TextIndex>(text.size());
+    if (step == Step::Character) {
+        const bool pair = column + 1 < size && column::IsHighSurrogate(text[column]) &&
+                          column::IsLowSurrogate(text[column + 1]);
+        return std::min(size, column + (pair ? 2 : 1));
+    }
+    // On to the start of the next word, past the blanks after this one.
+    while (column < size && IsWordUnit(text[column])) ++column;
+    while (column < size && !IsWordUnit(text[column])) ++column;
+    return column;
+}
+
+TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step step) const {
+    const std::u16string text = editor_.text().line(line);
+    if (step == Step::Character) {
+        const bool pair = column >= 2 && column::IsLowSurrogate(text[column - 1]) &&
+                          column::IsHighSurrogate(text[column - 2]);
+        return std::max<TextIndex>(0, column - (pair ? 2 : 1));
+    }
+    while (column > 0 && !IsWordUnit(text[column - 1])) --column;
+    while (column > 0 && IsWordUnit(text[column - 1])) --column;
+    return column;
+}
+
+column::ColumnLayout::Row ColumnControl::rowAt(TextPosition position) const {
+    return {0, static_cast<TextIndex>(editor_.text().line(position.line).size()), false};
+}
+
+std::optional<TextPosition> ColumnControl::rowsAway(TextPosition position, int rows,
+                                                    double x) const {
+    const TextIndex line = position.line + rows;
+    if (line < 0 || line >= editor_.text().lineCount()) return std::nullopt;
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, font());
+    const std::size_t column =
+        LineLayout(dc, WideOf(editor_.text().line(line))).columnAt(static_cast<int>(x));
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return TextPosition{line, static_cast<TextIndex>(column)};
+}
+
+double ColumnControl::xOf(TextPosition position) const {
+    return caretXIn(position.line, position.column);
+}
+
+void ColumnControl::replaced(TextPosition, TextPosition, std::u16string_view, TextIndex) {
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ColumnControl::caretOrSelectionMoved(column::CaretPlace) { scrollToCaret(); }
+
+void ColumnControl::pressKey(UINT key) {
+    const column::KeyCommand command = column::CommandForKey(KeyOf(key), HeldModifiers());
+    runCommand(command.command, command.select);
+}
+
+void ColumnControl::runCommand(ColumnCommand command, bool select) {
+    if (command == ColumnCommand::None) return;
+    if (editor_.run(command, select, *this)) return;
+    // What the model leaves to the view: the clipboard.
+    switch (command) {
+        case ColumnCommand::Copy:
+            if (editor_.hasSelection()) copy(editor_.selectionStart(), editor_.selectionEnd());
+            return;
+        case ColumnCommand::Cut:
+            if (!editor_.hasSelection()) return;
+            copy(editor_.selectionStart(), editor_.selectionEnd());
+            editor_.deleteSelection();
+            return;
+        case ColumnCommand::Paste:
+            return paste();
+        case ColumnCommand::CopyAll:
+            return copy({}, editor_.text().end());
+        default:
+            return;
+    }
+}
+
+void ColumnControl::copy(TextPosition from, TextPosition to) {
+    const column::ColumnText& text = editor_.text();
+    if (to.line - from.line < kDelayedCopyLines) {
+        SetClipboardMemory(window_, UnicodeTextMemoryFromLines(text.utf8(from, to)));
+        return;
+    }
+    // The copy shares the lines with the column, so keeping it costs little; the text is made
+    // only when a program asks for it.
+    if (!OpenClipboard(window_)) return;
+    EmptyClipboard();
+    pendingCopy_ = PendingCopy{text, from, to};
+    SetClipboardData(CF_UNICODETEXT, nullptr);
+    CloseClipboard();
+}
+
+void ColumnControl::renderPendingCopy() {
+    if (!pendingCopy_) return;
+    const PendingCopy& pending = *pendingCopy_;
+    HGLOBAL memory = UnicodeTextMemoryFromLines(pending.text.utf8(pending.from, pending.to));
+    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        GlobalFree(memory);
+    }
+}
+
+void ColumnControl::paste() {
+    if (const std::optional<std::wstring> text = ClipboardText(window_)) {
+        editor_.replace(editor_.selectionStart(), editor_.selectionEnd(), Units(*text),
+                        column::ColumnEditor::EditKind::Other);
+    }
+}
+
+void ColumnControl::showContextMenu(POINT screenPoint) {
+    if (screenPoint.x == -1 && screenPoint.y == -1) {
+        // From the keyboard: at the caret.
+        GetCaretPos(&screenPoint);
+        ClientToScreen(window_, &screenPoint);
+    }
+    HMENU menu = CreatePopupMenu();
+    // The formats alone tell, so that a large clipboard is not fetched for a right click.
+    const bool clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+    bool separatorDue = false;
+    for (const column::MenuEntry& entry : column::ContextMenu(editor_, clipboardHasText, false)) {
+        if (entry.caption.empty()) {
+            separatorDue = GetMenuItemCount(menu) > 0;
+            continue;
+        }
+        if (!IsOffered(entry.command)) continue;
+        if (separatorDue) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        separatorDue = false;
+        std::wstring caption(entry.caption.begin(), entry.caption.end());
+        if (entry.shortcut) caption += L"\t" + ShortcutText(*entry.shortcut);
+        AppendMenuW(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED),
+                    CommandId(entry.command), caption.c_str());
+    }
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen != 0) SendMessageW(window_, WM_COMMAND, chosen, 0);
+}
+
+void ColumnControl::placeCompositionWindow() {
+    HIMC context = ImmGetContext(window_);
+    if (context == nullptr) return;
+    POINT caret{};
+    GetCaretPos(&caret);
+    COMPOSITIONFORM place{CFS_POINT, caret, {}};
+    ImmSetCompositionWindow(context, &place);
+    LOGFONTW font{};
+    if (font_ != nullptr && GetObjectW(font_, sizeof(font), &font) != 0) {
+        ImmSetCompositionFontW(context, &font);
+    }
+    ImmReleaseContext(window_, context);
+}
+
+std::uint64_t ColumnControl::editOffsetOf(TextPosition position) const {
+    const TextPosition inside = editor_.clamped(position);
+    return static_cast<std::uint64_t>(editor_.text().offsetOf(inside) + inside.line);
+}
+
+TextPosition ColumnControl::positionAtEditOffset(std::uint64_t offset) const {
+    // The last line that starts at or before `offset`, where lines start one unit later each
+    // than in the model's offsets.
+    const column::ColumnText& text = editor_.text();
+    TextIndex low = 0;
+    TextIndex high = text.lineCount() - 1;
+    while (low < high) {
+        const TextIndex middle = low + (high - low + 1) / 2;
+        const auto start = static_cast<std::uint64_t>(text.offsetOf({middle, 0}) + middle);
+        if (start <= offset) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    const auto start = static_cast<std::uint64_t>(text.offsetOf({low, 0}) + low);
+    // An offset between "\r" and "\n" stands at the end of its line.
+    return editor_.clamped({low, static_cast<TextIndex>(offset - start)});
+}
+
+LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SIZE:
+            updateScrollBars();
+            return 0;
+        case WM_SETFONT:
+            font_ = reinterpret_cast<HFONT>(wParam);
+            measureLineHeight();
+            updateScrollBars();
+            if (LOWORD(lParam) != 0) InvalidateRect(window_, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_VSCROLL:
+            scrollVertically(LOWORD(wParam));
+            return 0;
+        case WM_HSCROLL:
+            scrollHorizontally(LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            scrollBy(-static_cast<long long>(GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA) *
+                     kWheelLines);
+            return 0;
+        case WM_SETFOCUS:
+            CreateCaret(window_, nullptr, 1, lineHeight());
+            placeCaret();
+            ShowCaret(window_);
+            return 0;
+        case WM_KILLFOCUS:
+            DestroyCaret();
+            return 0;
+        case WM_GETDLGCODE: {
+            // Return makes a new line here, as it does in an EDIT with ES_WANTRETURN.
+            const auto* pending = reinterpret_cast<const MSG*>(lParam);
+            LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+            if (pending != nullptr && pending->message == WM_KEYDOWN &&
+                pending->wParam == VK_RETURN) {
+                code |= DLGC_WANTMESSAGE;
+            }
+            return code;
+        }
+        case WM_LBUTTONDOWN: {
+            SetFocus(window_);
+            editor_.moveCaret(positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
+                              (wParam & MK_SHIFT) != 0);
+            SetCapture(window_);
+            selectingWithMouse_ = true;
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK: {
+            // The word under the mouse, without the blanks after it.
+            const TextPosition at = positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            const std::u16string line = editor_.text().line(at.line);
+            TextIndex start = at.column;
+            TextIndex end = at.column;
+            while (start > 0 && IsWordUnit(line[start - 1])) --start;
+            while (end < static_cast<TextIndex>(line.size()) && IsWordUnit(line[end])) ++end;
+            editor_.setSelection({at.line, start}, {at.line, end});
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (selectingWithMouse_) {
+                editor_.moveCaret(positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
+                                  true);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
+            if (selectingWithMouse_) ReleaseCapture();
+            selectingWithMouse_ = false;
+            return 0;
+        case WM_CONTEXTMENU:
+            showContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_KEYDOWN:
+            pressKey(static_cast<UINT>(wParam));
+            return 0;
+        case WM_CHAR: {
+            const auto unit = static_cast<char16_t>(wParam);
+            // Control characters come with the keys of the table, which handled them already;
+            // Ctrl with a letter is a command, but AltGr (Ctrl and Alt) types.
+            const column::KeyModifiers held = HeldModifiers();
+            if (unit < u' ' || unit == 0x7F) return 0;
+            if ((held & column::kControl) != 0 && (held & column::kAlt) == 0) return 0;
+            editor_.insertTyped(std::u16string_view(&unit, 1));
+            return 0;
+        }
+        case WM_IME_STARTCOMPOSITION:
+            placeCompositionWindow();
+            return DefWindowProcW(window_, message, wParam, lParam);
+        case WM_COMMAND:
+            if (LOWORD(wParam) >= kFirstCommandId) {
+                runCommand(static_cast<ColumnCommand>(LOWORD(wParam) - kFirstCommandId), false);
+            }
+            return 0;
+        case WM_RENDERFORMAT:
+            if (wParam == CF_UNICODETEXT) renderPendingCopy();
+            return 0;
+        case WM_RENDERALLFORMATS:
+            // The window goes: what it promised is put on the clipboard before it does.
+            if (OpenClipboard(window_)) {
+                if (GetClipboardOwner() == window_) renderPendingCopy();
+                CloseClipboard();
+            }
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            pendingCopy_.reset();
+            return 0;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(editOffsetOf(editor_.text().end()));
+        case WM_GETTEXT: {
+            if (wParam == 0) return 0;
+            const std::wstring text = wholeText();
+            const std::size_t copied = std::min<std::size_t>(text.size(), wParam - 1);
+            auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+            std::copy_n(text.begin(), copied, buffer);
+            buffer[copied] = L'\0';
+            return static_cast<LRESULT>(copied);
+        }
+        case WM_SETTEXT:
+            clear();
+            if (lParam != 0) {
+                appendLines(
+                    std::make_shared<TextLines>(Units(reinterpret_cast<const wchar_t*>(lParam))));
+            }
+            return TRUE;
+        case EM_GETLINECOUNT:
+            return static_cast<LRESULT>(editor_.text().lineCount());
+        case EM_GETSEL: {
+            const auto start = static_cast<DWORD>(editOffsetOf(editor_.selectionStart()));
+            const auto end = static_cast<DWORD>(editOffsetOf(editor_.selectionEnd()));
+            if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
+            if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
+            return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+        }
+        case EM_SETSEL: {
+            // As in an EDIT: a start of -1 drops the selection, an end of -1 is the text's end.
+            const int start = static_cast<int>(wParam);
+            const int end = static_cast<int>(lParam);
+            if (start < 0) {
+                editor_.moveCaret(editor_.caret(), false);
+                return 0;
+            }
+            const TextPosition to = end < 0 ? editor_.text().end()
+                                            : positionAtEditOffset(static_cast<std::uint64_t>(end));
+            editor_.setSelection(positionAtEditOffset(static_cast<std::uint64_t>(start)), to);
+            return 0;
+        }
+        case EM_REPLACESEL:
+            if (lParam != 0) {
+                editor_.replace(editor_.selectionStart(), editor_.selectionEnd(),
+                                Units(reinterpret_cast<const wchar_t*>(lParam)),
+                                column::ColumnEditor::EditKind::Other);
+            }
+            return 0;
+        case EM_CANUNDO:
+            return editor_.canUndo() ? TRUE : FALSE;
+        case EM_UNDO:
+        case WM_UNDO:
+            editor_.undo();
+            return TRUE;
+        case WM_COPY:
+            runCommand(ColumnCommand::Copy, false);
+            return 0;
+        case WM_CUT:
+            runCommand(ColumnCommand::Cut, false);
+            return 0;
+        case WM_PASTE:
+            paste();
+            return 0;
+        case WM_CLEAR:
+            editor_.deleteSelection();
+            return 0;
+        case WM_GETOBJECT:
+            return AnswerAccessibleObject(window_, wParam, lParam);
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+}  // namespace kobrana::win32

@@ -1,0 +1,52 @@
+#include "win32/line_layout.h"
+
+namespace kobrana::win32 {
+
+LineLayout::LineLayout(HDC dc, const std::wstring& text) : length_(text.size()) {
+    // Uniscribe takes no empty string; an empty line has nothing to shape.
+    if (text.empty()) return;
+    const int length = static_cast<int>(text.size());
+    if (FAILED(ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
+                                   SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, &analysis_))) {
+        analysis_ = nullptr;
+    }
+}
+
+LineLayout::~LineLayout() {
+    if (analysis_ != nullptr) ScriptStringFree(&analysis_);
+}
+
+int LineLayout::caretX(std::size_t column) const {
+    if (analysis_ == nullptr || column == 0) return 0;
+    if (column >= length_) return width();
+    int x = 0;
+    ScriptStringCPtoX(analysis_, static_cast<int>(column), FALSE, &x);
+    return x;
+}
+
+std::size_t LineLayout::columnAt(int x) const {
+    if (analysis_ == nullptr || x <= 0) return 0;
+    if (x >= width()) return length_;
+    int character = 0;
+    int trailing = 0;
+    ScriptStringXtoCP(analysis_, x, &character, &trailing);
+    return static_cast<std::size_t>(character + trailing);
+}
+
+int LineLayout::width() const {
+    if (analysis_ == nullptr) return 0;
+    const SIZE* size = ScriptString_pSize(analysis_);
+    return size != nullptr ? size->cx : 0;
+}
+
+void LineLayout::draw(int x, int y, const RECT& clip, std::size_t selectedFrom,
+                      std::size_t selectedTo) const {
+    if (analysis_ == nullptr) return;
+    const bool selected = selectedFrom < selectedTo;
+    ScriptStringOut(analysis_, x, y, ETO_CLIPPED, &clip,
+                    selected ? static_cast<int>(selectedFrom) : 0,
+                    selected ? static_cast<int>(selectedTo) : 0, FALSE);
+}
+
+}  // namespace kobrana::win32

@@ -1,0 +1,669 @@
+#include "win32/main_form.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "listing/generate_command.h"
+#include "listing/text_rules.h"
+#include "win32/browse_for_directory.h"
+#include "win32/column_control.h"
+#include "win32/form_listing_window.h"
+#include "win32/skin_palette.h"
+#include "win32/splitter.h"
+#include "win32/status_panels.h"
+#include "win32/web_links.h"
+#include "win32/wide_text.h"
+#include "win32/window_font.h"
+
+namespace kobrana::win32 {
+
+std::wstring SoftName;
+std::wstring SelectedDir;
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"KobranaForm1";
+constexpr wchar_t kPageClass[] = L"KobranaPage";
+constexpr int kClientWidth = 814;
+constexpr int kClientHeight = 506;
+constexpr int kHintPanel = 1;
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+enum ControlId : int {
+    kLabel2 = 100,
+    kStatusBar1,
+    kButton1,
+    kEdit_SoftVer,
+    kButton2,
+    kPageControl1,
+    kTabSheet1,
+    kGroupBox1,
+    kButton3,
+    kComboBox_F,
+    kCheckBox_shuziqianzhui,
+    kButton4,
+    kCheckBox_ZiMuLu,
+    kCheckBox_xiangduilujing,
+    kGroupBox2,
+    kSplitter1,
+    kMemo1,
+    kMemo2,
+    kMemo3,
+    kTabSheet2,
+    kGroupBox3,
+    kLabel1,
+};
+
+constexpr int kSplitterWidth = 3;
+constexpr int kMemo2Width = 309;
+constexpr int kColumnMinimumWidth = 30;
+
+// The caption's row of column headings, spaced out to stand above the three columns.
+std::wstring ColumnHeadings() {
+    return L"文件名" + std::wstring(39, L' ') + L"文件路径" + std::wstring(89, L' ') +
+           L"文件名=文件路径";
+}
+
+// A group box reads '&' as the mark of a shortcut key; a path must show as it is.
+std::wstring LiteralCaption(std::wstring_view text) {
+    std::wstring caption;
+    for (const wchar_t unit : text) {
+        if (unit == L'&') caption.push_back(L'&');
+        caption.push_back(unit);
+    }
+    return caption;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    return text.c_str();
+}
+
+void RegisterWindowClasses(WNDPROC form, WNDPROC page) {
+    WNDCLASSEXW kind{};
+    kind.cbSize = sizeof(kind);
+    kind.lpfnWndProc = form;
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    kind.hbrBackground = FormBackgroundBrush();
+    kind.hIcon = LoadIconW(kind.hInstance, MAKEINTRESOURCEW(1));
+    kind.lpszClassName = kFormClass;
+    RegisterClassExW(&kind);
+    kind.lpfnWndProc = page;
+    kind.hIcon = nullptr;
+    kind.lpszClassName = kPageClass;
+    RegisterClassExW(&kind);
+}
+
+}  // namespace
+
+TForm1& TForm1::Create() {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{};
+        controls.dwSize = sizeof(controls);
+        controls.dwICC = ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
+        InitCommonControlsEx(&controls);
+        RegisterWindowClasses(FormProcedure, PageProcedure);
+        return true;
+    }();
+    static_cast<void>(registered);
+    auto* form = new TForm1();
+    // The caption is set by FormCreate, as the window's definition leaves it.
+    CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), form);
+    return *form;
+}
+
+TForm1* TForm1::Of(HWND window) {
+    return reinterpret_cast<TForm1*>(
+        GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+}
+
+int TForm1::scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
+
+void TForm1::place(HWND control, int left, int top, int width, int height) const {
+    SetWindowPos(control, nullptr, scaled(left), scaled(top), scaled(width), scaled(height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND TForm1::createControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style,
+                           int id) {
+    return CreateWindowExW(0, kind, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// Controls are created in the order of the window's definition, which is also the order in
+// which Tab visits them.
+void TForm1::createControls() {
+    // The controls sit on a pane of the client's size, which scrolls when the window is made
+    // smaller than that to fit the screen.
+    content_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
+                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Form1, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    createBottomRow();
+    createPageControl();
+    DragAcceptFiles(Form1, TRUE);
+    useFont(dpi_);
+    layout();
+    showPage(0);
+}
+
+void TForm1::createBottomRow() {
+    Label2 = createControl(content_, L"STATIC", L"我为人人,人人为我 -》 点击进入",
+                           WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, kLabel2);
+    StatusBar1 =
+        createControl(content_, STATUSCLASSNAMEW, L"",
+                      WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
+    Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                            kButton1);
+    Edit_SoftVer =
+        createControl(content_, L"EDIT", L"1.0.20131114", WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
+    Button2 = createControl(content_, L"BUTTON", L"软件更新",
+                            WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
+}
+
+void TForm1::createPageControl() {
+    PageControl1 =
+        createControl(content_, WC_TABCONTROLW, L"",
+                      WS_VISIBLE | WS_TABSTOP | TCS_BUTTONS | TCS_OWNERDRAWFIXED, kPageControl1);
+    const wchar_t* captions[] = {L"文件目录列表生成", L"关于我们"};
+    for (int page = 0; page < 2; ++page) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(captions[page]);
+        SendMessageW(PageControl1, TCM_INSERTITEMW, page, reinterpret_cast<LPARAM>(&item));
+    }
+    const auto createPage = [this](int id) {
+        HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
+                                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                    content_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                    GetModuleHandleW(nullptr), nullptr);
+        return page;
+    };
+    TabSheet1 = createPage(kTabSheet1);
+    createOptionsGroup();
+    createColumnsGroup();
+    TabSheet2 = createPage(kTabSheet2);
+    createAboutPage();
+}
+
+void TForm1::createOptionsGroup() {
+    // The group boxes' controls are the page's own, as a group box passes no notifications on.
+    GroupBox1 = createControl(TabSheet1, L"BUTTON", L"选项", WS_VISIBLE | BS_GROUPBOX, kGroupBox1);
+    Button3 = createControl(TabSheet1, L"BUTTON", L"浏览目录",
+                            WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_OWNERDRAW, kButton3);
+    ComboBox_F = createControl(
+        TabSheet1, L"COMBOBOX", L"",
+        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, kComboBox_F);
+    for (const wchar_t* mask : {L"*.*", L"*.txt", L"*.jpg", L"*.gif", L"*.png", L"*.rar"}) {
+        SendMessageW(ComboBox_F, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mask));
+    }
+    SendMessageW(ComboBox_F, CB_SETCURSEL, 0, 0);
+    CheckBox_shuziqianzhui =
+        createControl(TabSheet1, L"BUTTON", L"数字前缀", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                      kCheckBox_shuziqianzhui);
+    Button4 = createControl(TabSheet1, L"BUTTON", L"生成", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                            kButton4);
+    CheckBox_ZiMuLu = createControl(TabSheet1, L"BUTTON", L"子目录",
+                                    WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kCheckBox_ZiMuLu);
+    // In the free room right of 数字前缀; Tab reaches it after 子目录.
+    CheckBox_xiangduilujing =
+        createControl(TabSheet1, L"BUTTON", L"相对路径", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                      kCheckBox_xiangduilujing);
+}
+
+void TForm1::createColumnsGroup() {
+    GroupBox2 = createControl(TabSheet1, L"BUTTON", ColumnHeadings().c_str(),
+                              WS_VISIBLE | BS_GROUPBOX, kGroupBox2);
+    // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the rest,
+    // as a left-docked, a left-docked and a client-docked column would.
+    Memo1 = ColumnControl::Create(TabSheet1, kMemo1, L"文件名");
+    Splitter1 = CreateSplitter(TabSheet1, kSplitter1, [this](int x) { moveSplitter(x); });
+    Memo2 = ColumnControl::Create(TabSheet1, kMemo2, L"文件路径");
+    Memo3 = ColumnControl::Create(TabSheet1, kMemo3, L"文件名=文件路径");
+    SetWindowLongPtrW(Memo1, GWL_STYLE, GetWindowLongPtrW(Memo1, GWL_STYLE) | WS_GROUP);
+    // Drawn below the controls they frame.
+    for (HWND group : {GroupBox1, GroupBox2}) {
+        SetWindowPos(group, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::createAboutPage() {
+    GroupBox3 = createControl(TabSheet2, L"BUTTON", L"", WS_VISIBLE | BS_GROUPBOX, kGroupBox3);
+    const std::wstring caption = L"Vennoria " + SiteHost() + L"  我为人人 人人为我";
+    Label1 = createControl(TabSheet2, L"STATIC", caption.c_str(),
+                           WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, kLabel1);
+    SetWindowPos(GroupBox3, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm1::useFont(UINT dpi) {
+    HFONT previous = font_;
+    font_ = CreateWindowFont(dpi);
+    EnumChildWindows(
+        Form1,
+        [](HWND child, LPARAM font) {
+            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(font_));
+    if (previous != nullptr) DeleteObject(previous);
+}
+
+void TForm1::growToFitText(HWND label) const {
+    // Fonts other than SimSun may need a little more room than the definition's label sizes.
+    RECT place{};
+    GetWindowRect(label, &place);
+    MapWindowPoints(nullptr, GetParent(label), reinterpret_cast<POINT*>(&place), 2);
+    const std::wstring text = WindowText(label);
+    HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, font_);
+    SIZE needed{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, std::max(place.right - place.left, needed.cx),
+                 std::max(place.bottom - place.top, needed.cy), SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void TForm1::layout() {
+    place(content_, 0, 0, kClientWidth, kClientHeight);
+    place(Label2, 20, 457, 180, 12);
+    growToFitText(Label2);
+    place(StatusBar1, 0, 487, kClientWidth, 19);
+    SetPanelWidths(StatusBar1, scaled(250));
+    place(Button1, 731, 452, 75, 25);
+    place(Edit_SoftVer, 487, 454, 121, 20);
+    place(Button2, 641, 452, 75, 25);
+    place(PageControl1, 0, 0, kClientWidth, 441);
+
+    // The pages fill the tab control below its row of buttons.
+    RECT page{};
+    GetWindowRect(PageControl1, &page);
+    MapWindowPoints(nullptr, content_, reinterpret_cast<POINT*>(&page), 2);
+    SendMessageW(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    for (HWND sheet : {TabSheet1, TabSheet2}) {
+        SetWindowPos(sheet, HWND_TOP, page.left, page.top, page.right - page.left,
+                     page.bottom - page.top, SWP_NOACTIVATE);
+    }
+    const int pageWidth = page.right - page.left;
+    const int pageHeight = page.bottom - page.top;
+
+    SetWindowPos(GroupBox1, nullptr, 0, 0, pageWidth, scaled(81), SWP_NOZORDER);
+    place(Button3, 16, 32, 75, 25);
+    // A drop-down's height is that of its opened list; the box itself is as high as its font.
+    place(ComboBox_F, 128, 34, 57, 160);
+    place(CheckBox_shuziqianzhui, 280, 37, 97, 17);
+    place(Button4, 712, 32, 75, 25);
+    place(CheckBox_ZiMuLu, 208, 37, 66, 17);
+    place(CheckBox_xiangduilujing, 384, 37, 97, 17);
+    SetWindowPos(GroupBox2, nullptr, 0, scaled(81), pageWidth, pageHeight - scaled(81),
+                 SWP_NOZORDER);
+    layoutColumns();
+
+    SetWindowPos(GroupBox3, nullptr, 0, 0, pageWidth, pageHeight, SWP_NOZORDER);
+    place(Label1, 232, 184, 252, 12);
+    growToFitText(Label1);
+}
+
+void TForm1::layoutColumns() {
+    RECT group{};
+    GetWindowRect(GroupBox2, &group);
+    MapWindowPoints(nullptr, TabSheet1, reinterpret_cast<POINT*>(&group), 2);
+    const int left = group.left + scaled(2);
+    const int top = group.top + scaled(15);
+    const int right = group.right - scaled(2);
+    const int height = group.bottom - scaled(2) - top;
+    const int splitter = scaled(kSplitterWidth);
+    const int memo2 = scaled(kMemo2Width);
+    const int widest = right - left - splitter - memo2 - scaled(kColumnMinimumWidth);
+    const int memo1 = std::clamp(scaled(memo1Width96_), scaled(kColumnMinimumWidth),
+                                 std::max(widest, scaled(kColumnMinimumWidth)));
+    SetWindowPos(Memo1, nullptr, left, top, memo1, height, SWP_NOZORDER);
+    SetWindowPos(Splitter1, nullptr, left + memo1, top, splitter, height, SWP_NOZORDER);
+    SetWindowPos(Memo2, nullptr, left + memo1 + splitter, top, memo2, height, SWP_NOZORDER);
+    const int memo3Left = left + memo1 + splitter + memo2;
+    SetWindowPos(Memo3, nullptr, memo3Left, top, right - memo3Left, height, SWP_NOZORDER);
+}
+
+void TForm1::moveSplitter(int x) {
+    RECT memo1{};
+    GetWindowRect(Memo1, &memo1);
+    MapWindowPoints(nullptr, TabSheet1, reinterpret_cast<POINT*>(&memo1), 2);
+    memo1Width96_ = MulDiv(x - memo1.left, 96, static_cast<int>(dpi_));
+    layoutColumns();
+}
+
+void TForm1::showPage(int page) {
+    SendMessageW(PageControl1, TCM_SETCURSEL, page, 0);
+    ShowWindow(TabSheet1, page == 0 ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(TabSheet2, page == 1 ? SW_SHOWNA : SW_HIDE);
+}
+
+void TForm1::fitOnScreen(const RECT* suggested) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(Form1, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& room = monitor.rcWork;
+    const SIZE wanted{scaled(kClientWidth), scaled(kClientHeight)};
+    RECT frame{0, 0, wanted.cx, wanted.cy};
+    AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, WS_EX_CONTROLPARENT, dpi_);
+    // Where the framed window does not fit, it takes what room there is and scrolls its pane.
+    const int width = std::min<int>(frame.right - frame.left, room.right - room.left);
+    const int height = std::min<int>(frame.bottom - frame.top, room.bottom - room.top);
+    // Centred, but never with its caption above or left of the screen, where it could not be
+    // taken hold of.
+    int left = suggested != nullptr ? suggested->left : (room.left + room.right - width) / 2;
+    int top = suggested != nullptr ? suggested->top : (room.top + room.bottom - height) / 2;
+    left = std::clamp(left, static_cast<int>(room.left), static_cast<int>(room.right) - width);
+    top = std::clamp(top, static_cast<int>(room.top), static_cast<int>(room.bottom) - height);
+    SetWindowPos(Form1, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    updatePaneScrolling();
+}
+
+void TForm1::updatePaneScrolling() {
+    RECT client{};
+    GetClientRect(Form1, &client);
+    const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
+    const int pages[] = {client.right, client.bottom};
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMax = ranges[bar] - 1;
+        info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
+        SetScrollInfo(Form1, bar, &info, TRUE);
+    }
+    scrollPane(SB_HORZ, SB_THUMBPOSITION);
+}
+
+void TForm1::scrollPane(int bar, WORD request) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Form1, bar, &info);
+    int position = info.nPos;
+    const int step = scaled(20);
+    switch (request) {
+        case SB_LINEUP:
+            position -= step;
+            break;
+        case SB_LINEDOWN:
+            position += step;
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
+        case SB_THUMBTRACK:
+            position = info.nTrackPos;
+            break;
+        default:
+            break;
+    }
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(Form1, bar, &info, TRUE);
+    // The bar keeps the position within its range; the pane follows where it ended.
+    const int horizontal = GetScrollPos(Form1, SB_HORZ);
+    const int vertical = GetScrollPos(Form1, SB_VERT);
+    SetWindowPos(content_, nullptr, -horizontal, -vertical, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::FormCreate() {
+    SoftName = L"Kobrana";
+    SetWindowTextW(Form1, (L"Marvessa" + WindowText(Edit_SoftVer)).c_str());
+}
+
+void TForm1::close() {
+    if (listingRuns_) {
+        // The run ends at its next step, and the window with it.
+        runStop_.request_stop();
+        closeAfterRun_ = true;
+        return;
+    }
+    DestroyWindow(Form1);
+}
+
+void TForm1::Button1Click() { close(); }
+
+void TForm1::Button2Click() {
+    OpenAddress(UpdatePageAddress(SoftName, WindowText(Edit_SoftVer)), Form1);
+}
+
+void TForm1::Button3Click() {
+    if (BrowseForDirectory(L"选择存储目录", SelectedDir, Form1)) chooseDirectory(SelectedDir);
+}
+
+void TForm1::chooseDirectory(const std::wstring& directory) {
+    SelectedDir = directory;
+    SetWindowTextW(GroupBox2, LiteralCaption(directory).c_str());
+    // Once a listing has been shown, its status says when the chosen directory is another one.
+    if (listedDir_.empty()) return;
+    if (directory == listedDir_) {
+        if (panelUnderHint_) SetPanelText(StatusBar1, kHintPanel, *panelUnderHint_);
+        panelUnderHint_.reset();
+        return;
+    }
+    if (!panelUnderHint_) panelUnderHint_ = PanelText(StatusBar1, kHintPanel);
+    SetPanelText(StatusBar1, kHintPanel, Wide(DirectoryChangedText()));
+}
+
+void TForm1::Button4Click() {
+    // Input waits while a listing runs, but a click delivered directly must not start a second
+    // run inside the first.
+    if (listingRuns_) return;
+    listingRuns_ = true;
+    runStop_ = std::stop_source();
+    bool filled = false;
+    {
+        FormListingWindow window(*this, runStop_);
+        GenerateListing(window);
+        filled = window.filledColumns();
+    }
+    listingRuns_ = false;
+    listedDir_ = filled ? SelectedDir : std::wstring();
+    panelUnderHint_.reset();
+    if (closeAfterRun_) DestroyWindow(Form1);
+}
+
+void TForm1::Label1Click() { SendMessageW(Button2, BM_CLICK, 0, 0); }
+
+void TForm1::Label2Click() {
+    OpenAddress(SloganLinkAddress(SoftName, WindowText(Edit_SoftVer)), Form1);
+}
+
+void TForm1::onCommand(WORD id, WORD code, HWND control) {
+    // Buttons and labels tell of a click by the same code.
+    static_assert(BN_CLICKED == STN_CLICKED);
+    if (code != BN_CLICKED || control == nullptr) return;
+    switch (id) {
+        case kButton1:
+            return Button1Click();
+        case kButton2:
+            return Button2Click();
+        case kButton3:
+            return Button3Click();
+        case kButton4:
+            return Button4Click();
+        case kLabel1:
+            return Label1Click();
+        case kLabel2:
+            return Label2Click();
+    }
+}
+
+LRESULT TForm1::colourControl(HDC dc, HWND control) {
+    SetBkColor(dc, skin::kFormBackground);
+    const bool heading = control == GroupBox1 || control == GroupBox2 || control == GroupBox3;
+    SetTextColor(dc, control == Label2 ? skin::kSloganText
+                     : heading         ? skin::kGroupText
+                                       : skin::kText);
+    return reinterpret_cast<LRESULT>(FormBackgroundBrush());
+}
+
+bool TForm1::setCursorFor(HWND control) {
+    if (busy_ && control != Button1) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return true;
+    }
+    if (control == Label2) {
+        SetCursor(LoadCursorW(nullptr, IDC_HELP));
+        return true;
+    }
+    if (control == Label1) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return true;
+    }
+    return false;
+}
+
+void TForm1::drawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType == ODT_TAB) {
+        wchar_t caption[64] = {};
+        TCITEMW tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = caption;
+        tab.cchTextMax = 64;
+        SendMessageW(item.hwndItem, TCM_GETITEMW, item.itemID, reinterpret_cast<LPARAM>(&tab));
+        const auto shown = static_cast<UINT>(SendMessageW(item.hwndItem, TCM_GETCURSEL, 0, 0));
+        return DrawSkinnedButton(item, caption, item.itemID == shown);
+    }
+    DrawSkinnedButton(item, WindowText(item.hwndItem).c_str(),
+                      (item.itemState & ODS_SELECTED) != 0);
+}
+
+void TForm1::dropFiles(HDROP drop) {
+    // One folder chooses it, as 浏览目录 would; anything else is not for this window.
+    if (!listingRuns_ && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1u, L'\0');
+        DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
+        path.resize(path.size() - 1);
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            chooseDirectory(path);
+        }
+    }
+    DragFinish(drop);
+}
+
+LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            dpi_ = GetDpiForWindow(Form1);
+            createControls();
+            fitOnScreen(nullptr);
+            FormCreate();
+            return 0;
+        case WM_DPICHANGED: {
+            dpi_ = HIWORD(wParam);
+            useFont(dpi_);
+            layout();
+            fitOnScreen(reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        }
+        case WM_COMMAND:
+            onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_HSCROLL:
+            scrollPane(SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_VSCROLL:
+            scrollPane(SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) {
+                showPage(static_cast<int>(SendMessageW(PageControl1, TCM_GETCURSEL, 0, 0)));
+            }
+            return 0;
+        }
+        case DM_GETDEFID: {
+            // Return starts 生成, except on a push button, which it presses.
+            const HWND focus = GetFocus();
+            for (HWND button : {Button1, Button2, Button3}) {
+                if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+            }
+            return MAKELRESULT(kButton4, DC_HASDEFID);
+        }
+        case WM_DRAWITEM:
+            drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return colourControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            SetTextColor(reinterpret_cast<HDC>(wParam), skin::kText);
+            SetBkColor(reinterpret_cast<HDC>(wParam), skin::kEditBackground);
+            return reinterpret_cast<LRESULT>(EditBackgroundBrush());
+        case WM_SETCURSOR:
+            if (setCursorFor(reinterpret_cast<HWND>(wParam))) return TRUE;
+            break;
+        case WM_DROPFILES:
+            dropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_CLOSE:
+            close();
+            return 0;
+        case WM_DESTROY:
+            runStop_.request_stop();
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
+            DeleteObject(font_);
+            delete this;
+            return 0;
+    }
+    return DefWindowProcW(Form1, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form =
+            static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Form1 = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return form->handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A page only holds controls: what they tell their parent is for the form.
+    switch (message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            return SendMessageW(GetParent(window), message, wParam, lParam);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int RunMessageLoop(TForm1& form) {
+    const HWND window = form.Form1;
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        // Tab, the arrows and Return move and press as in a dialog.
+        if (IsWindow(window) && IsDialogMessageW(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return got == 0 ? static_cast<int>(message.wParam) : 1;
+}
+
+}  // namespace kobrana::win32

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <stop_token>
+#include <string>
+
+namespace kobrana::win32 {
+
+/// The program's identifier, set when the window is created; the directory chosen last, empty
+/// until one is chosen.
+extern std::wstring SoftName;
+extern std::wstring SelectedDir;
+
+/// The main window, Form1, on the Win32 API: its controls, named as in the window's definition,
+/// and its handlers. It lives as long as its window: destroying the window deletes it.
+class TForm1 {
+  public:
+    /// Creates the window, centred on the screen it opens on, hidden until shown.
+    static TForm1& Create();
+    static TForm1* Of(HWND window);
+
+    HWND Form1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND StatusBar1 = nullptr;
+    HWND Button1 = nullptr;
+    HWND Edit_SoftVer = nullptr;
+    HWND Button2 = nullptr;
+    HWND PageControl1 = nullptr;
+    HWND TabSheet1 = nullptr;
+    HWND GroupBox1 = nullptr;
+    HWND Button3 = nullptr;
+    HWND ComboBox_F = nullptr;
+    HWND CheckBox_shuziqianzhui = nullptr;
+    HWND Button4 = nullptr;
+    HWND CheckBox_ZiMuLu = nullptr;
+    HWND CheckBox_xiangduilujing = nullptr;
+    HWND GroupBox2 = nullptr;
+    HWND Splitter1 = nullptr;
+    HWND Memo1 = nullptr;
+    HWND Memo2 = nullptr;
+    HWND Memo3 = nullptr;
+    HWND TabSheet2 = nullptr;
+    HWND GroupBox3 = nullptr;
+    HWND Label1 = nullptr;
+
+    /// Makes `directory` the chosen one, as the folder dialog or the command line chose it.
+    void chooseDirectory(const std::wstring& directory);
+    bool listingRuns() const { return listingRuns_; }
+    /// Whether a listing shows its busy state, for the cursor.
+    void setBusy(bool busy) { busy_ = busy; }
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Label1Click();
+    void Label2Click();
+
+  private:
+    TForm1() = default;
+    static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void createBottomRow();
+    void createPageControl();
+    void createOptionsGroup();
+    void createColumnsGroup();
+    void createAboutPage();
+    HWND createControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int id);
+    void useFont(UINT dpi);
+    void layout();
+    void layoutColumns();
+    void moveSplitter(int x);
+    void showPage(int page);
+    void fitOnScreen(const RECT* suggested);
+    void updatePaneScrolling();
+    void scrollPane(int bar, WORD request);
+    int scaled(int pixels) const;
+    void place(HWND control, int left, int top, int width, int height) const;
+    void growToFitText(HWND label) const;
+
+    void onCommand(WORD id, WORD code, HWND control);
+    LRESULT colourControl(HDC dc, HWND control);
+    bool setCursorFor(HWND control);
+    void drawItem(const DRAWITEMSTRUCT& item);
+    void dropFiles(HDROP drop);
+    void close();
+
+    HWND content_ = nullptr;  // the pane that holds the controls
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    HFONT font_ = nullptr;
+    int memo1Width96_ = 159;  // moved by the splitter; at 96 dpi
+    bool listingRuns_ = false;
+    bool busy_ = false;
+    bool closeAfterRun_ = false;
+    std::stop_source runStop_;
+    // The directory the last listing showed, and the status its 目录已更改 hint stands over.
+    std::wstring listedDir_;
+    std::optional<std::wstring> panelUnderHint_;
+};
+
+/// Runs the message loop of `form` until its window has gone; the program's exit code.
+int RunMessageLoop(TForm1& form);
+
+}  // namespace kobrana::win32

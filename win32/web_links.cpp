@@ -1,0 +1,52 @@
+#include "win32/web_links.h"
+
+#include <shellapi.h>
+
+#include <utility>
+
+#include "ui/site_root.h"
+#include "win32/link_failure_box.h"
+#include "win32/wide_text.h"
+
+namespace kobrana::win32 {
+namespace {
+
+bool ShellOpen(HWND owner, const std::wstring& address) {
+    const HINSTANCE result =
+        ShellExecuteW(owner, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Values above 32 mean success, as the function's documentation says.
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+AddressOpener& CurrentOpener() {
+    static AddressOpener opener = ShellOpen;
+    return opener;
+}
+
+}  // namespace
+
+std::wstring SiteRoot() { return Wide(ui::kSiteRoot); }
+
+std::wstring SiteHost() {
+    const std::wstring root = SiteRoot();
+    const std::size_t schemeEnd = root.find(L"://");
+    return schemeEnd == std::wstring::npos ? root : root.substr(schemeEnd + 3);
+}
+
+std::wstring UpdatePageAddress(const std::wstring& softName, const std::wstring& version) {
+    return SiteRoot() + L"/?qq=" + softName + version;
+}
+
+std::wstring SloganLinkAddress(const std::wstring& softName, const std::wstring& version) {
+    return SiteRoot() + L"/Links/Go.asp?ID=Ng&qq=" + softName + version;
+}
+
+void SetAddressOpener(AddressOpener opener) {
+    CurrentOpener() = opener ? std::move(opener) : AddressOpener(ShellOpen);
+}
+
+void OpenAddress(const std::wstring& address, HWND owner) {
+    if (!CurrentOpener()(owner, address)) ShowLinkFailure(address, owner);
+}
+
+}  // namespace kobrana::win32
