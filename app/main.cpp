@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "ui/Unit1.h"
-#include "ui/command_line.h"
+#include "program/command_line.h"
 #include "ui/directory_dialog.h"
-#include "ui/program_version.h"
 #include "ui/qt_translations.h"
 #include "ui/window_font.h"
 
 namespace {
 
-using kobrana::ui::CommandLine;
+using kobrana::program::CommandLine;
 
 // The current directory by the kernel's bytes; empty when it has gone.
 std::string CurrentDirectory() {
@@ -30,16 +29,16 @@ std::string CurrentDirectory() {
 
 int main(int argc, char* argv[]) {
     // Read before the application exists, which needs a display that --help does not.
-    const CommandLine commandLine = kobrana::ui::ParseCommandLine(argc, argv);
+    const CommandLine commandLine = kobrana::program::ParseCommandLine(argc, argv);
     switch (commandLine.action) {
         case CommandLine::Action::PrintHelp:
-            std::cout << kobrana::ui::UsageText();
+            std::cout << kobrana::program::UsageText();
             return 0;
         case CommandLine::Action::PrintVersion:
-            std::cout << "kobrana " << kobrana::ui::kVersionText << '\n';
+            std::cout << kobrana::program::VersionLine();
             return 0;
         case CommandLine::Action::UsageError:
-            std::cerr << "kobrana: " << commandLine.error << "\n\n" << kobrana::ui::UsageText();
+            std::cerr << "kobrana: " << commandLine.error << "\n\n" << kobrana::program::UsageText();
             return 2;
         case CommandLine::Action::OpenWindow:
             break;
@@ -68,7 +67,7 @@ int main(int argc, char* argv[]) {
     Form1 = mainWindow.get();
     if (!commandLine.directory.empty()) {
         const std::string directory =
-            kobrana::ui::AbsoluteDirectory(commandLine.directory, CurrentDirectory());
+            kobrana::program::AbsoluteDirectory(commandLine.directory, CurrentDirectory());
         Form1->chooseDirectory(
             kobrana::ui::RememberChosenDirectory(QByteArray::fromStdString(directory)));
     }

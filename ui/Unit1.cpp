@@ -29,7 +29,7 @@
 #include "ui/group_default_button.h"
 #include "ui/mask_box.h"
 #include "ui/plain_tool_tip.h"
-#include "ui/program_version.h"
+#include "program/program_version.h"
 #include "ui/screen_fit.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
@@ -148,7 +148,7 @@ void TForm1::createBottomRow() {
     Button1->setText(QStringLiteral("退出"));
 
     Edit_SoftVer = CreateControl<QLineEdit>(clientArea_, "Edit_SoftVer", {487, 454, 121, 20});
-    Edit_SoftVer->setText(QString::fromLatin1(kobrana::ui::kVersionText));
+    Edit_SoftVer->setText(QString::fromLatin1(kobrana::program::kVersionText));
     Edit_SoftVer->hide();
 
     Button2 = CreateControl<QPushButton>(clientArea_, "Button2", {641, 452, 75, 25});

@@ -4,20 +4,20 @@
 #include <QUrl>
 
 #include "ui/link_failure_box.h"
-#include "ui/site_root.h"
+#include "program/web_addresses.h"
 
 namespace kobrana::ui {
 
-QString SiteRoot() { return QString::fromUtf8(kSiteRoot); }
-
-QString SiteHost() { return QUrl(SiteRoot()).host(); }
+QString SiteHost() { return QString::fromStdString(program::SiteHost()); }
 
 QString UpdatePageAddress(const QString& softName, const QString& version) {
-    return SiteRoot() + QStringLiteral("/?qq=") + softName + version;
+    return QString::fromStdString(
+        program::UpdatePageAddress(softName.toStdString(), version.toStdString()));
 }
 
 QString SloganLinkAddress(const QString& softName, const QString& version) {
-    return SiteRoot() + QStringLiteral("/Links/Go.asp?ID=Ng&qq=") + softName + version;
+    return QString::fromStdString(
+        program::SloganLinkAddress(softName.toStdString(), version.toStdString()));
 }
 
 void OpenAddress(const QString& address, QWidget* owner) {

@@ -6,8 +6,7 @@ class QWidget;
 
 namespace kobrana::ui {
 
-/// The publisher's web site (scheme and host, no trailing slash), and its host alone.
-QString SiteRoot();
+/// The publisher's site's host, as the about page shows it.
 QString SiteHost();
 
 /// The update page and the slogan link. Identifier and version are joined as they stand, with

@@ -8,6 +8,7 @@
 
 #include "listing/generate_command.h"
 #include "listing/text_rules.h"
+#include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/form_listing_window.h"
@@ -162,7 +163,7 @@ void TForm1::createBottomRow() {
     Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                             kButton1);
     Edit_SoftVer =
-        createControl(content_, L"EDIT", L"1.0.20131114", WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
+        createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(), WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
     Button2 = createControl(content_, L"BUTTON", L"软件更新",
                             WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
 }

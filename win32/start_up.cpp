@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/command_line.h"
-#include "ui/program_version.h"
+#include "program/command_line.h"
 #include "win32/console_output.h"
 #include "win32/main_form.h"
 #include "win32/wide_text.h"
@@ -19,7 +18,7 @@
 namespace kobrana::win32 {
 namespace {
 
-using ui::CommandLine;
+using program::CommandLine;
 
 // The program's arguments as the core's UTF-8, parsed by the system's own rules for quotes.
 std::vector<std::string> Arguments() {
@@ -48,16 +47,16 @@ int RunProgram() {
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     const CommandLine commandLine =
-        ui::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        program::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     switch (commandLine.action) {
         case CommandLine::Action::PrintHelp:
-            PrintToStarter(ui::UsageText(), false);
+            PrintToStarter(program::UsageText(), false);
             return 0;
         case CommandLine::Action::PrintVersion:
-            PrintToStarter(std::string("kobrana ") + ui::kVersionText + "\n", false);
+            PrintToStarter(program::VersionLine(), false);
             return 0;
         case CommandLine::Action::UsageError:
-            PrintToStarter("kobrana: " + commandLine.error + "\n\n" + ui::UsageText(), true);
+            PrintToStarter("kobrana: " + commandLine.error + "\n\n" + program::UsageText(), true);
             return 2;
         case CommandLine::Action::OpenWindow:
             break;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ui/site_root.h"
+#include "program/web_addresses.h"
 #include "win32/link_failure_box.h"
 #include "win32/wide_text.h"
 
@@ -25,20 +25,14 @@ AddressOpener& CurrentOpener() {
 
 }  // namespace
 
-std::wstring SiteRoot() { return Wide(ui::kSiteRoot); }
-
-std::wstring SiteHost() {
-    const std::wstring root = SiteRoot();
-    const std::size_t schemeEnd = root.find(L"://");
-    return schemeEnd == std::wstring::npos ? root : root.substr(schemeEnd + 3);
-}
+std::wstring SiteHost() { return Wide(program::SiteHost()); }
 
 std::wstring UpdatePageAddress(const std::wstring& softName, const std::wstring& version) {
-    return SiteRoot() + L"/?qq=" + softName + version;
+    return Wide(program::UpdatePageAddress(Narrow(softName), Narrow(version)));
 }
 
 std::wstring SloganLinkAddress(const std::wstring& softName, const std::wstring& version) {
-    return SiteRoot() + L"/Links/Go.asp?ID=Ng&qq=" + softName + version;
+    return Wide(program::SloganLinkAddress(Narrow(softName), Narrow(version)));
 }
 
 void SetAddressOpener(AddressOpener opener) {

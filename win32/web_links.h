@@ -7,8 +7,7 @@
 
 namespace kobrana::win32 {
 
-/// The publisher's web site, scheme and host, as the build set it; and its host alone.
-std::wstring SiteRoot();
+/// The host of the publisher's web site, as the about page shows it.
 std::wstring SiteHost();
 
 /// The update page (软件更新 and the about label) and the slogan link, for `softName` and

@@ -1,5 +1,5 @@
 // The command line: kobrana [DIR], --help and --version, read before there is any window.
-#include "ui/command_line.h"
+#include "program/command_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,9 +14,9 @@
 
 namespace {
 
-using kobrana::ui::AbsoluteDirectory;
-using kobrana::ui::CommandLine;
-using kobrana::ui::ParseCommandLine;
+using kobrana::program::AbsoluteDirectory;
+using kobrana::program::CommandLine;
+using kobrana::program::ParseCommandLine;
 using kobrana::ui::testing::FixtureFiles;
 using Action = CommandLine::Action;
 
@@ -117,7 +117,7 @@ ProgramRun RunProgram(const QStringList& arguments) {
 }
 
 TEST(CommandLineOfTheProgram, PrintsUsageOrVersionWithoutADisplay) {
-    const QString usage = QString::fromStdString(kobrana::ui::UsageText());
+    const QString usage = QString::fromStdString(kobrana::program::UsageText());
     ASSERT_TRUE(usage.startsWith(QStringLiteral("Usage: kobrana [DIR]\n")));
     struct Row {
         QStringList arguments;

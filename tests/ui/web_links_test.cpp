@@ -22,7 +22,7 @@
 #include "ui/Unit1.h"
 #include "ui/clickable_label.h"
 #include "ui/link_failure_box.h"
-#include "ui/site_root.h"
+#include "program/web_addresses.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ class WebLinks : public kobrana::ui::testing::ShownForm {
     AddressRecorder recorder;
 };
 
-const QByteArray kSiteRoot(kobrana::ui::kSiteRoot);
+const QByteArray kSiteRoot(kobrana::program::SiteRoot().c_str());
 
 TEST_F(WebLinks, UpdateButtonAndAboutLabelOpenTheUpdatePageAndTheSloganItsLink) {
     const QByteArray update = kSiteRoot + "/?qq=Kobrana1.0.20131114";
@@ -172,7 +172,7 @@ TEST_F(WebLinks, AnAddressThatIsNoValidUrlAsItStandsIsNotHandedOverButShown) {
 }
 
 TEST(SiteRoot, IsSchemeAndHostAndTheAboutLabelShowsTheHost) {
-    const QUrl root(kobrana::ui::SiteRoot());
+    const QUrl root(QString::fromStdString(kobrana::program::SiteRoot()));
     EXPECT_TRUE(root.isValid());
     EXPECT_FALSE(root.host().isEmpty());
     EXPECT_TRUE(root.path().isEmpty());

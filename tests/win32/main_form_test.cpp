@@ -10,6 +10,7 @@
 
 #include "listing/fixture_tree.h"
 #include "listing/text_rules.h"
+#include "program/web_addresses.h"
 #include "win32/browse_for_directory.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_control.h"
@@ -286,8 +287,8 @@ TEST_F(MainFormTest, TheLinksOpenTheUpdatePageAndTheSloganLink) {
     SendMessageW(form_->Button2, BM_CLICK, 0, 0);
     Click(form_->Label1);
     Click(form_->Label2);
-    const std::wstring update = SiteRoot() + L"/?qq=Kobrana1.0.20131114";
-    const std::wstring slogan = SiteRoot() + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring update = Wide(program::SiteRoot()) + L"/?qq=Kobrana1.0.20131114";
+    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     EXPECT_EQ(openedAddresses_, (std::vector<std::wstring>{update, update, slogan}));
 }
 
@@ -300,7 +301,7 @@ TEST_F(MainFormTest, TheShellIsAskedToOpenTheAddress) {
     DeleteFileW(record);
     SetAddressOpener({});
     Click(form_->Label2);
-    const std::wstring slogan = SiteRoot() + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     std::string recorded;
     // The recorder runs apart from the program, which does not wait for it.
     for (int attempt = 0; attempt < 100 && recorded.find('\n') == std::string::npos; ++attempt) {
@@ -338,7 +339,7 @@ TEST_F(MainFormTest, ALinkThatCannotBeOpenedShowsItsAddressSelected) {
     boxAddress.clear();
     SetTimer(nullptr, 0, 50, ReadAndCloseLinkFailureBox);
     SendMessageW(form_->Button2, BM_CLICK, 0, 0);
-    const std::wstring update = SiteRoot() + L"/?qq=Kobrana1.0.20131114";
+    const std::wstring update = Wide(program::SiteRoot()) + L"/?qq=Kobrana1.0.20131114";
     EXPECT_EQ(boxAddress, update);
     EXPECT_EQ(boxSelection, (std::pair<DWORD, DWORD>{0, static_cast<DWORD>(update.size())}));
     EXPECT_TRUE(IsWindowEnabled(window_));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace kobrana::ui {
+namespace kobrana::program {
 
 /// What the command line asks the program to do.
 struct CommandLine {
@@ -26,10 +26,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 /// The text that --help prints, and that a refused command line prints after its error.
 std::string UsageText();
 
+/// The line that --version prints.
+std::string VersionLine();
+
 /// `directory` from the command line as an absolute path: a relative one is taken from
 /// `currentDirectory`; "." parts and repeated or trailing separators are dropped, and a ".."
 /// part is resolved by the file system, as the kernel would, when the directory before it exists.
 /// An empty `currentDirectory` (one that has gone) leaves a relative `directory` as it is.
 std::string AbsoluteDirectory(std::string_view directory, std::string_view currentDirectory);
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::program

@@ -1,11 +1,13 @@
-#include "ui/command_line.h"
+#include "program/command_line.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-namespace kobrana::ui {
+#include "program/program_version.h"
+
+namespace kobrana::program {
 namespace {
 
 std::vector<std::string_view> PathParts(std::string_view path) {
@@ -90,6 +92,8 @@ std::string UsageText() {
            "      --version  print the version and exit\n";
 }
 
+std::string VersionLine() { return std::string("kobrana ") + kVersionText + "\n"; }
+
 std::string AbsoluteDirectory(std::string_view directory, std::string_view currentDirectory) {
     const bool relative = directory.empty() || directory.front() != '/';
     if (relative && currentDirectory.empty()) return std::string(directory);
@@ -115,4 +119,4 @@ std::string AbsoluteDirectory(std::string_view directory, std::string_view curre
     return path.empty() ? "/" : path;
 }
 
-}  // namespace kobrana::ui
+}  // namespace kobrana::program
