@@ -23,14 +23,9 @@ sh scripts/prepare-window-prefix.sh "$prefix" 'C:\opened-links.txt'
 sh scripts/make-demo-tree.sh "$fixture"
 
 sh scripts/wine-run.sh "$prefix" "$program" "Z:$(printf '%s' "$fixture" | tr / '\\')" &
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Marvessa1\.0\.20131114$' 2>/dev/null |
-        head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot-windows.sh: the window did not appear" >&2; exit 1; }
+. scripts/x11-helpers.sh
+window=$(wait_for_window '^Marvessa1\.0\.20131114$') ||
+    { echo "screenshot-windows.sh: the window did not appear" >&2; exit 1; }
 
 # Centres of controls in the window's client area, from its layout at 96 dpi.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }

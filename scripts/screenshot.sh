@@ -30,18 +30,7 @@ fail() {
     exit 1
 }
 
-# Waits until a visible window's title matches $1 and prints its id.
-wait_for_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+. scripts/x11-helpers.sh
 
 window=$(wait_for_window '^Marvessa1\.0\.20131114$') || fail "the main window did not appear"
 title=$(xprop -id "$window" _NET_WM_NAME)

@@ -49,18 +49,7 @@ start_server() {
     fi
 }
 
-# Waits until a visible window's title matches $1 and prints its id.
-wait_for_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+. scripts/x11-helpers.sh
 
 # Starts the program at scale $1 with the remaining arguments and prints its window's id.
 start_program() {
