@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "directory_search.h"
 
@@ -72,15 +72,15 @@ RawEntry RawEntryAt(const char* record) {
     return entry;
 }
 
-// Each thread reads every directory into the same buffer, so that no read touches fresh pages.
-// A read nested in another's callback takes a buffer of its own.
-thread_local std::vector<char> spareEntryBuffer;
+// Each thread reads every directory into the same buffer, so that no read touches fresh pages,
+// and a buffer is never cleared, so that small directories touch only its first pages. A read
+// nested in another's callback takes a buffer of its own.
+using EntryBuffer = std::unique_ptr<char[]>;
+thread_local EntryBuffer spareEntryBuffer;
 
-std::vector<char> TakeEntryBuffer() {
-    std::vector<char> buffer = std::move(spareEntryBuffer);
-    spareEntryBuffer = {};
-    buffer.resize(kEntryBufferBytes);
-    return buffer;
+EntryBuffer TakeEntryBuffer() {
+    EntryBuffer buffer = std::move(spareEntryBuffer);
+    return buffer ? std::move(buffer) : std::make_unique_for_overwrite<char[]>(kEntryBufferBytes);
 }
 
 bool IsDotOrDotDot(const char* name) {
@@ -169,13 +169,13 @@ bool OpenDirectory::isOnPseudoFileSystem() const {
 void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     const int directory = DescriptorOf(search_);
     if (lseek(directory, 0, SEEK_SET) != 0) return;
-    std::vector<char> buffer = TakeEntryBuffer();
+    EntryBuffer buffer = TakeEntryBuffer();
     bool goOn = true;
     while (goOn) {
-        const long bytes = syscall(SYS_getdents64, directory, buffer.data(), buffer.size());
+        const long bytes = syscall(SYS_getdents64, directory, buffer.get(), kEntryBufferBytes);
         if (bytes <= 0) break;
         for (long at = 0; goOn && at < bytes;) {
-            const RawEntry entry = RawEntryAt(buffer.data() + at);
+            const RawEntry entry = RawEntryAt(buffer.get() + at);
             at += entry.length;
             if (IsDotOrDotDot(entry.name)) continue;
             goOn = callback(context, std::string_view(entry.name), KindOf(directory, entry));
