@@ -4,12 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -176,6 +178,10 @@ struct TreeReading::State {
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
 
     const FileMask mask_;
+    // The files to list; their names go straight into the store that the list takes over.
+    const std::function<bool(std::string_view)> wantedFile_ = [this](std::string_view name) {
+        return mask_.matches(name);
+    };
     const bool wholeTree_;
     const std::size_t sortThreads_;
     const std::uint64_t chosenDevice_;
@@ -374,8 +380,9 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
+    const KeptFileNames keptFiles{nameStores_[worker], wantedFile_};
     if (!self.entries.read(
-            *reading, [this] { return !stopped(); }, sortThreads_)) {
+            *reading, [this] { return !stopped(); }, sortThreads_, &keptFiles)) {
         node.state = NodeState::Abandoned;
         return nullptr;
     }
@@ -399,8 +406,6 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 }
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
-    // Each name goes straight into the store that the list takes over.
-    TextStore& names = nameStores_[static_cast<std::size_t>(&self - workers_.data())];
     self.subdirectories.clear();
     self.files.clear();
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
@@ -411,8 +416,9 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
             }
             continue;
         }
-        const std::string_view shownName = self.entries.shownName(index);
-        if (mask_.matches(shownName)) self.files.push_back(names.store(shownName));
+        if (const std::optional<TextSpan> kept = self.entries.keptName(index)) {
+            self.files.push_back(*kept);
+        }
     }
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
     node.fileNames = self.fileBlocks.keep(self.files).data();
