@@ -176,9 +176,14 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
             entry.shownLength = static_cast<std::uint32_t>(shown.size());
             text_.append(shown);
         }
-        entry.key = static_cast<std::uint32_t>(text_.size());
-        AppendUpperUtf8(text_, shown);
-        entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
+        if (UpperCasingChangesBeyondAscii(shown)) {
+            entry.key = static_cast<std::uint32_t>(text_.size());
+            AppendUpperUtf8(text_, shown);
+            entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
+        } else {
+            entry.key = entry.shown;
+            entry.keyLength = entry.shownLength;
+        }
     }
     const std::string_view shown = view(entry.shown, entry.shownLength);
     if (kind == EntryKind::File && keptFiles != nullptr && keptFiles->wanted(shown)) {

@@ -49,8 +49,9 @@ class SortedEntries {
     }
 
   private:
-    // The sort key is the name upper-cased. An ASCII name is its own key, upper-cased as it is
-    // compared; only other names keep an upper-cased copy, which that comparison leaves as it is.
+    // The sort key is the name upper-cased. A name that only upper-casing its ASCII letters
+    // changes is its own key, upper-cased as it is compared; only other names keep an upper-cased
+    // copy, which that comparison leaves as it is.
     struct Entry {
         // The key's first 16 bytes, upper-cased and big-endian: they settle most comparisons
         // without a look into the text, which a huge directory holds far from the cache.
