@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <string>
+#include <string_view>
 
 #include "directory_search.h"
 #include "text_store.h"
@@ -31,21 +31,31 @@ struct DirectoryNode {
     };
 
     const DirectoryNode* parent = nullptr;  ///< null for the chosen directory
-    std::string rawName;                    ///< the entry's name in the file system's bytes
-    std::string shownName;                  ///< the same as UTF-8, for the paths
-    bool throughLink = false;               ///< the entry is a link
-    bool viaLink = false;                   ///< the entry, or one above it, is a link
-
-    std::atomic<State> state = State::Waiting;
+    // The entry's name in the file system's bytes, ending with a zero byte, and then, when it
+    // is not the same, the name as UTF-8; kept by the reading that met the entry.
+    const char* names = nullptr;
+    std::uint32_t rawLength = 0;
+    std::uint32_t shownLength = 0;
     DirectoryIdentity identity;             ///< set once opened
     const DirectoryNode* readAs = nullptr;  ///< with ReadElsewhere
-    std::uint32_t store = 0;                ///< the store of the reading that holds the names
     const TextSpan* fileNames = nullptr;    ///< the matching files' names, fileCount of them
+    std::span<const Subdirectory> subdirectories;
+    std::uint32_t store = 0;  ///< the store of the reading that holds the names
     std::uint32_t fileCount = 0;
     // The reading's own, under its lock: how many subdirectories waiting for a worker are still
     // to be opened.
     mutable std::uint32_t subdirectoriesToOpen = 0;
-    std::span<const Subdirectory> subdirectories;
+    std::atomic<State> state = State::Waiting;
+    bool throughLink = false;  ///< the entry is a link
+    bool viaLink = false;      ///< the entry, or one above it, is a link
+    bool shownApart = false;   ///< the shown name follows the raw one rather than being it
+
+    /// The entry's name in the file system's bytes, to open it by.
+    std::string_view rawName() const { return {names, rawLength}; }
+    /// The same as UTF-8, for the paths.
+    std::string_view shownName() const {
+        return {shownApart ? names + rawLength + 1 : names, shownLength};
+    }
 
     /// The node whose files and subdirectories this place lists.
     const DirectoryNode& contents() const { return readAs != nullptr ? *readAs : *this; }

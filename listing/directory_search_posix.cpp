@@ -1,12 +1,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "directory_search.h"
@@ -42,7 +45,43 @@ constexpr std::uint32_t kPseudoFileSystemTypes[] = {
 
 thread_local OpenFailure lastFailure = OpenFailure::Other;
 
-DIR* StreamOf(void* search) { return static_cast<DIR*>(search); }
+// The search handle is the descriptor itself, kept one above its value so that no search is null.
+int DescriptorOf(void* search) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(search) - 1);
+}
+void* SearchOf(int descriptor) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor) + 1);
+}
+
+// getdents64's record: inode and offset (8 bytes each), its length (2), the type (1), the name.
+struct RawEntry {
+    unsigned short length;
+    unsigned char type;
+    const char* name;
+};
+constexpr std::size_t kLengthAt = 16;
+constexpr std::size_t kTypeAt = 18;
+constexpr std::size_t kNameAt = 19;
+constexpr std::size_t kEntryBufferBytes = 64 * 1024;
+
+RawEntry RawEntryAt(const char* record) {
+    RawEntry entry{};
+    std::memcpy(&entry.length, record + kLengthAt, sizeof entry.length);
+    entry.type = static_cast<unsigned char>(record[kTypeAt]);
+    entry.name = record + kNameAt;
+    return entry;
+}
+
+// Each thread reads every directory into the same buffer, so that no read touches fresh pages,
+// and a buffer is never cleared, so that small directories touch only its first pages. A read
+// nested in another's callback takes a buffer of its own.
+using EntryBuffer = std::unique_ptr<char[]>;
+thread_local EntryBuffer spareEntryBuffer;
+
+EntryBuffer TakeEntryBuffer() {
+    EntryBuffer buffer = std::move(spareEntryBuffer);
+    return buffer ? std::move(buffer) : std::make_unique_for_overwrite<char[]>(kEntryBufferBytes);
+}
 
 bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -50,20 +89,20 @@ bool IsDotOrDotDot(const char* name) {
 
 // Links and file systems that do not report the type (network and FUSE ones) need a stat;
 // whatever cannot be stat'ed, such as a broken link, is a file.
-EntryKind KindOf(int directory, const dirent& entry) {
-    if (entry.d_type == DT_DIR) return EntryKind::Directory;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return EntryKind::File;
+EntryKind KindOf(int directory, const RawEntry& entry) {
+    if (entry.type == DT_DIR) return EntryKind::Directory;
+    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return EntryKind::File;
     struct stat status;
-    bool isLink = entry.d_type == DT_LNK;
+    bool isLink = entry.type == DT_LNK;
     if (!isLink) {
-        if (fstatat(directory, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (fstatat(directory, entry.name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return EntryKind::File;
         }
         if (S_ISDIR(status.st_mode)) return EntryKind::Directory;
         isLink = S_ISLNK(status.st_mode);
         if (!isLink) return EntryKind::File;
     }
-    if (fstatat(directory, entry.d_name, &status, 0) != 0 || !S_ISDIR(status.st_mode)) {
+    if (fstatat(directory, entry.name, &status, 0) != 0 || !S_ISDIR(status.st_mode)) {
         return EntryKind::File;
     }
     return EntryKind::LinkToDirectory;
@@ -82,7 +121,7 @@ std::optional<OpenDirectory> OpenDirectory::openPath(const std::string& path) {
 }
 
 std::optional<OpenDirectory> OpenDirectory::openBelow(const std::string& relativePath) const {
-    return adopt(openat(dirfd(StreamOf(search_)), relativePath.c_str(), kOpenFlags));
+    return adopt(openat(DescriptorOf(search_), relativePath.c_str(), kOpenFlags));
 }
 
 OpenFailure OpenDirectory::lastOpenFailure() { return lastFailure; }
@@ -93,14 +132,13 @@ std::optional<OpenDirectory> OpenDirectory::adopt(int handle) {
         return std::nullopt;
     }
     struct stat status;
-    DIR* stream = fstat(handle, &status) == 0 ? fdopendir(handle) : nullptr;
-    if (stream == nullptr) {
+    if (fstat(handle, &status) != 0) {
         lastFailure = FailureOf(errno);
         close(handle);
         return std::nullopt;
     }
-    return OpenDirectory(stream, {static_cast<std::uint64_t>(status.st_dev),
-                                  static_cast<std::uint64_t>(status.st_ino)});
+    return OpenDirectory(SearchOf(handle), {static_cast<std::uint64_t>(status.st_dev),
+                                            static_cast<std::uint64_t>(status.st_ino)});
 }
 
 OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
@@ -108,7 +146,7 @@ OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
 
 OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept {
     if (this != &other) {
-        if (search_ != nullptr) closedir(StreamOf(search_));
+        if (search_ != nullptr) close(DescriptorOf(search_));
         search_ = std::exchange(other.search_, nullptr);
         identity_ = other.identity_;
     }
@@ -116,12 +154,12 @@ OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept {
 }
 
 OpenDirectory::~OpenDirectory() {
-    if (search_ != nullptr) closedir(StreamOf(search_));
+    if (search_ != nullptr) close(DescriptorOf(search_));
 }
 
 bool OpenDirectory::isOnPseudoFileSystem() const {
     struct statfs status;
-    if (fstatfs(dirfd(StreamOf(search_)), &status) != 0) return false;
+    if (fstatfs(DescriptorOf(search_), &status) != 0) return false;
     // The types are 32-bit magic numbers, whatever the width of f_type.
     const auto type = static_cast<std::uint32_t>(status.f_type);
     return std::find(std::begin(kPseudoFileSystemTypes), std::end(kPseudoFileSystemTypes), type) !=
@@ -129,12 +167,21 @@ bool OpenDirectory::isOnPseudoFileSystem() const {
 }
 
 void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
-    DIR* stream = StreamOf(search_);
-    rewinddir(stream);
-    while (const dirent* entry = readdir(stream)) {
-        if (IsDotOrDotDot(entry->d_name)) continue;
-        if (!callback(context, entry->d_name, KindOf(dirfd(stream), *entry))) return;
+    const int directory = DescriptorOf(search_);
+    if (lseek(directory, 0, SEEK_SET) != 0) return;
+    EntryBuffer buffer = TakeEntryBuffer();
+    bool goOn = true;
+    while (goOn) {
+        const long bytes = syscall(SYS_getdents64, directory, buffer.get(), kEntryBufferBytes);
+        if (bytes <= 0) break;
+        for (long at = 0; goOn && at < bytes;) {
+            const RawEntry entry = RawEntryAt(buffer.get() + at);
+            at += entry.length;
+            if (IsDotOrDotDot(entry.name)) continue;
+            goOn = callback(context, std::string_view(entry.name), KindOf(directory, entry));
+        }
     }
+    spareEntryBuffer = std::move(buffer);
 }
 
 }  // namespace kobrana

@@ -1,6 +1,7 @@
 #include "listing_order.h"
 
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "path_syntax.h"
@@ -16,8 +17,8 @@ constexpr std::size_t kStepsBetweenLooks = 64;
 // A directory being listed, at one place of the listing.
 struct Place {
     const DirectoryNode& contents;
-    const std::string& name;  // as shown, without its separator; unused for the chosen directory
-    bool throughLink;         // this place, or one above it, was reached through a link
+    std::string_view name;  // as shown, without its separator; unused for the chosen directory
+    bool throughLink;       // this place, or one above it, was reached through a link
     std::size_t nextSubdirectory = 0;
     std::uint32_t filesListed = 0;
     std::optional<std::uint32_t> listedDirectory =
@@ -37,7 +38,7 @@ class ListingOrder {
     void listFiles(std::size_t placeIndex, std::uint32_t until);
     std::uint32_t listedDirectory(std::size_t placeIndex);
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
-    void enter(const DirectoryNode& contents, const std::string& name, bool throughLink) {
+    void enter(const DirectoryNode& contents, std::string_view name, bool throughLink) {
         places_.push_back({contents, name, throughLink});
         onDescent_.insert(contents.identity);
     }
@@ -80,7 +81,7 @@ bool ListingOrder::append(const DirectoryNode& root) {
             continue;
         const bool throughLink = place.throughLink || child.throughLink;
         if (throughLink && !enteredThroughLinks_.insert(child.identity).second) continue;
-        enter(child.contents(), child.shownName, throughLink);
+        enter(child.contents(), child.shownName(), throughLink);
     }
     return !keepGoing_ || keepGoing_();
 }

@@ -52,12 +52,12 @@ std::uint64_t FoldedChunkAt(std::string_view key, std::size_t at) {
 }  // namespace
 
 bool SortedEntries::read(const OpenDirectory& directory, const std::function<bool()>& keepReading,
-                         std::size_t sortThreads) {
+                         std::size_t sortThreads, const KeptFileNames* keptFiles) {
     text_.clear();
     entries_.clear();
     bool complete = true;
     directory.forEachEntry([&](std::string_view name, EntryKind kind) {
-        add(name, kind);
+        add(name, kind, keptFiles);
         complete = entries_.size() % kEntriesPerBatch != 0 || !keepReading || keepReading();
         return complete;
     });
@@ -155,9 +155,10 @@ void SortedEntries::sort(std::size_t threads) {
     if (from == other.data()) entries_.swap(other);
 }
 
-void SortedEntries::add(std::string_view rawName, EntryKind kind) {
+void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames* keptFiles) {
     Entry entry{};
     entry.kind = kind;
+    entry.keptBlock = kNotKept;
     entry.raw = static_cast<std::uint32_t>(text_.size());
     entry.rawLength = static_cast<std::uint32_t>(rawName.size());
     text_.append(rawName);
@@ -175,9 +176,20 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind) {
             entry.shownLength = static_cast<std::uint32_t>(shown.size());
             text_.append(shown);
         }
-        entry.key = static_cast<std::uint32_t>(text_.size());
-        AppendUpperUtf8(text_, shown);
-        entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
+        if (UpperCasingChangesBeyondAscii(shown)) {
+            entry.key = static_cast<std::uint32_t>(text_.size());
+            AppendUpperUtf8(text_, shown);
+            entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
+        } else {
+            entry.key = entry.shown;
+            entry.keyLength = entry.shownLength;
+        }
+    }
+    const std::string_view shown = view(entry.shown, entry.shownLength);
+    if (kind == EntryKind::File && keptFiles != nullptr && keptFiles->wanted(shown)) {
+        const TextSpan kept = keptFiles->store.store(shown);
+        entry.keptBlock = kept.block;
+        entry.keptOffset = kept.offset;
     }
     const std::string_view key = view(entry.key, entry.keyLength);
     entry.keyPrefix[0] = FoldedChunkAt(key, 0);

@@ -3,13 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "directory_search.h"
+#include "text_store.h"
 
 namespace kobrana {
+
+/// Where SortedEntries::read keeps the names of the files that `wanted` accepts, as it meets them
+/// in the file system's order: in listing order they would be read from all over memory.
+struct KeptFileNames {
+    TextStore& store;
+    const std::function<bool(std::string_view shownName)>& wanted;
+};
 
 /// The entries of one directory in listing order: by name compared upper-cased, then by the raw
 /// bytes, so the order is alphabetical and the same on every run. All names share one buffer.
@@ -18,8 +27,9 @@ class SortedEntries {
     /// Reads every entry of `directory` and sorts them, in place of what it held before, on up to
     /// `sortThreads` threads when they are many. Asks `keepReading()` every few thousand
     /// entries; when that says no, the read ends unsorted and returns false.
+    /// With `keptFiles`, the files' names it wants are kept there too.
     bool read(const OpenDirectory& directory, const std::function<bool()>& keepReading,
-              std::size_t sortThreads = 1);
+              std::size_t sortThreads = 1, const KeptFileNames* keptFiles = nullptr);
 
     std::size_t size() const { return entries_.size(); }
     /// The name in the file system's bytes, to open the entry by.
@@ -31,10 +41,17 @@ class SortedEntries {
         return view(entries_[index].shown, entries_[index].shownLength);
     }
     EntryKind kind(std::size_t index) const { return entries_[index].kind; }
+    /// Where the shown name of a file was kept; nothing when it was not wanted or not kept.
+    std::optional<TextSpan> keptName(std::size_t index) const {
+        const Entry& entry = entries_[index];
+        if (entry.keptBlock == kNotKept) return std::nullopt;
+        return TextSpan{entry.keptBlock, entry.keptOffset, entry.shownLength};
+    }
 
   private:
-    // The sort key is the name upper-cased. An ASCII name is its own key, upper-cased as it is
-    // compared; only other names keep an upper-cased copy, which that comparison leaves as it is.
+    // The sort key is the name upper-cased. A name that only upper-casing its ASCII letters
+    // changes is its own key, upper-cased as it is compared; only other names keep an upper-cased
+    // copy, which that comparison leaves as it is.
     struct Entry {
         // The key's first 16 bytes, upper-cased and big-endian: they settle most comparisons
         // without a look into the text, which a huge directory holds far from the cache.
@@ -42,13 +59,15 @@ class SortedEntries {
         std::uint32_t raw, rawLength;
         std::uint32_t shown, shownLength;
         std::uint32_t key, keyLength;
+        std::uint32_t keptBlock, keptOffset;
         EntryKind kind;
     };
+    static constexpr std::uint32_t kNotKept = UINT32_MAX;
 
     std::string_view view(std::uint32_t offset, std::uint32_t length) const {
         return std::string_view(text_).substr(offset, length);
     }
-    void add(std::string_view rawName, EntryKind kind);
+    void add(std::string_view rawName, EntryKind kind, const KeptFileNames* keptFiles);
     bool comesBefore(const Entry& a, const Entry& b) const;
     void sort(std::size_t threads);
 

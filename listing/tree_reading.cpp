@@ -4,12 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -76,17 +78,23 @@ using Subdirectory = DirectoryNode::Subdirectory;
 template <typename Item>
 class StableBlocks {
   public:
-    std::span<const Item> keep(const std::vector<Item>& items) {
+    std::span<const Item> keep(std::span<const Item> items) {
         if (items.empty()) return {};
-        if (blocks_.empty() || used_ + items.size() > capacity_) {
-            capacity_ = std::max(kBlockItems, items.size());
+        Item* kept = room(items.size());
+        std::copy(items.begin(), items.end(), kept);
+        return {kept, items.size()};
+    }
+
+    /// Room for `count` items together, to be written by the caller.
+    Item* room(std::size_t count) {
+        if (blocks_.empty() || used_ + count > capacity_) {
+            capacity_ = std::max(kBlockItems, count);
             blocks_.push_back(std::make_unique_for_overwrite<Item[]>(capacity_));
             used_ = 0;
         }
         Item* kept = blocks_.back().get() + used_;
-        std::copy(items.begin(), items.end(), kept);
-        used_ += items.size();
-        return {kept, items.size()};
+        used_ += count;
+        return kept;
     }
 
   private:
@@ -104,7 +112,8 @@ struct Anchor {
 
 // Opens `node` by the names from the anchor down to it.
 std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node) {
-    if (node.parent == anchor.node) return OpenPiece(*anchor.directory, node.rawName);
+    if (node.parent == anchor.node)
+        return OpenPiece(*anchor.directory, std::string(node.rawName()));
     std::vector<const DirectoryNode*> descent;
     for (const DirectoryNode* at = &node; at != anchor.node; at = at->parent) descent.push_back(at);
     std::optional<OpenDirectory> directory;
@@ -113,14 +122,14 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
     for (auto at = descent.rbegin(); at != descent.rend(); ++at) {
         const DirectoryNode& level = **at;
         if (!piece.empty() &&
-            (piece.size() + 1 + level.rawName.size() > kPieceBytes || links == kPieceLinks)) {
+            (piece.size() + 1 + level.rawLength > kPieceBytes || links == kPieceLinks)) {
             directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
             if (!directory) return std::nullopt;
             piece.clear();
             links = 0;
         }
         if (!piece.empty()) piece.push_back('/');
-        piece.append(level.rawName);
+        piece.append(level.rawName());
         links += level.throughLink ? 1 : 0;
     }
     return OpenPiece(directory ? *directory : *anchor.directory, piece);
@@ -134,6 +143,7 @@ struct TreeReading::State {
         StableBlocks<Subdirectory> subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
         StableBlocks<TextSpan> fileBlocks;
+        StableBlocks<char> subdirectoryNames;
         std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
         // Its own counter, on a cache line of its own, so that counting never contends.
@@ -168,6 +178,10 @@ struct TreeReading::State {
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
 
     const FileMask mask_;
+    // The files to list; their names go straight into the store that the list takes over.
+    const std::function<bool(std::string_view)> wantedFile_ = [this](std::string_view name) {
+        return mask_.matches(name);
+    };
     const bool wholeTree_;
     const std::size_t sortThreads_;
     const std::uint64_t chosenDevice_;
@@ -366,8 +380,9 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
+    const KeptFileNames keptFiles{nameStores_[worker], wantedFile_};
     if (!self.entries.read(
-            *reading, [this] { return !stopped(); }, sortThreads_)) {
+            *reading, [this] { return !stopped(); }, sortThreads_, &keptFiles)) {
         node.state = NodeState::Abandoned;
         return nullptr;
     }
@@ -376,7 +391,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 
     if (node.subdirectories.empty()) return nullptr;
     DirectoryNode& first = *node.subdirectories.front().node;
-    std::optional<OpenDirectory> opened = reading->openBelow(first.rawName);
+    std::optional<OpenDirectory> opened = reading->openBelow(std::string(first.rawName()));
     if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft) {
         addWaiting(node, 0, reading);
         return nullptr;
@@ -391,8 +406,6 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 }
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
-    // Each name goes straight into the store that the list takes over.
-    TextStore& names = nameStores_[static_cast<std::size_t>(&self - workers_.data())];
     self.subdirectories.clear();
     self.files.clear();
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
@@ -403,8 +416,9 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
             }
             continue;
         }
-        const std::string_view shownName = self.entries.shownName(index);
-        if (mask_.matches(shownName)) self.files.push_back(names.store(shownName));
+        if (const std::optional<TextSpan> kept = self.entries.keptName(index)) {
+            self.files.push_back(*kept);
+        }
     }
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
     node.fileNames = self.fileBlocks.keep(self.files).data();
@@ -418,8 +432,17 @@ void TreeReading::State::acceptSubdirectory(Worker& self, const DirectoryNode& n
                                             std::size_t index, std::uint32_t filesBefore) {
     DirectoryNode& child = self.nodes.emplace_back();
     child.parent = &node;
-    child.rawName = self.entries.rawName(index);
-    child.shownName = self.entries.shownName(index);
+    const std::string_view rawName = self.entries.rawName(index);
+    const std::string_view shownName = self.entries.shownName(index);
+    child.shownApart = shownName != rawName;
+    char* names =
+        self.subdirectoryNames.room(rawName.size() + 1 + (child.shownApart ? shownName.size() : 0));
+    std::copy(rawName.begin(), rawName.end(), names);
+    names[rawName.size()] = '\0';
+    if (child.shownApart) std::copy(shownName.begin(), shownName.end(), names + rawName.size() + 1);
+    child.names = names;
+    child.rawLength = static_cast<std::uint32_t>(rawName.size());
+    child.shownLength = static_cast<std::uint32_t>(shownName.size());
     child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
     child.viaLink = node.viaLink || child.throughLink;
     self.subdirectories.push_back({filesBefore, &child});

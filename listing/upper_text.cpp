@@ -15,6 +15,18 @@ void AssignUpperCodePoints(std::u32string& out, std::string_view text) {
     for (std::size_t at = 0; at < text.size();) out.push_back(UpperCase(NextCodePoint(text, at)));
 }
 
+bool UpperCasingChangesBeyondAscii(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const char32_t character = NextCodePoint(text, at);
+        if (UpperCase(character) != character) return true;
+    }
+    return false;
+}
+
 void AppendUpperUtf8(std::string& out, std::string_view text) {
     // Written in place into room for the text as long as it is: simple upper-casing keeps nearly
     // every character's length, and the few that grow make more room. Searching a column upper-

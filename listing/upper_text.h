@@ -30,6 +30,9 @@ std::u32string UpperCodePoints(std::string_view text);
 /// The same into `out`, replacing what it held and reusing its room.
 void AssignUpperCodePoints(std::u32string& out, std::string_view text);
 
+/// True when upper-casing `text` (well-formed UTF-8) changes a character outside ASCII.
+bool UpperCasingChangesBeyondAscii(std::string_view text);
+
 /// Appends `text` upper-cased, as UTF-8; used as a key to sort names.
 void AppendUpperUtf8(std::string& out, std::string_view text);
 

@@ -35,5 +35,26 @@ TEST(DirectorySearch, ReadsLargeDirectoriesWhole) {
     EXPECT_EQ(entries.count("5999.f"), 1u);
 }
 
+// A read may start another from its callback, and reading a directory again lists it again.
+TEST(DirectorySearch, ReadsInsideAnotherReadLeaveBothWhole) {
+    FixtureTree tree;
+    tree.build({"inner/a", "inner/b"});
+    for (int i = 0; i < 3000; ++i)
+        tree.touch("a name long enough to fill many reads " + std::to_string(i));
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
+    const std::optional<OpenDirectory> inner = OpenDirectory::openPath(tree.path("inner"));
+    ASSERT_TRUE(root.has_value() && inner.has_value());
+    const std::map<std::string, EntryKind> innerEntries = EntriesOf(*inner);
+    std::map<std::string, EntryKind> outerEntries;
+    root->forEachEntry([&](std::string_view name, EntryKind kind) {
+        outerEntries.emplace(std::string(name), kind);
+        EXPECT_EQ(EntriesOf(*inner), innerEntries);
+        return true;
+    });
+    EXPECT_EQ(innerEntries.size(), 2u);
+    EXPECT_EQ(outerEntries.size(), 3001u);
+    EXPECT_EQ(EntriesOf(*root), outerEntries);
+}
+
 }  // namespace
 }  // namespace kobrana

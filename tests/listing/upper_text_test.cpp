@@ -60,6 +60,10 @@ void ExpectUpperTable() {
         std::string appended = "key:";
         AppendUpperUtf8(appended, row.text);
         EXPECT_EQ(appended, "key:" + std::string(row.upper));
+        std::string asciiUpperCased(row.text);
+        for (char& c : asciiUpperCased)
+            c = static_cast<char>(AsciiUpperCase(static_cast<unsigned char>(c)));
+        EXPECT_EQ(UpperCasingChangesBeyondAscii(row.text), asciiUpperCased != row.upper);
     }
     for (const CharacterRow& row : kCharacterRows) {
         EXPECT_EQ(UnicodeSimpleUpperCase(row.character), row.upper)

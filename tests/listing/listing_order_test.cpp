@@ -1,0 +1,165 @@
+#include "listing/listing_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "listing/path_syntax.h"
+#include "listing/text_store.h"
+
+namespace kobrana {
+namespace {
+
+const std::string kSeparator(1, kPathSeparator);
+const std::string kBase = "chosen" + kSeparator;
+
+// A tree of directories put together by hand, as the workers leave it once all are read.
+class ReadTree {
+  public:
+    struct Directory {
+        DirectoryNode node;
+        std::string name;
+        std::vector<DirectoryNode::Subdirectory> subdirectories;
+        std::vector<TextSpan> files;
+    };
+
+    ReadTree() { add(nullptr, "", kRootInode); }
+
+    Directory& root() { return directories_.front(); }
+    // A subdirectory `name` of `parent` that sorts after the files it holds so far.
+    Directory& directory(Directory& parent, const std::string& name, std::uint64_t inode,
+                         bool throughLink = false) {
+        Directory& child = add(&parent, name, inode);
+        child.node.throughLink = throughLink;
+        child.node.viaLink = parent.node.viaLink || throughLink;
+        parent.subdirectories.push_back(
+            {static_cast<std::uint32_t>(parent.files.size()), &child.node});
+        return child;
+    }
+    void file(Directory& directory, std::string_view name) {
+        directory.files.push_back(names_.store(name));
+    }
+
+    // The paths listed, in order; `complete` says what the listing returned.
+    std::vector<std::string> list(const std::function<bool(const FileList&)>& keepGoing,
+                                  bool& complete) {
+        for (Directory& directory : directories_) publish(directory);
+        FileList list;
+        complete =
+            AppendInListingOrder(root().node, kBase, list, [&] { return keepGoing(list); }, {});
+        std::vector<TextStore> stores(1);
+        stores[0] = std::move(names_);
+        list.adoptStores(stores, 0);
+        std::vector<std::string> paths;
+        for (std::size_t index = 0; index < list.size(); ++index) paths.push_back(list.path(index));
+        return paths;
+    }
+
+    static constexpr std::uint64_t kRootInode = 1;
+
+  private:
+    Directory& add(const Directory* parent, const std::string& name, std::uint64_t inode) {
+        Directory& directory = directories_.emplace_back();
+        directory.node.parent = parent != nullptr ? &parent->node : nullptr;
+        directory.name = name;
+        directory.node.identity = {1, inode};
+        return directory;
+    }
+    static void publish(Directory& directory) {
+        DirectoryNode& node = directory.node;
+        node.names = directory.name.c_str();
+        node.rawLength = node.shownLength = static_cast<std::uint32_t>(directory.name.size());
+        node.fileNames = directory.files.data();
+        node.fileCount = static_cast<std::uint32_t>(directory.files.size());
+        node.subdirectories = directory.subdirectories;
+        node.state = DirectoryNode::State::Read;
+    }
+
+    std::deque<Directory> directories_;
+    TextStore names_;
+};
+
+std::string PathOf(std::initializer_list<std::string_view> names) {
+    std::string path = kBase;
+    for (std::string_view name : names) {
+        if (path != kBase) path += kSeparator;
+        path += name;
+    }
+    return path;
+}
+
+std::vector<std::string> ListWhole(ReadTree& tree) {
+    bool complete = false;
+    std::vector<std::string> paths = tree.list([](const FileList&) { return true; }, complete);
+    EXPECT_TRUE(complete);
+    return paths;
+}
+
+// Two directories with one identity are each read as themselves; only one that comes back onto
+// its own descent, and a second link to a directory, are passed over.
+TEST(ListingOrder, IdentitiesStopOnlyLinksAndReturnsOntoTheDescent) {
+    {
+        SCOPED_TRACE("two directories with one inode");
+        ReadTree tree;
+        tree.file(tree.directory(tree.root(), "a", 4242), "a.txt");
+        tree.file(tree.directory(tree.root(), "b", 4242), "b.txt");
+        EXPECT_EQ(ListWhole(tree),
+                  (std::vector<std::string>{PathOf({"a", "a.txt"}), PathOf({"b", "b.txt"})}));
+    }
+    {
+        SCOPED_TRACE("a directory that is the chosen one again, deep down");
+        ReadTree tree;
+        ReadTree::Directory* at = &tree.root();
+        for (int level = 0; level < 200; ++level) at = &tree.directory(*at, "d", 10 + level);
+        tree.file(*at, "bottom.txt");
+        tree.file(tree.directory(*at, "again", ReadTree::kRootInode), "inside.txt");
+        const std::vector<std::string> paths = ListWhole(tree);
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_TRUE(paths[0].ends_with(kSeparator + "d" + kSeparator + "bottom.txt"));
+    }
+    {
+        SCOPED_TRACE("two links to one directory");
+        ReadTree tree;
+        tree.file(tree.directory(tree.root(), "first", 7, true), "f.txt");
+        tree.file(tree.directory(tree.root(), "second", 7, true), "f.txt");
+        EXPECT_EQ(ListWhole(tree), (std::vector<std::string>{PathOf({"first", "f.txt"})}));
+    }
+}
+
+// A chain far deeper than the steps between two looks at the stop, with files only at its
+// bottom and, after it, at its top.
+void BuildLongChain(ReadTree& tree) {
+    ReadTree::Directory* at = &tree.root();
+    for (int level = 0; level < 1000; ++level) at = &tree.directory(*at, "d", 10 + level);
+    tree.file(*at, "bottom.txt");
+    tree.file(tree.root(), "top.txt");
+}
+
+TEST(ListingOrder, StopIsSeenInsideLongStretchesWithoutFiles) {
+    {
+        SCOPED_TRACE("stopped on the way down");
+        ReadTree tree;
+        BuildLongChain(tree);
+        bool complete = true;
+        EXPECT_TRUE(tree.list([](const FileList&) { return false; }, complete).empty());
+        EXPECT_FALSE(complete);
+    }
+    {
+        SCOPED_TRACE("stopped on the way up");
+        ReadTree tree;
+        BuildLongChain(tree);
+        bool complete = true;
+        const std::vector<std::string> paths =
+            tree.list([](const FileList& list) { return list.empty(); }, complete);
+        EXPECT_FALSE(complete);
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_TRUE(paths[0].ends_with("bottom.txt"));
+    }
+}
+
+}  // namespace
+}  // namespace kobrana
