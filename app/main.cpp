@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "ui/Unit1.h"
 #include "program/command_line.h"
+#include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
 #include "ui/qt_translations.h"
 #include "ui/window_font.h"
@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
             std::cout << kobrana::program::VersionLine();
             return 0;
         case CommandLine::Action::UsageError:
-            std::cerr << "kobrana: " << commandLine.error << "\n\n" << kobrana::program::UsageText();
+            std::cerr << "kobrana: " << commandLine.error << "\n\n"
+                      << kobrana::program::UsageText();
             return 2;
         case CommandLine::Action::OpenWindow:
             break;

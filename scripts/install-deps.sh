@@ -8,6 +8,8 @@ groups="${*:-build}"
 # the program; the program shows its Chinese captions and Qt's dialogs with the last two.
 build_packages="g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev fonts-wqy-zenhei
     qt6-translations-l10n"
+# A virtual display, and the tools that find the window on it and take its picture.
+screenshot_packages="xvfb xauth x11-utils imagemagick xdotool"
 packages=""
 for group in $groups; do
     case "$group" in
@@ -15,9 +17,9 @@ for group in $groups; do
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
             python3-fusepy" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
-        screenshot) packages="$packages xvfb xauth x11-utils imagemagick xdotool" ;;
+        screenshot) packages="$packages $screenshot_packages" ;;
         # The pictures of the window are taken with and without a small window manager.
-        pictures) packages="$packages xvfb xauth x11-utils imagemagick xdotool openbox" ;;
+        pictures) packages="$packages $screenshot_packages openbox" ;;
         # The core and the window cross-built for Windows (posix threads, for std::thread) with
         # GoogleTest's sources, run under 64-bit Wine on a virtual display with a Chinese font,
         # and built for Linux too to compare the listings.

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "listing/generate_command.h"
+#include "program/program_version.h"
 #include "ui/browse_for_directory.h"
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
@@ -29,7 +30,6 @@
 #include "ui/group_default_button.h"
 #include "ui/mask_box.h"
 #include "ui/plain_tool_tip.h"
-#include "program/program_version.h"
 #include "ui/screen_fit.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"

@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "ui/link_failure_box.h"
 #include "program/web_addresses.h"
+#include "ui/link_failure_box.h"
 
 namespace kobrana::ui {
 

@@ -1,9 +1,6 @@
 // The chosen directory as the scan sees it: one that cannot be opened says so, and one whose
 // name is not valid UTF-8 is opened by the bytes the dialog gave.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +46,7 @@ TEST_F(ChosenDirectory, NameThatIsNotUtf8IsOpenedByTheBytesTheDialogGave) {
     const FixtureFiles tree;
     const QByteArray bytes = QFile::encodeName(tree.root()) + "/caf\xE9";
     // Made by bytes: Qt's own file functions cannot name it.
-    ASSERT_EQ(mkdir(bytes.constData(), 0755), 0);
-    const int file = open((bytes + "/a.txt").constData(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(file, 0);
-    close(file);
+    tree.addBytes("caf\xE9/a.txt");
 
     const QString shown = DirectoryFromDialogUrl(PortalUrl(bytes));
     EXPECT_EQ(shown, tree.root() + QStringLiteral("/caf\uFFFD"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <initializer_list>
 
@@ -20,6 +21,9 @@ class FixtureFiles {
         return QString::fromStdString(tree_.path(relative.toStdString()));
     }
     void add(const QString& entry) const { tree_.build({entry.toStdString()}); }
+    /// Makes `entry`, a line as above given by the file system's bytes, for names that are not
+    /// UTF-8 and so cannot be held in Qt's strings.
+    void addBytes(const QByteArray& entry) const { tree_.build({entry.toStdString()}); }
 
   private:
     kobrana::testing::FixtureTree tree_;

@@ -1,9 +1,6 @@
 // Dropping on the window: file addresses choose a directory wherever they land, the columns
 // included; other addresses are refused; text from another program is copied into a column.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,10 +135,7 @@ TEST_F(WindowDrop, AFileChoosesItsDirectoryAndANameThatIsNotUtf8KeepsItsBytes) {
     const FixtureFiles tree;
     const QByteArray directory = QFile::encodeName(tree.root()) + "/caf\xE9";
     // Made by bytes: Qt's own file functions cannot name it.
-    ASSERT_EQ(mkdir(directory.constData(), 0755), 0);
-    const int file = open((directory + "/a.txt").constData(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(file, 0);
-    close(file);
+    tree.addBytes("caf\xE9/a.txt");
     const QUrl url(QString::fromLatin1("file://" + (directory + "/a.txt").toPercentEncoding("/")));
 
     const Outcome outcome = dropOn(ColumnWidget(*form, "Memo1")->viewport(), *Addresses({url}));
