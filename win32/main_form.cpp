@@ -12,6 +12,7 @@
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/form_listing_window.h"
+#include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
 #include "win32/splitter.h"
 #include "win32/status_panels.h"
@@ -372,9 +373,7 @@ void TForm1::updatePaneScrolling() {
     const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
     const int pages[] = {client.right, client.bottom};
     for (int bar : {SB_HORZ, SB_VERT}) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE;
+        SCROLLINFO info = ScrollInfo(SIF_RANGE | SIF_PAGE);
         info.nMax = ranges[bar] - 1;
         info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
         SetScrollInfo(Form1, bar, &info, TRUE);
@@ -383,9 +382,7 @@ void TForm1::updatePaneScrolling() {
 }
 
 void TForm1::scrollPane(int bar, WORD request) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
+    SCROLLINFO info = ScrollInfo(SIF_ALL);
     GetScrollInfo(Form1, bar, &info);
     int position = info.nPos;
     const int step = scaled(20);
