@@ -11,6 +11,7 @@
 #include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
+#include "win32/create_param.h"
 #include "win32/form_listing_window.h"
 #include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
@@ -626,10 +627,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TForm1::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* form =
-            static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Form1 = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        KeepCreateParam<TForm1>(window, lParam)->Form1 = window;
     }
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
