@@ -12,6 +12,7 @@
 #include "win32/clipboard_text.h"
 #include "win32/column_accessible.h"
 #include "win32/line_layout.h"
+#include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
 
 namespace kobrana::win32 {
@@ -29,13 +30,6 @@ constexpr TextIndex kDelayedCopyLines = 1000;
 constexpr UINT kFirstCommandId = 1;
 
 UINT CommandId(ColumnCommand command) { return kFirstCommandId + static_cast<UINT>(command); }
-
-SCROLLINFO ScrollInfo(UINT mask) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = mask;
-    return info;
-}
 
 // Lines of text handed to the column whole, as WM_SETTEXT does.
 class TextLines final : public LineSource {

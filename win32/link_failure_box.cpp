@@ -1,6 +1,7 @@
 #include "win32/link_failure_box.h"
 
 #include "win32/clipboard_text.h"
+#include "win32/create_param.h"
 #include "win32/window_font.h"
 
 namespace kobrana::win32 {
@@ -43,12 +44,9 @@ void CreateControls(HWND box, BoxState& state) {
 LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrW(box, GWLP_USERDATA));
     switch (message) {
-        case WM_NCCREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(box, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        case WM_NCCREATE:
+            KeepCreateParam<BoxState>(box, lParam);
             break;
-        }
         case WM_CREATE:
             CreateControls(box, *state);
             return 0;

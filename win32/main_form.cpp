@@ -11,7 +11,9 @@
 #include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
+#include "win32/create_param.h"
 #include "win32/form_listing_window.h"
+#include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
 #include "win32/splitter.h"
 #include "win32/status_panels.h"
@@ -372,9 +374,7 @@ void TForm1::updatePaneScrolling() {
     const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
     const int pages[] = {client.right, client.bottom};
     for (int bar : {SB_HORZ, SB_VERT}) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE;
+        SCROLLINFO info = ScrollInfo(SIF_RANGE | SIF_PAGE);
         info.nMax = ranges[bar] - 1;
         info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
         SetScrollInfo(Form1, bar, &info, TRUE);
@@ -383,9 +383,7 @@ void TForm1::updatePaneScrolling() {
 }
 
 void TForm1::scrollPane(int bar, WORD request) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
+    SCROLLINFO info = ScrollInfo(SIF_ALL);
     GetScrollInfo(Form1, bar, &info);
     int position = info.nPos;
     const int step = scaled(20);
@@ -629,10 +627,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TForm1::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* form =
-            static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Form1 = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        KeepCreateParam<TForm1>(window, lParam)->Form1 = window;
     }
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);

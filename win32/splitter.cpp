@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "win32/create_param.h"
+
 namespace kobrana::win32 {
 namespace {
 
@@ -15,12 +17,9 @@ struct SplitterState {
 LRESULT CALLBACK SplitterProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<SplitterState*>(GetWindowLongPtrW(bar, GWLP_USERDATA));
     switch (message) {
-        case WM_NCCREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(bar, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        case WM_NCCREATE:
+            KeepCreateParam<SplitterState>(bar, lParam);
             break;
-        }
         case WM_NCDESTROY:
             delete state;
             SetWindowLongPtrW(bar, GWLP_USERDATA, 0);
