@@ -3,8 +3,10 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,12 +63,18 @@ std::wstring ExtendedPathOf(const std::string& path) {
     return extended ? WideOf(*extended) : std::wstring();
 }
 
-std::wstring Joined(const std::wstring& directory, const std::string& relativePath) {
+std::wstring Joined(const std::wstring& directory, std::wstring_view name) {
     std::wstring joined = directory;
     if (joined.back() != L'\\') joined.push_back(L'\\');
-    // The extended form takes no "/": the scan joins names with it.
-    for (const wchar_t c : WideOf(relativePath)) joined.push_back(c == L'/' ? L'\\' : c);
+    joined.append(name);
     return joined;
+}
+
+std::wstring Joined(const std::wstring& directory, const std::string& relativePath) {
+    std::wstring wide = WideOf(relativePath);
+    // The extended form takes no "/": the scan joins names with it.
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return Joined(directory, std::wstring_view(wide));
 }
 
 OpenFailure FailureOf(DWORD error) {
@@ -115,10 +123,9 @@ EntryKind KindOf(const std::wstring& directory, const WIN32_FIND_DATAW& entry) {
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 || !IsLinkTag(entry.dwReserved0)) {
         return EntryKind::Directory;
     }
-    std::wstring target = directory;
-    if (target.back() != L'\\') target.push_back(L'\\');
-    target.append(entry.cFileName);
-    return IdentityOfDirectory(target) ? EntryKind::LinkToDirectory : EntryKind::File;
+    return IdentityOfDirectory(Joined(directory, std::wstring_view(entry.cFileName)))
+               ? EntryKind::LinkToDirectory
+               : EntryKind::File;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "listing_base.h"
 #include "listing_order.h"
 #include "processor_count.h"
-#include "text_rules.h"
 #include "tree_reading.h"
 
 namespace kobrana {

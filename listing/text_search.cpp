@@ -63,10 +63,8 @@ std::size_t TextSearch::count(std::string_view chunk) const {
 std::vector<TextSearch::Match> TextSearch::matchesIn(std::string_view line) const {
     std::vector<Match> matches;
     if (empty()) return matches;
-    std::string valid;
-    AppendAsValidUtf8(valid, line);
-    if (valid.size() != line.size()) return matches;  // lines are shown text, always valid
-    std::vector<std::size_t> starts;                  // byte offset of each character, and the end
+    if (!IsValidUtf8(line)) return matches;  // lines are shown text, always valid
+    std::vector<std::size_t> starts;         // byte offset of each character, and the end
     std::u32string characters;
     for (std::size_t at = 0; at < line.size();) {
         starts.push_back(at);

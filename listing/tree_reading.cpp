@@ -169,7 +169,6 @@ struct TreeReading::State {
     void acceptSubdirectory(Worker& self, const DirectoryNode& node, std::size_t index,
                             std::uint32_t filesBefore);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
-    void wakeForAllWaiting();
     SharedDirectory openWaiting(DirectoryNode& node);
     Anchor anchorFor(const DirectoryNode& node);
     bool releaseKeptOpen();
@@ -468,16 +467,6 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
         // The worker that adds them comes back for one soon, so a chain of directories stays
         // on one thread rather than waking another at each level.
         wakes = std::min(idle_, waiting_.size() - 1);
-    }
-    for (; wakes > 0; --wakes) workAdded_.notify_one();
-}
-
-// A worker in a long read will not come back for what it left in the pool soon.
-void TreeReading::State::wakeForAllWaiting() {
-    std::size_t wakes = 0;
-    {
-        std::lock_guard lock(mutex_);
-        wakes = std::min(idle_, waiting_.size());
     }
     for (; wakes > 0; --wakes) workAdded_.notify_one();
 }
