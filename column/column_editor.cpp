@@ -119,22 +119,17 @@ void ColumnEditor::moveSelection(TextPosition to) {
 }
 
 void ColumnEditor::undo() {
-    if (!canUndo()) return;
-    if (watcher_) watcher_->steppingThroughHistory();
-    const CaretPlace before = place_;
-    place_ = history_.undo(text_);
-    verticalX_.reset();
-    if (watcher_) {
-        watcher_->steppedThroughHistory();
-        watcher_->caretOrSelectionMoved(before);
-    }
+    if (canUndo()) stepThroughHistory(&ColumnHistory::undo);
 }
 
 void ColumnEditor::redo() {
-    if (!canRedo()) return;
+    if (canRedo()) stepThroughHistory(&ColumnHistory::redo);
+}
+
+void ColumnEditor::stepThroughHistory(CaretPlace (ColumnHistory::*step)(ColumnText&)) {
     if (watcher_) watcher_->steppingThroughHistory();
     const CaretPlace before = place_;
-    place_ = history_.redo(text_);
+    place_ = (history_.*step)(text_);
     verticalX_.reset();
     if (watcher_) {
         watcher_->steppedThroughHistory();

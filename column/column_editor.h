@@ -67,6 +67,8 @@ class ColumnEditor {
     bool run(ColumnCommand command, bool select, ColumnLayout& layout);
 
   private:
+    /// Undoes or redoes a step with `step`, telling the watcher before and after.
+    void stepThroughHistory(CaretPlace (ColumnHistory::*step)(ColumnText&));
     /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
     TextPosition previousCodePoint(TextPosition position) const;
     /// A step on or back through the text, going over line breaks.

@@ -48,11 +48,6 @@ void StartWritingBack(QSaveFile& file) {
 
 }  // namespace
 
-QByteArray SavedLineBreak() {
-    constexpr std::string_view lineBreak = column::SavedLineBreak();
-    return QByteArray(lineBreak.data(), static_cast<qsizetype>(lineBreak.size()));
-}
-
 SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
     QSaveFile file(path);
     errno = 0;

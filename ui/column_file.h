@@ -22,13 +22,9 @@ struct SaveOutcome {
     bool saved() const { return failure == SaveFailure::None; }
 };
 
-/// The line break a saved file's lines end in: CRLF on Windows, LF elsewhere.
-QByteArray SavedLineBreak();
-
-/// Writes `text` to `path` as UTF-8 without a BOM, each line ending in SavedLineBreak(). The
-/// lines go out a chunk at a time into a temporary file in the same folder, which is flushed to
-/// the disk and only then renamed over `path`: a failure leaves no partial file and `path` as it
-/// was.
+/// Writes `text` to `path` as column::ForEachSavedChunk() hands it out. The lines go out a chunk
+/// at a time into a temporary file in the same folder, which is flushed to the disk and only then
+/// renamed over `path`: a failure leaves no partial file and `path` as it was.
 SaveOutcome SaveColumnText(const ColumnText& text, const QString& path);
 
 /// What the box says about a failure, in the window's language.

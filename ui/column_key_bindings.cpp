@@ -43,13 +43,21 @@ Key ModelKey(int key) {
     return Key::Other;
 }
 
+// Qt's names of the model's modifiers. The keypad's keys act as the main ones, so its modifier
+// has none.
+constexpr std::pair<Qt::KeyboardModifier, column::KeyModifiers> kModifiers[] = {
+    {Qt::ShiftModifier, column::kShift},
+    {Qt::ControlModifier, column::kControl},
+    {Qt::AltModifier, column::kAlt},
+    {Qt::MetaModifier, column::kMeta},
+};
+
 column::KeyModifiers ModelModifiers(Qt::KeyboardModifiers modifiers) {
-    // The keypad's keys act as the main ones, so its modifier is left out.
-    return static_cast<column::KeyModifiers>(
-        (modifiers.testFlag(Qt::ShiftModifier) ? column::kShift : 0) |
-        (modifiers.testFlag(Qt::ControlModifier) ? column::kControl : 0) |
-        (modifiers.testFlag(Qt::AltModifier) ? column::kAlt : 0) |
-        (modifiers.testFlag(Qt::MetaModifier) ? column::kMeta : 0));
+    column::KeyModifiers model = column::kNoModifier;
+    for (const auto& [qt, modifier] : kModifiers) {
+        if (modifiers.testFlag(qt)) model |= modifier;
+    }
+    return model;
 }
 
 }  // namespace
@@ -59,10 +67,9 @@ QKeySequence KeySequenceOf(column::KeyChord chord) {
                                     [chord](const auto& pair) { return pair.second == chord.key; });
     if (found == std::end(kKeys)) return {};
     Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, (chord.modifiers & column::kShift) != 0);
-    modifiers.setFlag(Qt::ControlModifier, (chord.modifiers & column::kControl) != 0);
-    modifiers.setFlag(Qt::AltModifier, (chord.modifiers & column::kAlt) != 0);
-    modifiers.setFlag(Qt::MetaModifier, (chord.modifiers & column::kMeta) != 0);
+    for (const auto& [qt, modifier] : kModifiers) {
+        modifiers.setFlag(qt, (chord.modifiers & modifier) != 0);
+    }
     return QKeySequence(QKeyCombination(modifiers, found->first));
 }
 

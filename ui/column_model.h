@@ -12,7 +12,6 @@ namespace kobrana::ui {
 
 // The Qt window draws the column model under the names it has always used.
 using column::CaretPlace;
-using column::ColumnHistory;
 using column::ColumnText;
 using column::TextPosition;
 

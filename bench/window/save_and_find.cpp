@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/window/median.h"
 #include "column/column_search.h"
 #include "listing/text_search.h"
 #include "ui/Unit1.h"
@@ -89,10 +91,10 @@ double MeasureFindingTheLastLine(TForm1& form, std::size_t files) {
         if (column.caretPosition().line != last) Fail("the find bar did not reach the last line");
     }
     bar.closeBar();
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("  files=%zu: find the last line %.1f ms (median of %d)\n", files,
-                milliseconds[milliseconds.size() / 2], kFindRuns);
-    return milliseconds[milliseconds.size() / 2];
+    const double median = Median(std::move(milliseconds));
+    std::printf("  files=%zu: find the last line %.1f ms (median of %d)\n", files, median,
+                kFindRuns);
+    return median;
 }
 
 }  // namespace kobrana::bench

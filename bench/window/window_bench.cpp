@@ -24,6 +24,7 @@
 #include "bench/bench_support.h"
 #include "bench/collecting_window.h"
 #include "bench/core_run.h"
+#include "bench/window/median.h"
 #include "bench/window/save_and_find.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"
@@ -46,6 +47,7 @@ using kobrana::LineSource;
 using kobrana::bench::Clock;
 using kobrana::bench::Fail;
 using kobrana::bench::Mebibytes;
+using kobrana::bench::Median;
 using kobrana::bench::PrepareTree;
 using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
@@ -113,11 +115,6 @@ double TimeWindowRun(TForm1& form, std::size_t expected) {
 
 double Best(const std::vector<double>& seconds) {
     return *std::min_element(seconds.begin(), seconds.end());
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double WindowOverCore(TForm1& form, const kobrana::bench::BenchTree& tree) {

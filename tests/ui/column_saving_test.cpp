@@ -20,6 +20,7 @@
 #include "fixture_files.h"
 #include "form_test_support.h"
 #include "column/line_sources.h"
+#include "column/saved_text.h"
 #include "listing/posix/forked_child.h"
 #include "qt_printers.h"
 #include "ui/Unit1.h"
@@ -166,7 +167,7 @@ TEST_F(SavingForm, ANameNoFileMayHaveIsToldInABoxAndLeavesNothing) {
 }
 
 TEST(ColumnFile, LinesEndInTheSystemsBreakWithoutABom) {
-    EXPECT_EQ(kobrana::ui::SavedLineBreak(), QByteArray("\n"));
+    EXPECT_EQ(kobrana::column::SavedLineBreak(), "\n");
     const FixtureFiles target;
     const struct {
         std::vector<std::string> lines;
