@@ -26,7 +26,7 @@ void AppendUtf8Of(std::u16string_view utf16, std::string& out) {
         }
         char32_t character = unit;
         if (IsHighSurrogate(unit) && at + 1 < utf16.size() && IsLowSurrogate(utf16[at + 1])) {
-            character = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (utf16[++at] - 0xDC00);
+            character = SurrogatePairCodePoint(unit, utf16[++at]);
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
             character = 0xFFFD;
         }

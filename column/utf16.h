@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/utf8.h"
+
 namespace kobrana::column {
 
 /// Well-formed UTF-8, as line sources hand it out, in UTF-16.
@@ -11,9 +13,6 @@ std::u16string Utf16Of(std::string_view utf8);
 /// Appends `utf16` as UTF-8; a lone surrogate becomes U+FFFD, as it has no UTF-8 of its own.
 void AppendUtf8Of(std::u16string_view utf16, std::string& out);
 std::string Utf8Of(std::u16string_view utf16);
-
-inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 /// The UTF-16 units that begin at a byte of well-formed UTF-8: each character is one unit, or
 /// two when it takes four bytes.

@@ -46,9 +46,6 @@ constexpr bool kNamesAreWtf8 = true;
 constexpr bool kNamesAreWtf8 = false;
 #endif
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -115,7 +112,7 @@ void AppendWtf8(std::string& out, std::u16string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char16_t unit = text[at];
         if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
-            AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[++at] - 0xDC00));
+            AppendUtf8(out, SurrogatePairCodePoint(unit, text[++at]));
         } else {
             AppendUtf8(out, unit);
         }

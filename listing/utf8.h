@@ -40,6 +40,13 @@ inline char32_t NextCodePoint(std::string_view text, std::size_t& at) {
 std::u32string DecodeUtf8(std::string_view text);
 
 void AppendUtf8(std::string& out, char32_t character);
+
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+/// The character a high and a low surrogate stand for together.
+inline char32_t SurrogatePairCodePoint(char16_t high, char16_t low) {
+    return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+}
 /// Appends `character` as one UTF-16 unit, or as a surrogate pair beyond the first plane.
 void AppendUtf16(std::u16string& out, char32_t character);
 
