@@ -9,6 +9,7 @@
 
 #include "column/column_editor.h"
 #include "listing/line_source.h"
+#include "win32/column_automation.h"
 
 namespace kobrana::win32 {
 
@@ -36,6 +37,23 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     /// The text as an EDIT control gives it, lines joined by "\r\n".
     std::wstring wholeText() const;
 
+    // What UI Automation reads and drives: the model, the layout its moves step by, the lines
+    // in view and where text is drawn there, in client coordinates.
+    const column::ColumnEditor& editor() const { return editor_; }
+    const column::ColumnLayout& layout() const { return *this; }
+    void select(column::TextPosition anchor, column::TextPosition caret) {
+        editor_.setSelection(anchor, caret);
+    }
+    /// The first line in view and the one after the last.
+    std::pair<column::TextIndex, column::TextIndex> linesInView() const;
+    /// Where units [from, to) of `line` are drawn; `to` may lie past the line's end.
+    RECT spanRect(column::TextIndex line, column::TextIndex from, column::TextIndex to) const;
+    column::TextPosition positionAtPoint(POINT point) const;
+    /// Scrolls so that `line` shows at the top of the view, or at its bottom.
+    void scrollLineIntoView(column::TextIndex line, bool atTop);
+    /// The column's UI Automation element, with a reference for the caller.
+    IRawElementProviderSimple* automationElement() { return automation_.element(); }
+
   private:
     // What a delayed copy hands over when the clipboard asks for it; the text shares the lines.
     struct PendingCopy {
@@ -60,7 +78,6 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void measureLineHeight();
     HFONT font() const;
     int caretXIn(column::TextIndex line, column::TextIndex column) const;
-    column::TextPosition positionAtPoint(POINT point) const;
 
     void pressKey(UINT key);
     void runCommand(column::ColumnCommand command, bool select);
@@ -105,6 +122,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     int widestLine_ = 0;
     bool selectingWithMouse_ = false;
     std::optional<PendingCopy> pendingCopy_;
+    ColumnAutomationHost automation_{window_, *this};
 };
 
 }  // namespace kobrana::win32
