@@ -48,8 +48,13 @@ HRESULT NotSupportedValue(VARIANT* value) {
     VariantInit(value);
     auto* notSupported = Find<NotSupportedFunction>(Library(), "UiaGetReservedNotSupportedValue");
     if (notSupported == nullptr) return S_OK;
-    value->vt = VT_UNKNOWN;
-    return notSupported(&value->punkVal);
+    IUnknown* reserved = nullptr;
+    const HRESULT found = notSupported(&reserved);
+    if (SUCCEEDED(found)) {
+        value->vt = VT_UNKNOWN;
+        value->punkVal = reserved;
+    }
+    return found;
 }
 
 void RaiseEvent(IRawElementProviderSimple* provider, EVENTID event) {

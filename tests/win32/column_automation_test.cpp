@@ -152,6 +152,12 @@ TEST_F(ColumnAutomationTest, IsAnEditControlNamedByItsHeadingWithItsTextAsValue)
     IUnknown* none = nullptr;
     EXPECT_EQ(element_->GetPatternProvider(UIA_InvokePatternId, &none), S_OK);
     EXPECT_EQ(none, nullptr);
+    // The text has no attributes (fonts, colours) of its own.
+    VARIANT attribute;
+    EXPECT_EQ(documentRange()->GetAttributeValue(40001, &attribute), S_OK);
+    ASSERT_EQ(attribute.vt, VT_UNKNOWN);
+    EXPECT_NE(attribute.punkVal, nullptr);
+    VariantClear(&attribute);
 }
 
 TEST_F(ColumnAutomationTest, UnitsEncloseByTheModelsWordsAndTheColumnsLines) {
@@ -345,8 +351,8 @@ TEST_F(ColumnAutomationTest, RectanglesCoverTheLinesInViewAndPointsGiveTheirPlac
     SAFEARRAY* rectangles = nullptr;
     EXPECT_EQ(range->GetBoundingRectangles(&rectangles), S_OK);
     const std::vector<double> values = DoublesIn(rectangles);
-    // Two lines, and the empty end of a third: the break's nothing is not drawn.
-    ASSERT_GE(values.size(), 8u);
+    // Two lines; the range ends at the start of the third, which has no rectangle.
+    ASSERT_EQ(values.size(), 8u);
     POINT origin{};
     ClientToScreen(column_, &origin);
     EXPECT_GE(values[0], origin.x);
@@ -356,6 +362,10 @@ TEST_F(ColumnAutomationTest, RectanglesCoverTheLinesInViewAndPointsGiveTheirPlac
     EXPECT_GT(lineHeight, 0);
     EXPECT_EQ(values[5], origin.y + lineHeight);
 
+    Held<ITextRangeProvider> empty = emptyRangeAt(1);
+    EXPECT_EQ(empty->GetBoundingRectangles(&rectangles), S_OK);
+    EXPECT_TRUE(DoublesIn(rectangles).empty());
+
     // A line out of view has no rectangle until it is scrolled into view.
     range->Move(TextUnit_Line, 500, &moved);
     EXPECT_EQ(range->GetBoundingRectangles(&rectangles), S_OK);
@@ -363,7 +373,7 @@ TEST_F(ColumnAutomationTest, RectanglesCoverTheLinesInViewAndPointsGiveTheirPlac
     EXPECT_EQ(range->ScrollIntoView(TRUE), S_OK);
     EXPECT_EQ(range->GetBoundingRectangles(&rectangles), S_OK);
     const std::vector<double> scrolled = DoublesIn(rectangles);
-    ASSERT_GE(scrolled.size(), 4u);
+    ASSERT_EQ(scrolled.size(), 4u);
     EXPECT_EQ(scrolled[1], origin.y);
 
     SAFEARRAY* visible = nullptr;
