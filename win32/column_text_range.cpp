@@ -24,10 +24,10 @@ constexpr GUID kColumnTextRangeId = {
 
 constexpr TextIndex kLineEnd = std::numeric_limits<TextIndex>::max();
 
-// The steps of a move: on up to `count` units, back when negative, while `step` gets anywhere;
-// returns how many were taken, negative when back.
-template <typename Step>
-int TakeSteps(TextPosition& position, int count, const TextUnitSteps& steps, Step allowed) {
+// Moves `position` up to `count` units on, or back when negative, stopping at the text's ends or
+// before a place `allowed` refuses; returns the units moved, negative when back.
+template <typename Allowed>
+int TakeSteps(TextPosition& position, int count, const TextUnitSteps& steps, Allowed allowed) {
     int taken = 0;
     while (taken != count) {
         const TextPosition to = count > 0 ? steps.next(position) : steps.previous(position);
