@@ -21,7 +21,8 @@ UINT CopyAllCommandId();
 /// A column of the listing: the Win32 view of the column model. It lays out and paints only the
 /// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into
 /// the model's commands, and does the clipboard itself. It answers the EDIT control's messages
-/// for its text and selection, and gives accessibility tools its heading as its name.
+/// for its text and selection, and gives accessibility tools its heading as its name, through
+/// MSAA and through a UI Automation element with the Text pattern.
 class ColumnControl final : private column::ColumnWatcher, private column::ColumnLayout {
   public:
     /// Creates the column as child `id` of `parent`, named `heading` for accessibility tools.
@@ -48,6 +49,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     std::pair<column::TextIndex, column::TextIndex> linesInView() const;
     /// Where units [from, to) of `line` are drawn; `to` may lie past the line's end.
     RECT spanRect(column::TextIndex line, column::TextIndex from, column::TextIndex to) const;
+    /// The place nearest to `point`.
     column::TextPosition positionAtPoint(POINT point) const;
     /// Scrolls so that `line` shows at the top of the view, or at its bottom.
     void scrollLineIntoView(column::TextIndex line, bool atTop);
