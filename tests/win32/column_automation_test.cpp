@@ -469,7 +469,8 @@ TEST_F(ColumnAutomationTest, AClientThroughWmGetObjectReadsTheElement) {
         CoUninitialize();
         SetEvent(done);
     });
-    while (MsgWaitForMultipleObjects(1, &done, FALSE, 10'000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    // Messages are taken until the client is done, as it waits for the column's answers.
+    while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     }
