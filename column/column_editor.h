@@ -65,17 +65,18 @@ class ColumnEditor {
     /// Runs `command` when it is a move or an edit of the model's own, and returns whether it
     /// was; the clipboard's commands and the window's are the view's.
     bool run(ColumnCommand command, bool select, ColumnLayout& layout);
+    /// A step on or back through the text, going over line breaks, as the moves of the key table
+    /// take it; at either end of the text the position stays.
+    TextPosition nextPosition(TextPosition position, ColumnLayout::Step step,
+                              const ColumnLayout& layout) const;
+    TextPosition previousPosition(TextPosition position, ColumnLayout::Step step,
+                                  const ColumnLayout& layout) const;
 
   private:
     /// Undoes or redoes a step with `step`, telling the watcher before and after.
     void stepThroughHistory(CaretPlace (ColumnHistory::*step)(ColumnText&));
     /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
     TextPosition previousCodePoint(TextPosition position) const;
-    /// A step on or back through the text, going over line breaks.
-    TextPosition nextPosition(TextPosition position, ColumnLayout::Step step,
-                              const ColumnLayout& layout) const;
-    TextPosition previousPosition(TextPosition position, ColumnLayout::Step step,
-                                  const ColumnLayout& layout) const;
     void move(ColumnCommand command, bool select, ColumnLayout& layout);
     TextPosition movedCaret(ColumnCommand command, double x, const ColumnLayout& layout) const;
     TextPosition rowsAway(int rows, double x, const ColumnLayout& layout) const;

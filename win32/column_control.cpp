@@ -227,12 +227,14 @@ void ColumnControl::clear() {
     widestLine_ = 0;
     updateScrollBars();
     InvalidateRect(window_, nullptr, TRUE);
+    automation_.textChanged();
 }
 
 void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
     editor_.appendSource(std::move(lines));
     updateScrollBars();
     InvalidateRect(window_, nullptr, TRUE);
+    automation_.textChanged();
 }
 
 std::size_t ColumnControl::lineCount() const {
@@ -440,6 +442,22 @@ void ColumnControl::scrollHorizontally(WORD request) {
     placeCaret();
 }
 
+std::pair<TextIndex, TextIndex> ColumnControl::linesInView() const {
+    return {topLine_, std::min<TextIndex>(topLine_ + rowsInView(), editor_.text().lineCount())};
+}
+
+RECT ColumnControl::spanRect(TextIndex line, TextIndex from, TextIndex to) const {
+    const auto length = static_cast<TextIndex>(editor_.text().line(line).size());
+    const int left = kTextMargin - leftPixel_;
+    const auto top = static_cast<LONG>((line - topLine_) * lineHeight());
+    return {left + caretXIn(line, std::min(from, length)), top,
+            left + caretXIn(line, std::min(to, length)), top + lineHeight()};
+}
+
+void ColumnControl::scrollLineIntoView(TextIndex line, bool atTop) {
+    scrollBy(atTop ? line - topLine_ : line + 1 - rowsInView() - topLine_);
+}
+
 TextPosition ColumnControl::positionAtPoint(POINT point) const {
     const column::ColumnText& text = editor_.text();
     const TextIndex row = std::max(0, static_cast<int>(point.y) / lineHeight());
@@ -503,9 +521,13 @@ double ColumnControl::xOf(TextPosition position) const {
 void ColumnControl::replaced(TextPosition, TextPosition, std::u16string_view, TextIndex) {
     updateScrollBars();
     InvalidateRect(window_, nullptr, FALSE);
+    automation_.textChanged();
 }
 
-void ColumnControl::caretOrSelectionMoved(column::CaretPlace) { scrollToCaret(); }
+void ColumnControl::caretOrSelectionMoved(column::CaretPlace) {
+    scrollToCaret();
+    automation_.selectionChanged();
+}
 
 void ColumnControl::pressKey(UINT key) {
     const column::KeyCommand command = column::CommandForKey(KeyOf(key), HeldModifiers());
@@ -812,7 +834,14 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             editor_.deleteSelection();
             return 0;
         case WM_GETOBJECT:
+            // The object id is a DWORD; UIA's is negative.
+            if (static_cast<LONG>(static_cast<DWORD>(lParam)) == automation::kRootObjectId) {
+                return automation_.answer(wParam, lParam);
+            }
             return AnswerAccessibleObject(window_, wParam, lParam);
+        case WM_DESTROY:
+            automation_.disconnect();
+            return 0;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }

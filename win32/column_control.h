@@ -9,6 +9,7 @@
 
 #include "column/column_editor.h"
 #include "listing/line_source.h"
+#include "win32/column_automation.h"
 
 namespace kobrana::win32 {
 
@@ -20,7 +21,8 @@ UINT CopyAllCommandId();
 /// A column of the listing: the Win32 view of the column model. It lays out and paints only the
 /// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into
 /// the model's commands, and does the clipboard itself. It answers the EDIT control's messages
-/// for its text and selection, and gives accessibility tools its heading as its name.
+/// for its text and selection, and gives accessibility tools its heading as its name, through
+/// MSAA and through a UI Automation element with the Text pattern.
 class ColumnControl final : private column::ColumnWatcher, private column::ColumnLayout {
   public:
     /// Creates the column as child `id` of `parent`, named `heading` for accessibility tools.
@@ -35,6 +37,24 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     const std::wstring& heading() const { return heading_; }
     /// The text as an EDIT control gives it, lines joined by "\r\n".
     std::wstring wholeText() const;
+
+    // What UI Automation reads and drives: the model, the layout its moves step by, the lines
+    // in view and where text is drawn there, in client coordinates.
+    const column::ColumnEditor& editor() const { return editor_; }
+    const column::ColumnLayout& layout() const { return *this; }
+    void select(column::TextPosition anchor, column::TextPosition caret) {
+        editor_.setSelection(anchor, caret);
+    }
+    /// The first line in view and the one after the last.
+    std::pair<column::TextIndex, column::TextIndex> linesInView() const;
+    /// Where units [from, to) of `line` are drawn; `to` may lie past the line's end.
+    RECT spanRect(column::TextIndex line, column::TextIndex from, column::TextIndex to) const;
+    /// The place nearest to `point`.
+    column::TextPosition positionAtPoint(POINT point) const;
+    /// Scrolls so that `line` shows at the top of the view, or at its bottom.
+    void scrollLineIntoView(column::TextIndex line, bool atTop);
+    /// The column's UI Automation element, with a reference for the caller.
+    IRawElementProviderSimple* automationElement() { return automation_.element(); }
 
   private:
     // What a delayed copy hands over when the clipboard asks for it; the text shares the lines.
@@ -60,7 +80,6 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void measureLineHeight();
     HFONT font() const;
     int caretXIn(column::TextIndex line, column::TextIndex column) const;
-    column::TextPosition positionAtPoint(POINT point) const;
 
     void pressKey(UINT key);
     void runCommand(column::ColumnCommand command, bool select);
@@ -105,6 +124,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     int widestLine_ = 0;
     bool selectingWithMouse_ = false;
     std::optional<PendingCopy> pendingCopy_;
+    ColumnAutomationHost automation_{window_, *this};
 };
 
 }  // namespace kobrana::win32

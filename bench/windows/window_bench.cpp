@@ -1,11 +1,14 @@
 // Times the Win32 window under Wine: "生成" through the real window until all three columns have
 // painted once, against the core's Generate command on the same tree without a window (best of
 // three, warm), and a column of a million synthetic lines: 复制全部, then a program pasting the
-// text, Ctrl+End and one typed character at line 500,000, each with a repaint (median of nine).
+// text, Ctrl+End and one typed character at line 500,000, each with a repaint (median of nine),
+// and a UI Automation client reading the caret's line there against its reading the whole value.
 // Prints
 //   ratio window/core windows files=N: R
 //   windows column lines=1000000: copy_all_seconds=S end_ms=M keystroke_ms=M
 //   windows column lines=1000000: paste_after_copy_all_seconds=S
+//   windows column lines=1000000: uia_caret_line_ms=M uia_value_ms=M
+//   ratio uia_caret_line/uia_value windows column lines=1000000: R
 //   windows window first_paint_ms=M
 #include <windows.h>
 
@@ -20,6 +23,7 @@
 
 #include "listing/generate_command.h"
 #include "win32/clipboard_text.h"
+#include "win32/column_automation.h"
 #include "win32/column_control.h"
 #include "win32/main_form.h"
 #include "win32/wide_text.h"
@@ -101,6 +105,60 @@ void PressWithControl(HWND window, UINT key) {
     SetKeyboardState(keys);
 }
 
+// What a screen reader asks of a text at each caret move: the caret's line, through the Text
+// pattern, against the Value pattern's whole text, which the column makes whole for it.
+void BenchAutomation(HWND column) {
+    IRawElementProviderSimple* element =
+        kobrana::win32::ColumnControl::Of(column)->automationElement();
+    const auto patternOf = [element](PATTERNID id, REFIID interfaceId, void** pattern) {
+        IUnknown* provider = nullptr;
+        element->GetPatternProvider(id, &provider);
+        provider->QueryInterface(interfaceId, pattern);
+        provider->Release();
+    };
+    ITextProvider* text = nullptr;
+    patternOf(UIA_TextPatternId, __uuidof(ITextProvider), reinterpret_cast<void**>(&text));
+    IValueProvider* value = nullptr;
+    patternOf(UIA_ValuePatternId, __uuidof(IValueProvider), reinterpret_cast<void**>(&value));
+    std::size_t read = 0;
+    const double lineMs = MedianMilliseconds(
+        [] {},
+        [&] {
+            SAFEARRAY* ranges = nullptr;
+            text->GetSelection(&ranges);
+            LONG first = 0;
+            IUnknown* found = nullptr;
+            SafeArrayGetElement(ranges, &first, &found);
+            SafeArrayDestroy(ranges);
+            ITextRangeProvider* range = nullptr;
+            found->QueryInterface(__uuidof(ITextRangeProvider), reinterpret_cast<void**>(&range));
+            found->Release();
+            range->ExpandToEnclosingUnit(TextUnit_Line);
+            BSTR line = nullptr;
+            range->GetText(-1, &line);
+            read = SysStringLen(line);
+            SysFreeString(line);
+            range->Release();
+        });
+    const double valueMs = MedianMilliseconds([] {},
+                                              [&] {
+                                                  BSTR whole = nullptr;
+                                                  value->get_Value(&whole);
+                                                  SysFreeString(whole);
+                                              });
+    if (read == 0) {
+        std::fprintf(stderr, "window_bench: UI Automation read no line at the caret\n");
+        std::exit(1);
+    }
+    std::printf("windows column lines=1000000: uia_caret_line_ms=%.3f uia_value_ms=%.1f\n", lineMs,
+                valueMs);
+    std::printf("ratio uia_caret_line/uia_value windows column lines=1000000: %.2e\n",
+                lineMs / valueMs);
+    value->Release();
+    text->Release();
+    element->Release();
+}
+
 void BenchColumn() {
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -151,6 +209,7 @@ void BenchColumn() {
         "windows column lines=1000000: copy_all_seconds=%.3f end_ms=%.1f keystroke_ms=%.1f\n",
         copySeconds, endMs, keystrokeMs);
     std::printf("windows column lines=1000000: paste_after_copy_all_seconds=%.3f\n", pasteSeconds);
+    BenchAutomation(column);
     DestroyWindow(parent);
 }
 
