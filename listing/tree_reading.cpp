@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "descriptor_gate.h"
+#include "identity_table.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
 
@@ -208,7 +209,7 @@ struct TreeReading::State {
     std::unordered_map<const DirectoryNode*, SharedDirectory> keptOpen_;
 
     std::mutex claimMutex_;
-    std::unordered_map<DirectoryIdentity, DirectoryNode*, DirectoryIdentityHash> claimed_;
+    IdentityTable claimed_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -534,14 +535,14 @@ bool TreeReading::State::releaseKeptOpen() {
 // same as one it was reached from.
 bool TreeReading::State::claim(DirectoryNode& node) {
     std::lock_guard lock(claimMutex_);
-    const auto [claimant, isFirst] = claimed_.try_emplace(node.identity, &node);
-    if (isFirst) return true;
+    const DirectoryNode& claimant = claimed_.keepFirst(node);
+    if (&claimant == &node) return true;
     if (!node.viaLink) {
         if (!ComesBackOntoItsDescent(node)) return true;
         node.state = NodeState::Read;
         return false;
     }
-    node.readAs = claimant->second;
+    node.readAs = &claimant;
     node.state = NodeState::ReadElsewhere;
     return false;
 }
