@@ -16,10 +16,22 @@ TEST(IdentityTable, KeepsTheFirstNodeOfEachIdentityAcrossGrowth) {
         DirectoryIdentity (*identity)(std::uint64_t number);
     };
     const Row rows[] = {
-        {"inodes in a row", [](std::uint64_t n) { return DirectoryIdentity{7, n}; }},
-        {"devices in a row", [](std::uint64_t n) { return DirectoryIdentity{n, 7}; }},
-        {"inodes far apart", [](std::uint64_t n) { return DirectoryIdentity{1, n << 20}; }},
-        {"device and inode together", [](std::uint64_t n) { return DirectoryIdentity{n, n}; }},
+        {"inodes in a row",
+         [](std::uint64_t n) {
+             return DirectoryIdentity{7, n};
+         }},
+        {"devices in a row",
+         [](std::uint64_t n) {
+             return DirectoryIdentity{n, 7};
+         }},
+        {"inodes far apart",
+         [](std::uint64_t n) {
+             return DirectoryIdentity{1, n << 20};
+         }},
+        {"device and inode together",
+         [](std::uint64_t n) {
+             return DirectoryIdentity{n, n};
+         }},
     };
     constexpr std::uint64_t kIdentities = 20000;
     for (const Row& row : rows) {
