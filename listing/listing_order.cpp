@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
+#include "identity_table.h"
 #include "path_syntax.h"
 
 namespace kobrana {
@@ -55,8 +55,8 @@ class ListingOrder {
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
     // The identities of places_, each there once, as a directory is never entered below itself.
-    std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> onDescent_;
-    std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> enteredThroughLinks_;
+    IdentitySet onDescent_;
+    IdentitySet enteredThroughLinks_;
 };
 
 bool ListingOrder::append(const DirectoryNode& root) {
