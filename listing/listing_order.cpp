@@ -41,7 +41,7 @@ class ListingOrder {
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
     void enter(const DirectoryNode& entry, bool throughLink) {
         places_.push_back({entry, throughLink});
-        onDescent_.insert(entry.contents().identity);
+        onDescent_.insert(entry.contents());
     }
     void leave() {
         onDescent_.erase(places_.back().contents().identity);
@@ -55,9 +55,9 @@ class ListingOrder {
     std::vector<Place> places_;
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
-    // The identities of places_, each there once, as a directory is never entered below itself.
-    IdentitySet onDescent_;
-    IdentitySet enteredThroughLinks_;
+    // The contents of places_, each there once, as a directory is never entered below itself.
+    IdentityTable onDescent_;
+    IdentityTable enteredThroughLinks_;
 };
 
 bool ListingOrder::append(const DirectoryNode& root) {
@@ -81,7 +81,7 @@ bool ListingOrder::append(const DirectoryNode& root) {
             onDescent_.contains(child.contents().identity))
             continue;
         const bool throughLink = place.throughLink || child.throughLink;
-        if (throughLink && !enteredThroughLinks_.insert(child.identity).second) continue;
+        if (throughLink && !enteredThroughLinks_.insert(child).second) continue;
         enter(child, throughLink);
     }
     return !keepGoing_ || keepGoing_();

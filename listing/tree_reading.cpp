@@ -71,8 +71,6 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
     return false;
 }
 
-DirectoryIdentity IdentityOf(DirectoryNode* const& node) { return node->identity; }
-
 using SharedDirectory = std::shared_ptr<const OpenDirectory>;
 using Subdirectory = DirectoryNode::Subdirectory;
 
@@ -211,7 +209,7 @@ struct TreeReading::State {
     std::unordered_map<const DirectoryNode*, SharedDirectory> keptOpen_;
 
     std::mutex claimMutex_;
-    IdentityTable<DirectoryNode*, IdentityOf> claimed_;
+    IdentityTable claimed_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -537,14 +535,14 @@ bool TreeReading::State::releaseKeptOpen() {
 // same as one it was reached from.
 bool TreeReading::State::claim(DirectoryNode& node) {
     std::lock_guard lock(claimMutex_);
-    const auto [claimant, isFirst] = claimed_.insert(&node);
+    const auto [claimant, isFirst] = claimed_.insert(node);
     if (isFirst) return true;
     if (!node.viaLink) {
         if (!ComesBackOntoItsDescent(node)) return true;
         node.state = NodeState::Read;
         return false;
     }
-    node.readAs = *claimant;
+    node.readAs = claimant;
     node.state = NodeState::ReadElsewhere;
     return false;
 }

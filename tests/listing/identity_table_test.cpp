@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <set>
-#include <utility>
 
 namespace kobrana {
 namespace {
@@ -23,33 +23,42 @@ constexpr Row kRows[] = {{"inodes in a row", InodesInARow},
                          {"inodes far apart", InodesFarApart},
                          {"device and inode together", BothInARow}};
 
-// An item that carries more than its identity, to tell the first kept apart from a later one.
-struct Tagged {
-    DirectoryIdentity identity;
-    int which = 0;
-};
-DirectoryIdentity IdentityOfTagged(const Tagged& item) { return item.identity; }
+// Nodes that outlive the table, as a reading's do.
+class Nodes {
+  public:
+    const DirectoryNode& of(const DirectoryIdentity& identity) {
+        DirectoryNode& node = nodes_.emplace_back();
+        node.identity = identity;
+        return node;
+    }
 
-// The first item of each identity stays the one kept, however often the table grows.
-TEST(IdentityTable, KeepsTheFirstItemOfEachIdentityAcrossGrowth) {
+  private:
+    std::deque<DirectoryNode> nodes_;
+};
+
+// The first node of each identity stays the one kept, however often the table grows.
+TEST(IdentityTable, KeepsTheFirstNodeOfEachIdentityAcrossGrowth) {
     constexpr std::uint64_t kIdentities = 20000;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.what);
-        IdentityTable<Tagged, IdentityOfTagged> table;
+        Nodes nodes;
+        IdentityTable table;
+        std::deque<const DirectoryNode*> firsts;
         for (std::uint64_t number = 0; number < kIdentities; ++number) {
-            const auto [kept, isNew] = table.insert({row.identity(number), 1});
+            const DirectoryNode& first = nodes.of(row.identity(number));
+            const auto [kept, isNew] = table.insert(first);
             ASSERT_TRUE(isNew) << number;
-            ASSERT_EQ(kept->which, 1);
+            ASSERT_EQ(kept, &first);
+            firsts.push_back(&first);
             // Every so often an identity met before comes again.
             if (number % 7 == 0) {
-                const auto [first, isNewAgain] = table.insert({row.identity(number / 2), 2});
+                const auto [again, isNewAgain] = table.insert(nodes.of(row.identity(number / 2)));
                 ASSERT_FALSE(isNewAgain) << number;
-                ASSERT_EQ(first->which, 1);
-                ASSERT_TRUE(first->identity == row.identity(number / 2));
+                ASSERT_EQ(again, firsts[number / 2]);
             }
         }
         for (std::uint64_t number = 0; number < kIdentities; ++number) {
-            ASSERT_EQ(table.insert({row.identity(number), 2}).first->which, 1) << number;
+            ASSERT_EQ(table.insert(nodes.of(row.identity(number))).first, firsts[number]) << number;
         }
         EXPECT_FALSE(table.contains(row.identity(kIdentities)));
     }
@@ -61,7 +70,8 @@ TEST(IdentityTable, ErasingKeepsEveryOtherIdentityFindable) {
     constexpr std::uint64_t kRange = 3000;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.what);
-        IdentitySet table;
+        Nodes nodes;
+        IdentityTable table;
         std::set<std::uint64_t> reference;
         std::uint64_t seed = 12345;
         for (int step = 0; step < 60000; ++step) {
@@ -72,7 +82,7 @@ TEST(IdentityTable, ErasingKeepsEveryOtherIdentityFindable) {
                 table.erase(row.identity(number));
                 reference.erase(number);
             } else {
-                ASSERT_EQ(table.insert(row.identity(number)).second,
+                ASSERT_EQ(table.insert(nodes.of(row.identity(number))).second,
                           reference.insert(number).second);
             }
             if (step % 997 == 0) {
