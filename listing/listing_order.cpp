@@ -67,13 +67,13 @@ bool ListingOrder::append(const DirectoryNode& root) {
         if (!keepsGoing()) return false;
         Place& place = places_.back();
         const DirectoryNode& contents = place.contents();
-        if (place.nextSubdirectory == contents.subdirectories.size()) {
+        if (place.nextSubdirectory == contents.subdirectories().size()) {
             listFiles(places_.size() - 1, contents.fileCount);
             leave();
             continue;
         }
         const DirectoryNode::Subdirectory& entry =
-            contents.subdirectories[place.nextSubdirectory++];
+            contents.subdirectories()[place.nextSubdirectory++];
         listFiles(places_.size() - 1, entry.filesBefore);
         const DirectoryNode& child = *entry.node;
         if (!isRead(child)) return false;

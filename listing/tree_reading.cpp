@@ -105,6 +105,13 @@ class StableBlocks {
     std::size_t capacity_ = 0;
 };
 
+// A directory kept open for its subdirectories waiting in the pool, and how many of them are
+// still to be opened from it.
+struct KeptOpen {
+    SharedDirectory directory;
+    std::uint32_t subdirectoriesToOpen;
+};
+
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
     SharedDirectory directory;
@@ -203,10 +210,10 @@ struct TreeReading::State {
     std::size_t running_ = 0;
 
     const SharedDirectory chosen_;
-    std::mutex handlesMutex_;  // guards every node's subdirectoriesToOpen, and:
+    std::mutex handlesMutex_;  // guards:
     std::size_t keptBudget_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
-    std::unordered_map<const DirectoryNode*, SharedDirectory> keptOpen_;
+    std::unordered_map<const DirectoryNode*, KeptOpen> keptOpen_;
 
     std::mutex claimMutex_;
     IdentityTable claimed_;
@@ -389,8 +396,8 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     collect(self, node);
     node.state = NodeState::Read;
 
-    if (node.subdirectories.empty()) return nullptr;
-    DirectoryNode& first = *node.subdirectories.front().node;
+    if (node.subdirectories().empty()) return nullptr;
+    DirectoryNode& first = *node.subdirectories().front().node;
     std::optional<OpenDirectory> opened = reading->openBelow(std::string(first.rawName()));
     if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft) {
         addWaiting(node, 0, reading);
@@ -423,7 +430,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
     node.fileNames = self.fileBlocks.keep(self.files).data();
     node.fileCount = static_cast<std::uint32_t>(self.files.size());
-    node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
+    node.setSubdirectories(self.subdirectoryBlocks.keep(self.subdirectories));
     self.filesFound.fetch_add(self.files.size(), std::memory_order_relaxed);
 }
 
@@ -452,18 +459,22 @@ void TreeReading::State::acceptSubdirectory(Worker& self, const DirectoryNode& n
 // puts them in the pool.
 void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
                                     const SharedDirectory& directory) {
-    if (first >= node.subdirectories.size()) return;
+    const std::span<const Subdirectory> subdirectories = node.subdirectories();
+    if (first >= subdirectories.size()) return;
     {
         std::lock_guard lock(handlesMutex_);
-        node.subdirectoriesToOpen = static_cast<std::uint32_t>(node.subdirectories.size() - first);
-        if (&node != &root_ && keptOpen_.size() < keptBudget_) keptOpen_.emplace(&node, directory);
+        if (&node != &root_ && keptOpen_.size() < keptBudget_) {
+            keptOpen_.emplace(
+                &node,
+                KeptOpen{directory, static_cast<std::uint32_t>(subdirectories.size() - first)});
+        }
     }
     std::size_t wakes = 0;
     {
         std::lock_guard lock(mutex_);
         // Last in, first out: the earliest subdirectory is taken first.
-        for (std::size_t index = node.subdirectories.size(); index-- > first;) {
-            waiting_.push_back(node.subdirectories[index].node);
+        for (std::size_t index = subdirectories.size(); index-- > first;) {
+            waiting_.push_back(subdirectories[index].node);
         }
         // The worker that adds them comes back for one soon, so a chain of directories stays
         // on one thread rather than waking another at each level.
@@ -512,18 +523,21 @@ Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
     Anchor anchor{chosen_, &root_};
     for (const DirectoryNode* at = node.parent; at != &root_; at = at->parent) {
         if (const auto kept = keptOpen_.find(at); kept != keptOpen_.end()) {
-            anchor = {kept->second, at};
+            anchor = {kept->second.directory, at};
             break;
         }
     }
     // The anchor's copy keeps it open for this opening; nothing is closed under the lock.
-    if (--node.parent->subdirectoriesToOpen == 0) keptOpen_.erase(node.parent);
+    if (const auto parent = keptOpen_.find(node.parent);
+        parent != keptOpen_.end() && --parent->second.subdirectoriesToOpen == 0) {
+        keptOpen_.erase(parent);
+    }
     return anchor;
 }
 
 // When descriptors run out, the directories kept open are closed, and none is kept any more.
 bool TreeReading::State::releaseKeptOpen() {
-    std::unordered_map<const DirectoryNode*, SharedDirectory> released;
+    std::unordered_map<const DirectoryNode*, KeptOpen> released;
     std::lock_guard lock(handlesMutex_);
     keptBudget_ = 0;
     released.swap(keptOpen_);
