@@ -146,7 +146,8 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
 }  // namespace
 
 struct TreeReading::State {
-    struct Worker {
+    // On cache lines of its own, so that workers never contend for one.
+    struct alignas(64) Worker {
         std::deque<DirectoryNode> nodes;  // the children of the directories it read
         StableBlocks<Subdirectory> subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
@@ -154,8 +155,6 @@ struct TreeReading::State {
         StableBlocks<char> subdirectoryNames;
         std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
-        // Its own counter, on a cache line of its own, so that counting never contends.
-        alignas(64) std::atomic<std::size_t> filesFound{0};
     };
 
     State(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t workers,
@@ -282,14 +281,6 @@ bool TreeReading::finish() {
     for (std::thread& thread : threads_) allLeft ? thread.join() : thread.detach();
     threads_.clear();
     return allLeft;
-}
-
-std::size_t TreeReading::filesFound() const {
-    std::size_t files = 0;
-    for (const State::Worker& worker : state_->workers_) {
-        files += worker.filesFound.load(std::memory_order_relaxed);
-    }
-    return files;
 }
 
 bool TreeReading::missedDirectories() const { return state_->missed_.load(); }
@@ -431,7 +422,6 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.fileNames = self.fileBlocks.keep(self.files).data();
     node.fileCount = static_cast<std::uint32_t>(self.files.size());
     node.setSubdirectories(self.subdirectoryBlocks.keep(self.subdirectories));
-    self.filesFound.fetch_add(self.files.size(), std::memory_order_relaxed);
 }
 
 // The one place where a subdirectory entry becomes a directory to read.
