@@ -1,5 +1,6 @@
 #include "bench/fresh_peak.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +22,12 @@ constexpr std::string_view kPeakRequest = "--peak-of";
 constexpr int kProcesses = 5;
 
 PeakMemory MeasureInOneFreshProcess(const std::string& directory, std::size_t files) {
+    // Only the child's standard output, a copy without the flag, outlives the exec.
     int ends[2];
-    if (pipe(ends) != 0) Fail("cannot create a pipe");
+    if (pipe2(ends, O_CLOEXEC) != 0) Fail("cannot create a pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
     std::string program = "/proc/self/exe", request(kPeakRequest), path = directory,
                 count = std::to_string(files);
     char* arguments[] = {program.data(), request.data(), path.data(), count.data(), nullptr};
