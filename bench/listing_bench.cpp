@@ -1,8 +1,8 @@
 // Times the Generate command (tree scan with "*.*", the three columns' line sources and both
 // status texts) against `find DIR -type f` on the same tree, warm, in one process, also with both
-// pinned to two processors, and reports the peak memory per listed file of the large run. Then
-// against the floor of any scan (every directory opened and read, nothing else) on the large
-// tree, and against find on a comb, a deep chain and a wide directory.
+// pinned to two processors, and reports the peak memory per listed file of the large run, measured
+// in fresh processes. Then against the floor of any scan (every directory opened and read,
+// nothing else) on the large tree, and against find on a comb, a deep chain and a wide directory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +18,7 @@
 #include "bench/bench_support.h"
 #include "bench/core_run.h"
 #include "bench/floor_walk.h"
+#include "bench/fresh_peak.h"
 #include "listing/directory_walk.h"
 
 extern char** environ;
@@ -124,10 +125,9 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
     result.root = tree.root;
     result.files = found;
     if (files == kLargeTree) {
-        result.memory = kobrana::bench::MeasurePeak([&] { RunCore(tree.root, found); });
-    } else {
-        RunCore(tree.root, found);
+        result.memory = kobrana::bench::MeasureCorePeakInFreshProcesses(tree.root, found);
     }
+    RunCore(tree.root, found);
     result.times = TimeCoreAndFind(tree.root, found, "files=" + std::to_string(found));
     return result;
 }
@@ -189,7 +189,8 @@ ShapeResult MeasureShape(const std::string& benchRoot, kobrana::bench::TreeShape
     }
     ShapeResult result;
     result.files = found;
-    result.memory = kobrana::bench::MeasurePeak([&] { RunCore(tree.root, found); });
+    result.memory = kobrana::bench::MeasureCorePeakInFreshProcesses(tree.root, found);
+    RunCore(tree.root, found);
     const BestTimes times = TimeCoreAndFind(tree.root, found, "shape=" + label);
     result.ratio = times.coreSeconds / times.findSeconds;
     result.coreSeconds = times.coreSeconds;
@@ -206,8 +207,9 @@ void PrintMemory(const TreeResult& result) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const std::string benchRoot = kobrana::bench::BenchRoot(argc, argv);
     try {
+        if (kobrana::bench::AnswerPeakRequest(argc, argv)) return 0;
+        const std::string benchRoot = kobrana::bench::BenchRoot(argc, argv);
         const TreeResult small = MeasureTree(benchRoot, kSmallTree);
         const TreeResult large = MeasureTree(benchRoot, kLargeTree);
         constexpr std::size_t kFewCpus = 2;

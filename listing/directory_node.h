@@ -30,21 +30,23 @@ struct DirectoryNode {
         DirectoryNode* node;
     };
 
+    // A tree can hold about one directory a file, so the fields are packed and the rare ones
+    // share room with others.
     const DirectoryNode* parent = nullptr;  ///< null for the chosen directory
     // The entry's name in the file system's bytes, ending with a zero byte, and then, when it
     // is not the same, the name as UTF-8; kept by the reading that met the entry.
     const char* names = nullptr;
+    DirectoryIdentity identity;  ///< set once opened
+    union {
+        const TextSpan* fileNames = nullptr;  ///< the matching files' names, fileCount of them
+        const DirectoryNode* readAs;          ///< with ReadElsewhere, which has no files of its own
+    };
+    const Subdirectory* firstSubdirectory = nullptr;
+    std::uint32_t subdirectoryCount = 0;
     std::uint32_t rawLength = 0;
     std::uint32_t shownLength = 0;
-    DirectoryIdentity identity;             ///< set once opened
-    const DirectoryNode* readAs = nullptr;  ///< with ReadElsewhere
-    const TextSpan* fileNames = nullptr;    ///< the matching files' names, fileCount of them
-    std::span<const Subdirectory> subdirectories;
     std::uint32_t store = 0;  ///< the store of the reading that holds the names
     std::uint32_t fileCount = 0;
-    // The reading's own, under its lock: how many subdirectories waiting for a worker are still
-    // to be opened.
-    mutable std::uint32_t subdirectoriesToOpen = 0;
     std::atomic<State> state = State::Waiting;
     bool throughLink = false;  ///< the entry is a link
     bool viaLink = false;      ///< the entry, or one above it, is a link
@@ -57,8 +59,18 @@ struct DirectoryNode {
         return {shownApart ? names + rawLength + 1 : names, shownLength};
     }
 
-    /// The node whose files and subdirectories this place lists.
-    const DirectoryNode& contents() const { return readAs != nullptr ? *readAs : *this; }
+    std::span<const Subdirectory> subdirectories() const {
+        return {firstSubdirectory, subdirectoryCount};
+    }
+    void setSubdirectories(std::span<const Subdirectory> subdirectories) {
+        firstSubdirectory = subdirectories.data();
+        subdirectoryCount = static_cast<std::uint32_t>(subdirectories.size());
+    }
+
+    /// The node whose files and subdirectories this place lists, once it is read.
+    const DirectoryNode& contents() const {
+        return state == State::ReadElsewhere ? *readAs : *this;
+    }
 };
 
 }  // namespace kobrana

@@ -61,18 +61,19 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
         const bool wholeTree = depth == WalkDepth::WholeTree;
         TreeReading reading(std::move(*chosen), mask, wholeTree, threads, stop);
         // The listing's beginning is final as soon as its first directories are read, so it is
-        // put together while the workers read on.
+        // put together while the workers read on, and the running count is its length: it
+        // never counts a file the listing will not hold.
         const auto awaitRead = [&](const DirectoryNode& node) {
             while (!reading.waitForNode(node, kProgressInterval)) {
                 if (stop.stop_requested() || reading.ranOutOfMemory()) return false;
-                report(listedBefore + reading.filesFound());
+                report(list.size());
             }
             return true;
         };
         const bool complete = AppendInListingOrder(
             reading.root(), base, list,
             [&] {
-                report.ifDue(listedBefore + reading.filesFound());
+                report.ifDue(list.size());
                 return !stop.stop_requested();
             },
             awaitRead);

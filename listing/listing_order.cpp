@@ -1,9 +1,8 @@
 #include "listing_order.h"
 
-#include <optional>
-#include <string_view>
-#include <unordered_set>
+#include <cstdint>
 
+#include "identity_table.h"
 #include "path_syntax.h"
 
 namespace kobrana {
@@ -14,15 +13,17 @@ using State = DirectoryNode::State;
 // Between two looks at the stop, also on a long way down or up a deep tree.
 constexpr std::size_t kStepsBetweenLooks = 64;
 
-// A directory being listed, at one place of the listing.
+constexpr std::uint32_t kNotListed = UINT32_MAX;
+
+// A directory being listed, at one place of the listing; small, as a deep tree holds many.
 struct Place {
-    const DirectoryNode& contents;
-    std::string_view name;  // as shown, without its separator; unused for the chosen directory
-    bool throughLink;       // this place, or one above it, was reached through a link
-    std::size_t nextSubdirectory = 0;
+    const DirectoryNode& entry;  // its name is unused for the chosen directory
+    bool throughLink;            // this place, or one above it, was reached through a link
+    std::uint32_t nextSubdirectory = 0;
     std::uint32_t filesListed = 0;
-    std::optional<std::uint32_t> listedDirectory =
-        std::nullopt;  // kept in the list once, for all its runs
+    std::uint32_t listedDirectory = kNotListed;  // kept in the list once, for all its runs
+
+    const DirectoryNode& contents() const { return entry.contents(); }
 };
 
 class ListingOrder {
@@ -38,12 +39,12 @@ class ListingOrder {
     void listFiles(std::size_t placeIndex, std::uint32_t until);
     std::uint32_t listedDirectory(std::size_t placeIndex);
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
-    void enter(const DirectoryNode& contents, std::string_view name, bool throughLink) {
-        places_.push_back({contents, name, throughLink});
-        onDescent_.insert(contents.identity);
+    void enter(const DirectoryNode& entry, bool throughLink) {
+        places_.push_back({entry, throughLink});
+        onDescent_.insert(entry.contents());
     }
     void leave() {
-        onDescent_.erase(places_.back().contents.identity);
+        onDescent_.erase(places_.back().contents().identity);
         places_.pop_back();
     }
 
@@ -54,25 +55,25 @@ class ListingOrder {
     std::vector<Place> places_;
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
-    // The identities of places_, each there once, as a directory is never entered below itself.
-    std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> onDescent_;
-    std::unordered_set<DirectoryIdentity, DirectoryIdentityHash> enteredThroughLinks_;
+    // The contents of places_, each there once, as a directory is never entered below itself.
+    IdentityTable onDescent_;
+    IdentityTable enteredThroughLinks_;
 };
 
 bool ListingOrder::append(const DirectoryNode& root) {
     if (!isRead(root)) return false;
-    enter(root, base_, false);
+    enter(root, false);
     while (!places_.empty()) {
         if (!keepsGoing()) return false;
         Place& place = places_.back();
-        const DirectoryNode& contents = place.contents;
-        if (place.nextSubdirectory == contents.subdirectories.size()) {
+        const DirectoryNode& contents = place.contents();
+        if (place.nextSubdirectory == contents.subdirectories().size()) {
             listFiles(places_.size() - 1, contents.fileCount);
             leave();
             continue;
         }
         const DirectoryNode::Subdirectory& entry =
-            contents.subdirectories[place.nextSubdirectory++];
+            contents.subdirectories()[place.nextSubdirectory++];
         listFiles(places_.size() - 1, entry.filesBefore);
         const DirectoryNode& child = *entry.node;
         if (!isRead(child)) return false;
@@ -80,8 +81,8 @@ bool ListingOrder::append(const DirectoryNode& root) {
             onDescent_.contains(child.contents().identity))
             continue;
         const bool throughLink = place.throughLink || child.throughLink;
-        if (throughLink && !enteredThroughLinks_.insert(child.identity).second) continue;
-        enter(child.contents(), child.shownName(), throughLink);
+        if (throughLink && !enteredThroughLinks_.insert(child).second) continue;
+        enter(child, throughLink);
     }
     return !keepGoing_ || keepGoing_();
 }
@@ -90,15 +91,17 @@ bool ListingOrder::append(const DirectoryNode& root) {
 // above it that have none yet, each as its parent and its name.
 std::uint32_t ListingOrder::listedDirectory(std::size_t placeIndex) {
     std::size_t first = placeIndex;
-    while (!places_[first].listedDirectory && first > 0) --first;
-    if (!places_[first].listedDirectory) places_[first].listedDirectory = list_.addDirectory(base_);
+    while (places_[first].listedDirectory == kNotListed && first > 0) --first;
+    if (places_[first].listedDirectory == kNotListed) {
+        places_[first].listedDirectory = list_.addDirectory(base_);
+    }
     for (std::size_t at = first + 1; at <= placeIndex; ++at) {
-        nameWithSeparator_.assign(places_[at].name);
+        nameWithSeparator_.assign(places_[at].entry.shownName());
         nameWithSeparator_.push_back(kPathSeparator);
         places_[at].listedDirectory =
-            list_.addSubdirectory(*places_[at - 1].listedDirectory, nameWithSeparator_);
+            list_.addSubdirectory(places_[at - 1].listedDirectory, nameWithSeparator_);
     }
-    return *places_[placeIndex].listedDirectory;
+    return places_[placeIndex].listedDirectory;
 }
 
 // Waits for `node` when it is not read yet; false when it will never be read to the end.
@@ -112,7 +115,7 @@ bool ListingOrder::isRead(const DirectoryNode& node) {
 void ListingOrder::listFiles(std::size_t placeIndex, std::uint32_t until) {
     Place& place = places_[placeIndex];
     if (until == place.filesListed) return;
-    const DirectoryNode& contents = place.contents;
+    const DirectoryNode& contents = place.contents();
     const std::uint32_t directory = listedDirectory(placeIndex);
     list_.appendRun(directory,
                     std::span(contents.fileNames + place.filesListed, until - place.filesListed),

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "descriptor_gate.h"
+#include "identity_table.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
 
@@ -104,6 +105,13 @@ class StableBlocks {
     std::size_t capacity_ = 0;
 };
 
+// A directory kept open for its subdirectories waiting in the pool, and how many of them are
+// still to be opened from it.
+struct KeptOpen {
+    SharedDirectory directory;
+    std::uint32_t subdirectoriesToOpen;
+};
+
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
     SharedDirectory directory;
@@ -138,7 +146,8 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
 }  // namespace
 
 struct TreeReading::State {
-    struct Worker {
+    // On cache lines of its own, so that workers never contend for one.
+    struct alignas(64) Worker {
         std::deque<DirectoryNode> nodes;  // the children of the directories it read
         StableBlocks<Subdirectory> subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
@@ -146,8 +155,6 @@ struct TreeReading::State {
         StableBlocks<char> subdirectoryNames;
         std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
-        // Its own counter, on a cache line of its own, so that counting never contends.
-        alignas(64) std::atomic<std::size_t> filesFound{0};
     };
 
     State(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t workers,
@@ -202,13 +209,13 @@ struct TreeReading::State {
     std::size_t running_ = 0;
 
     const SharedDirectory chosen_;
-    std::mutex handlesMutex_;  // guards every node's subdirectoriesToOpen, and:
+    std::mutex handlesMutex_;  // guards:
     std::size_t keptBudget_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
-    std::unordered_map<const DirectoryNode*, SharedDirectory> keptOpen_;
+    std::unordered_map<const DirectoryNode*, KeptOpen> keptOpen_;
 
     std::mutex claimMutex_;
-    std::unordered_map<DirectoryIdentity, DirectoryNode*, DirectoryIdentityHash> claimed_;
+    IdentityTable claimed_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -274,14 +281,6 @@ bool TreeReading::finish() {
     for (std::thread& thread : threads_) allLeft ? thread.join() : thread.detach();
     threads_.clear();
     return allLeft;
-}
-
-std::size_t TreeReading::filesFound() const {
-    std::size_t files = 0;
-    for (const State::Worker& worker : state_->workers_) {
-        files += worker.filesFound.load(std::memory_order_relaxed);
-    }
-    return files;
 }
 
 bool TreeReading::missedDirectories() const { return state_->missed_.load(); }
@@ -388,8 +387,8 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     collect(self, node);
     node.state = NodeState::Read;
 
-    if (node.subdirectories.empty()) return nullptr;
-    DirectoryNode& first = *node.subdirectories.front().node;
+    if (node.subdirectories().empty()) return nullptr;
+    DirectoryNode& first = *node.subdirectories().front().node;
     std::optional<OpenDirectory> opened = reading->openBelow(std::string(first.rawName()));
     if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft) {
         addWaiting(node, 0, reading);
@@ -422,8 +421,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
     node.fileNames = self.fileBlocks.keep(self.files).data();
     node.fileCount = static_cast<std::uint32_t>(self.files.size());
-    node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
-    self.filesFound.fetch_add(self.files.size(), std::memory_order_relaxed);
+    node.setSubdirectories(self.subdirectoryBlocks.keep(self.subdirectories));
 }
 
 // The one place where a subdirectory entry becomes a directory to read.
@@ -451,18 +449,22 @@ void TreeReading::State::acceptSubdirectory(Worker& self, const DirectoryNode& n
 // puts them in the pool.
 void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
                                     const SharedDirectory& directory) {
-    if (first >= node.subdirectories.size()) return;
+    const std::span<const Subdirectory> subdirectories = node.subdirectories();
+    if (first >= subdirectories.size()) return;
     {
         std::lock_guard lock(handlesMutex_);
-        node.subdirectoriesToOpen = static_cast<std::uint32_t>(node.subdirectories.size() - first);
-        if (&node != &root_ && keptOpen_.size() < keptBudget_) keptOpen_.emplace(&node, directory);
+        if (&node != &root_ && keptOpen_.size() < keptBudget_) {
+            keptOpen_.emplace(
+                &node,
+                KeptOpen{directory, static_cast<std::uint32_t>(subdirectories.size() - first)});
+        }
     }
     std::size_t wakes = 0;
     {
         std::lock_guard lock(mutex_);
         // Last in, first out: the earliest subdirectory is taken first.
-        for (std::size_t index = node.subdirectories.size(); index-- > first;) {
-            waiting_.push_back(node.subdirectories[index].node);
+        for (std::size_t index = subdirectories.size(); index-- > first;) {
+            waiting_.push_back(subdirectories[index].node);
         }
         // The worker that adds them comes back for one soon, so a chain of directories stays
         // on one thread rather than waking another at each level.
@@ -511,18 +513,21 @@ Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
     Anchor anchor{chosen_, &root_};
     for (const DirectoryNode* at = node.parent; at != &root_; at = at->parent) {
         if (const auto kept = keptOpen_.find(at); kept != keptOpen_.end()) {
-            anchor = {kept->second, at};
+            anchor = {kept->second.directory, at};
             break;
         }
     }
     // The anchor's copy keeps it open for this opening; nothing is closed under the lock.
-    if (--node.parent->subdirectoriesToOpen == 0) keptOpen_.erase(node.parent);
+    if (const auto parent = keptOpen_.find(node.parent);
+        parent != keptOpen_.end() && --parent->second.subdirectoriesToOpen == 0) {
+        keptOpen_.erase(parent);
+    }
     return anchor;
 }
 
 // When descriptors run out, the directories kept open are closed, and none is kept any more.
 bool TreeReading::State::releaseKeptOpen() {
-    std::unordered_map<const DirectoryNode*, SharedDirectory> released;
+    std::unordered_map<const DirectoryNode*, KeptOpen> released;
     std::lock_guard lock(handlesMutex_);
     keptBudget_ = 0;
     released.swap(keptOpen_);
@@ -534,14 +539,14 @@ bool TreeReading::State::releaseKeptOpen() {
 // same as one it was reached from.
 bool TreeReading::State::claim(DirectoryNode& node) {
     std::lock_guard lock(claimMutex_);
-    const auto [claimant, isFirst] = claimed_.try_emplace(node.identity, &node);
+    const auto [claimant, isFirst] = claimed_.insert(node);
     if (isFirst) return true;
     if (!node.viaLink) {
         if (!ComesBackOntoItsDescent(node)) return true;
         node.state = NodeState::Read;
         return false;
     }
-    node.readAs = claimant->second;
+    node.readAs = claimant;
     node.state = NodeState::ReadElsewhere;
     return false;
 }

@@ -39,8 +39,6 @@ class TreeReading {
     /// held in a read, and then the name stores may not be taken.
     bool finish();
 
-    /// Files matching the mask found so far, over all directories read.
-    std::size_t filesFound() const;
     /// True when a directory could not be opened for want of descriptors, even after waiting for
     /// others to close theirs: the tree lacks what it holds.
     bool missedDirectories() const;

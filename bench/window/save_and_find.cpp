@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "bench/window/median.h"
+#include "bench/median.h"
 #include "column/column_search.h"
 #include "listing/text_search.h"
 #include "ui/Unit1.h"

@@ -24,7 +24,7 @@
 #include "bench/bench_support.h"
 #include "bench/collecting_window.h"
 #include "bench/core_run.h"
-#include "bench/window/median.h"
+#include "bench/median.h"
 #include "bench/window/save_and_find.h"
 #include "listing/generate_command.h"
 #include "listing/listing_window.h"

@@ -75,7 +75,7 @@ class ReadTree {
         node.rawLength = node.shownLength = static_cast<std::uint32_t>(directory.name.size());
         node.fileNames = directory.files.data();
         node.fileCount = static_cast<std::uint32_t>(directory.files.size());
-        node.subdirectories = directory.subdirectories;
+        node.setSubdirectories(directory.subdirectories);
         node.state = DirectoryNode::State::Read;
     }
 

@@ -73,7 +73,7 @@ TEST(GenerateStatus, MemoryThatRunsOutIsReportedAndNothingShown) {
     const std::string outOfMemory = OutOfMemoryText() + " | 0";
     // From two on: the status text itself takes one allocation, which a real shortage leaves room
     // for once the run has given its memory back; two fail as early as the mask's own parts.
-    for (const long allocations : {2L, 3L, 10L, 40L, 100L, 300L}) {
+    for (const long allocations : {2L, 3L, 10L, 40L, 100L, 200L}) {
         SCOPED_TRACE(std::to_string(allocations) + " allocations");
         EXPECT_EQ(GenerateInChild(tree.root(), [=] { testing::LimitAllocations(allocations); }),
                   outOfMemory);

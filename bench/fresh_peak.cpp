@@ -1,0 +1,79 @@
+#include "bench/fresh_peak.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "bench/core_run.h"
+#include "bench/median.h"
+
+extern char** environ;
+
+namespace kobrana::bench {
+namespace {
+
+constexpr std::string_view kPeakRequest = "--peak-of";
+constexpr int kProcesses = 5;
+
+PeakMemory MeasureInOneFreshProcess(const std::string& directory, std::size_t files) {
+    // Only the child's standard output, a copy without the flag, outlives the exec.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) Fail("cannot create a pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    std::string program = "/proc/self/exe", request(kPeakRequest), path = directory,
+                count = std::to_string(files);
+    char* arguments[] = {program.data(), request.data(), path.data(), count.data(), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (error != 0) {
+        close(ends[0]);
+        Fail(std::string("cannot start a fresh process: ") + std::strerror(error));
+    }
+    std::string output;
+    char buffer[256];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(ends[0]);
+    int status = 0;
+    PeakMemory memory;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(output.c_str(), "%zu %zu", &memory.beforeBytes, &memory.peakBytes) != 2) {
+        Fail("the fresh process measuring " + directory + " failed");
+    }
+    return memory;
+}
+
+}  // namespace
+
+PeakMemory MeasureCorePeakInFreshProcesses(const std::string& directory, std::size_t files) {
+    std::vector<double> peaks;
+    PeakMemory memory;
+    for (int process = 0; process < kProcesses; ++process) {
+        memory = MeasureInOneFreshProcess(directory, files);
+        peaks.push_back(static_cast<double>(memory.peakBytes));
+    }
+    memory.peakBytes = static_cast<std::size_t>(Median(peaks));
+    return memory;
+}
+
+bool AnswerPeakRequest(int argc, char** argv) {
+    if (argc != 4 || argv[1] != kPeakRequest) return false;
+    const std::string directory = argv[2];
+    const std::size_t files = std::stoul(argv[3]);
+    const PeakMemory memory = MeasurePeak([&] { RunCore(directory, files); });
+    std::printf("%zu %zu\n", memory.beforeBytes, memory.peakBytes);
+    return true;
+}
+
+}  // namespace kobrana::bench
