@@ -522,7 +522,11 @@ void ColumnControl::steppedThroughHistory() {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void ColumnControl::caretOrSelectionMoved(column::CaretPlace) { scrollToCaret(); }
+void ColumnControl::caretOrSelectionMoved(column::CaretPlace) {
+    // Moves without a paint between them, as in a column not shown, lay out lines too.
+    trimLayouts();
+    scrollToCaret();
+}
 
 void ColumnControl::wrapSiblingColumns(bool wraps) {
     for (HWND sibling = GetWindow(GetParent(window_), GW_CHILD); sibling != nullptr;
