@@ -468,8 +468,8 @@ TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step)
     const std::u16string text = editor_.text().line(line);
     const auto size = static_cast<TextIndex>(text.size());
     if (step == Step::Character) {
-        const bool pair =
-            column + 1 < size && IsHighSurrogate(text[column]) && IsLowSurrogate(text[column + 1]);
+        const bool pair = column + 1 < size && IsHighSurrogate(text[column]) &&
+                          IsLowSurrogate(text[column + 1]);
         return std::min(size, column + (pair ? 2 : 1));
     }
     // On to the start of the next word, past the blanks after this one.
@@ -481,8 +481,8 @@ TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step)
 TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step step) const {
     const std::u16string text = editor_.text().line(line);
     if (step == Step::Character) {
-        const bool pair =
-            column >= 2 && IsLowSurrogate(text[column - 1]) && IsHighSurrogate(text[column - 2]);
+        const bool pair = column >= 2 && IsLowSurrogate(text[column - 1]) &&
+                          IsHighSurrogate(text[column - 2]);
         return std::max<TextIndex>(0, column - (pair ? 2 : 1));
     }
     while (column > 0 && !IsWordUnit(text[column - 1])) --column;

@@ -21,9 +21,12 @@ WrappedLine::WrappedLine(HDC dc, std::wstring text, std::optional<int> width)
     starts_ = {0};
     if (width && whole->width() > *width) {
         std::vector<column::UnitBreak> units = whole->unitBreaks();
-        // Wine lets a caret stand within some surrogate pairs; a row must not start there.
         for (std::size_t at = 0; at < units.size(); ++at) {
+            // Wine lets a caret stand within some surrogate pairs; a row must not start there.
             if (WithinPair(text_, at)) units[at].characterStart = false;
+            // Nor does it mark a break where the line's script items meet, as before digits or
+            // Latin after Chinese: a word after blanks may always start a row.
+            if (at > 0 && units[at - 1].blank && !units[at].blank) units[at].rowMayStart = true;
         }
         for (const column::TextIndex start : column::RowStarts(units, *width)) {
             if (start > 0) starts_.push_back(static_cast<std::size_t>(start));

@@ -217,12 +217,16 @@ TEST_F(ColumnControlTest, ALongLineWrapsAtWordsOrAnywhereAndStillCountsAsOneLine
         std::wstring line;
         // Whether a row may start only after a blank.
         bool atWords;
+        // How many units shorter than the first a row but the last may be: a word that did not
+        // fit, or narrower characters.
+        DWORD slack;
     };
     const std::vector<Row> rows = {
-        {Repeated(L"word ", 40), true},
+        {Repeated(L"word ", 40), true, 5},
+        {Repeated(L"Track 01 - Intro.mp3 ", 12), true, 10},
         // A path has no blank to break at: it breaks where it meets the edge.
-        {L"C:" + Repeated(L"\\folder", 30), false},
-        {Repeated(L"文件名称", 20), false},
+        {L"C:" + Repeated(L"\\folder", 30), false, 5},
+        {Repeated(L"文件名称", 20), false, 1},
     };
     for (const Row& row : rows) {
         setText(row.line.c_str());
@@ -237,10 +241,10 @@ TEST_F(ColumnControlTest, ALongLineWrapsAtWordsOrAnywhereAndStillCountsAsOneLine
                 EXPECT_EQ(row.line[starts[index] - 1], L' ') << starts[index];
             }
         }
-        // The rows fill the width: none but the last is much shorter than the first.
+        // The rows fill the width.
         const DWORD first = starts[1];
         for (std::size_t index = 2; index < starts.size(); ++index) {
-            EXPECT_GE(starts[index] - starts[index - 1] + 5, first) << index;
+            EXPECT_GE(starts[index] - starts[index - 1] + row.slack, first) << index;
         }
     }
 }
