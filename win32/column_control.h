@@ -50,10 +50,10 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     /// WM_COMMAND takes; the caller destroys it.
     HMENU createContextMenu() const;
     /// The first line on screen, and the row of it that stands at the top.
-    long long firstVisibleLine() const { return top_.line; }
+    column::TextIndex firstVisibleLine() const { return top_.line; }
     int firstVisibleRow() const { return top_.row; }
     /// Rows the line at `line` takes at the current width.
-    int rowCount(long long line) const;
+    int rowCount(column::TextIndex line) const;
 
   private:
     static constexpr int kTextMargin = 2;
