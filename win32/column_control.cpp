@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,7 @@ using column::ColumnCommand;
 using column::TextIndex;
 using column::TextPosition;
 
-constexpr int kTextMargin = 2;
-constexpr int kWheelLines = 3;
+constexpr int kWheelRows = 3;
 // Above this many lines a copy leaves the text to be made when a program pastes it.
 constexpr TextIndex kDelayedCopyLines = 1000;
 // Menu ids are the model's commands, past 0, which TrackPopupMenu gives for none.
@@ -61,8 +61,6 @@ std::wstring WideWithReturns(std::u16string_view text) {
     }
     return out;
 }
-
-std::wstring WideOf(const std::u16string& line) { return std::wstring(line.begin(), line.end()); }
 
 bool IsWordUnit(char16_t unit) {
     return IsCharAlphaNumericW(static_cast<wchar_t>(unit)) || unit == u'_';
@@ -162,10 +160,9 @@ std::wstring ShortcutText(const column::KeyChord& chord) {
     }
 }
 
-// What only the Linux window offers yet: saving a column, finding in it and wrapping its lines.
+// What only the Linux window offers yet: saving a column and finding in it.
 bool IsOffered(ColumnCommand command) {
-    return command != ColumnCommand::Save && command != ColumnCommand::Find &&
-           command != ColumnCommand::ToggleWrapping;
+    return command != ColumnCommand::Save && command != ColumnCommand::Find;
 }
 
 }  // namespace
@@ -199,8 +196,17 @@ ColumnControl* ColumnControl::Of(HWND window) {
 }
 
 ColumnControl::ColumnControl(HWND window, std::wstring heading)
-    : window_(window), heading_(std::move(heading)) {
+    : window_(window), heading_(std::move(heading)), canvas_(CreateCompatibleDC(nullptr)) {
+    originalBitmap_ = GetCurrentObject(canvas_, OBJ_BITMAP);
+    SelectObject(canvas_, font());
     measureLineHeight();
+}
+
+ColumnControl::~ColumnControl() {
+    layouts_.clear();
+    SelectObject(canvas_, originalBitmap_);
+    if (canvasBitmap_ != nullptr) DeleteObject(canvasBitmap_);
+    DeleteDC(canvas_);
 }
 
 LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -222,17 +228,20 @@ LRESULT CALLBACK ColumnControl::Procedure(HWND window, UINT message, WPARAM wPar
 
 void ColumnControl::clear() {
     editor_.clear();
-    topLine_ = 0;
+    top_ = {};
     leftPixel_ = 0;
     widestLine_ = 0;
-    updateScrollBars();
+    layouts_.clear();
+    rowsChanged();
     InvalidateRect(window_, nullptr, TRUE);
     automation_.textChanged();
 }
 
 void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
     editor_.appendSource(std::move(lines));
-    updateScrollBars();
+    top_ = {};
+    layouts_.clear();
+    rowsChanged();
     InvalidateRect(window_, nullptr, TRUE);
     automation_.textChanged();
 }
@@ -254,12 +263,8 @@ HFONT ColumnControl::font() const {
 int ColumnControl::lineHeight() const { return lineHeight_; }
 
 void ColumnControl::measureLineHeight() {
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    GetTextMetricsW(canvas_, &metrics);
     lineHeight_ = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
 }
 
@@ -269,116 +274,132 @@ int ColumnControl::rowsInView() const {
     return std::max(1, static_cast<int>(client.bottom) / lineHeight());
 }
 
-int ColumnControl::caretXIn(TextIndex line, TextIndex column) const {
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font());
-    const int x =
-        LineLayout(dc, WideOf(editor_.text().line(line))).caretX(static_cast<std::size_t>(column));
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    return x;
+void ColumnControl::rowsChanged() {
+    lastTop_.reset();
+    updateScrollBars();
 }
 
 void ColumnControl::updateScrollBars() {
-    const TextIndex lines = editor_.text().lineCount();
-    const TextIndex rows = rowsInView();
-    topLine_ = std::clamp<TextIndex>(topLine_, 0, std::max<TextIndex>(lines - rows, 0));
-    // Positions are 32-bit; a column holds far fewer lines than that.
-    SCROLLINFO vertical = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
-    vertical.nMax = static_cast<int>(lines - 1);
-    vertical.nPage = static_cast<UINT>(rows);
-    vertical.nPos = static_cast<int>(topLine_);
-    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+    const ScreenRow last = lastTop();
+    top_ = std::min(top_, last);
+    const int rows = rowsInView();
+    // The bar counts lines, and its end shows the last screen. Positions are 32-bit; a column
+    // holds far fewer lines than that.
+    setBar(SB_VERT, {static_cast<int>(last.line) + rows - 1, static_cast<UINT>(rows),
+                     static_cast<int>(top_.line)});
 
     RECT client{};
     GetClientRect(window_, &client);
-    SCROLLINFO horizontal = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
-    horizontal.nMax = widestLine_ + 2 * kTextMargin;
-    horizontal.nPage = static_cast<UINT>(std::max<LONG>(client.right, 1));
-    leftPixel_ =
-        std::clamp(leftPixel_, 0, std::max(0, horizontal.nMax - static_cast<int>(client.right)));
-    horizontal.nPos = leftPixel_;
-    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    const auto page = static_cast<UINT>(std::max<LONG>(client.right, 1));
+    // Wrapped lines leave nothing beside the text to scroll to.
+    const int widest = wrapsLines_ ? 0 : widestLine_ + 2 * kTextMargin;
+    leftPixel_ = std::clamp(leftPixel_, 0, std::max(0, widest - static_cast<int>(client.right)));
+    setBar(SB_HORZ, {widest, page, leftPixel_});
+}
+
+void ColumnControl::setBar(int bar, BarState state) {
+    // Wine takes longer to draw a scroll bar than to paint the lines: it is redrawn only when
+    // what it shows changes.
+    std::optional<BarState>& shown = bars_[bar == SB_VERT ? 1 : 0];
+    if (shown == state) return;
+    shown = state;
+    SCROLLINFO info = ScrollInfo(SIF_ALL | SIF_DISABLENOSCROLL);
+    info.nMax = state.maximum;
+    info.nPage = state.page;
+    info.nPos = state.position;
+    SetScrollInfo(window_, bar, &info, TRUE);
+}
+
+void ColumnControl::setWrapsLines(bool wraps) {
+    if (wraps == wrapsLines_) return;
+    wrapsLines_ = wraps;
+    leftPixel_ = 0;
+    widestLine_ = 0;
+    layouts_.clear();
+    top_.row = 0;
+    rowsChanged();
+    scrollToCaret();
+}
+
+HMENU ColumnControl::createContextMenu() const {
+    HMENU menu = CreatePopupMenu();
+    // The formats alone tell, so that a large clipboard is not fetched for a right click.
+    const bool clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+    bool separatorDue = false;
+    for (const column::MenuEntry& entry :
+         column::ContextMenu(editor_, clipboardHasText, wrapsLines_)) {
+        if (entry.caption.empty()) {
+            separatorDue = GetMenuItemCount(menu) > 0;
+            continue;
+        }
+        if (!IsOffered(entry.command)) continue;
+        if (separatorDue) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        separatorDue = false;
+        std::wstring caption(entry.caption.begin(), entry.caption.end());
+        if (entry.shortcut) caption += L"\t" + ShortcutText(*entry.shortcut);
+        AppendMenuW(menu,
+                    MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED) |
+                        (entry.checked.value_or(false) ? MF_CHECKED : MF_UNCHECKED),
+                    CommandId(entry.command), caption.c_str());
+    }
+    return menu;
+}
+
+template <typename Visit>
+void ColumnControl::forEachVisibleRow(Visit visit) const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    ScreenRow row = top_;
+    for (int y = 0; y < client.bottom; y += lineHeight()) {
+        visit(row, layoutOf(row.line), y);
+        if (!nextRow(row)) return;
+    }
+}
+
+void ColumnControl::sizeCanvas(HDC target, int width, int height) {
+    if (canvasBitmap_ != nullptr && canvasSize_.cx == width && canvasSize_.cy == height) return;
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    SelectObject(canvas_, bitmap);
+    if (canvasBitmap_ != nullptr) DeleteObject(canvasBitmap_);
+    canvasBitmap_ = bitmap;
+    canvasSize_ = {width, height};
 }
 
 void ColumnControl::paint() {
+    trimLayouts();
     PAINTSTRUCT paintStruct;
     HDC target = BeginPaint(window_, &paintStruct);
     RECT client{};
     GetClientRect(window_, &client);
     // Drawn off screen first, so that scrolling a long column does not flicker.
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(client.right, 1),
-                                            std::max<LONG>(client.bottom, 1));
-    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    FillRect(dc, &client, EditBackgroundBrush());
-    const HGDIOBJ oldFont = SelectObject(dc, font());
-    SetTextColor(dc, skin::kText);
-    SetBkMode(dc, TRANSPARENT);
+    sizeCanvas(target, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+    FillRect(canvas_, &client, EditBackgroundBrush());
+    SetTextColor(canvas_, skin::kText);
+    SetBkMode(canvas_, TRANSPARENT);
 
-    const column::ColumnText& text = editor_.text();
-    const int height = lineHeight();
     const TextPosition start = editor_.selectionStart();
     const TextPosition end = editor_.selectionEnd();
+    const bool selected = editor_.hasSelection();
     int widest = widestLine_;
-    for (int row = 0; row * height < client.bottom; ++row) {
-        const TextIndex index = topLine_ + row;
-        if (index >= text.lineCount()) break;
-        const std::wstring line = WideOf(text.line(index));
-        const LineLayout layout(dc, line);
+    forEachVisibleRow([&](ScreenRow row, const WrappedLine& layout, int y) {
         std::size_t selectedFrom = 0;
         std::size_t selectedTo = 0;
-        if (editor_.hasSelection() && index >= start.line && index <= end.line) {
-            selectedFrom = index == start.line ? static_cast<std::size_t>(start.column) : 0;
-            selectedTo = index == end.line ? static_cast<std::size_t>(end.column) : line.size();
+        if (selected && row.line >= start.line && row.line <= end.line) {
+            selectedFrom = row.line == start.line ? static_cast<std::size_t>(start.column) : 0;
+            selectedTo = row.line == end.line ? static_cast<std::size_t>(end.column)
+                                              : std::numeric_limits<std::size_t>::max();
         }
-        layout.draw(kTextMargin - leftPixel_, row * height, client, selectedFrom, selectedTo);
+        layout.drawRow(row.row, kTextMargin - leftPixel_, y, client, selectedFrom, selectedTo);
         widest = std::max(widest, layout.width());
-    }
+    });
 
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    BitBlt(target, 0, 0, client.right, client.bottom, canvas_, 0, 0, SRCCOPY);
     EndPaint(window_, &paintStruct);
     // The scroll bar learns of wider lines as they come into view.
-    if (widest > widestLine_) {
+    if (!wrapsLines_ && widest > widestLine_) {
         widestLine_ = widest;
         updateScrollBars();
     }
-}
-
-void ColumnControl::placeCaret() {
-    if (GetFocus() != window_) return;
-    const TextPosition caret = editor_.caret();
-    const auto row = static_cast<int>(caret.line - topLine_);
-    SetCaretPos(kTextMargin - leftPixel_ + caretXIn(caret.line, caret.column), row * lineHeight());
-}
-
-void ColumnControl::scrollToCaret() {
-    const TextPosition caret = editor_.caret();
-    const TextIndex rows = rowsInView();
-    if (caret.line < topLine_) topLine_ = caret.line;
-    if (caret.line >= topLine_ + rows) topLine_ = caret.line + 1 - rows;
-    const int x = caretXIn(caret.line, caret.column);
-    RECT client{};
-    GetClientRect(window_, &client);
-    widestLine_ = std::max(widestLine_, x);
-    if (x < leftPixel_) leftPixel_ = x;
-    if (x + 2 * kTextMargin > leftPixel_ + client.right) {
-        leftPixel_ = x + 2 * kTextMargin - static_cast<int>(client.right);
-    }
-    updateScrollBars();
-    InvalidateRect(window_, nullptr, FALSE);
-    placeCaret();
-}
-
-void ColumnControl::scrollBy(long long rows) {
-    topLine_ += rows;
-    updateScrollBars();
-    InvalidateRect(window_, nullptr, FALSE);
-    placeCaret();
 }
 
 void ColumnControl::scrollVertically(WORD request) {
@@ -395,19 +416,22 @@ void ColumnControl::scrollVertically(WORD request) {
         case SB_PAGEDOWN:
             return scrollBy(rows);
         case SB_TOP:
-            return scrollBy(-topLine_);
+            return setTop({});
         case SB_BOTTOM:
-            return scrollBy(editor_.text().lineCount());
-        // The 32-bit position; the message's own is 16 bits.
+            return setTop(lastTop());
+        // The 32-bit position; the message's own is 16 bits. The bar's line shows at the top,
+        // and at its end the last screen, even when it starts within a wrapped line.
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION:
-            return scrollBy(info.nTrackPos - topLine_);
+            return setTop(info.nTrackPos >= lastTop().line ? lastTop()
+                                                           : ScreenRow{info.nTrackPos, 0});
         default:
             return;
     }
 }
 
 void ColumnControl::scrollHorizontally(WORD request) {
+    if (wrapsLines_) return;
     SCROLLINFO info = ScrollInfo(SIF_ALL);
     GetScrollInfo(window_, SB_HORZ, &info);
     const int step = lineHeight();
@@ -443,32 +467,32 @@ void ColumnControl::scrollHorizontally(WORD request) {
 }
 
 std::pair<TextIndex, TextIndex> ColumnControl::linesInView() const {
-    return {topLine_, std::min<TextIndex>(topLine_ + rowsInView(), editor_.text().lineCount())};
+    TextIndex pastLast = top_.line;
+    forEachVisibleRow([&pastLast](ScreenRow row, const WrappedLine&, int) {
+        pastLast = row.line + 1;
+    });
+    return {top_.line, std::max(pastLast, top_.line + 1)};
 }
 
-RECT ColumnControl::spanRect(TextIndex line, TextIndex from, TextIndex to) const {
-    const auto length = static_cast<TextIndex>(editor_.text().line(line).size());
+std::vector<RECT> ColumnControl::spanRects(TextIndex line, TextIndex from, TextIndex to) const {
+    std::vector<RECT> rects;
     const int left = kTextMargin - leftPixel_;
-    const auto top = static_cast<LONG>((line - topLine_) * lineHeight());
-    return {left + caretXIn(line, std::min(from, length)), top,
-            left + caretXIn(line, std::min(to, length)), top + lineHeight()};
+    forEachVisibleRow([&](ScreenRow row, const WrappedLine& layout, int y) {
+        if (row.line != line) return;
+        const WrappedLine::Row units = layout.row(row.row);
+        const std::size_t start = std::max(static_cast<std::size_t>(from), units.start);
+        const std::size_t end = std::min(static_cast<std::size_t>(to), units.end);
+        if (start > end || (start == end && units.start != units.end)) return;
+        // The end of a wrapped row is where the next one starts, so it is measured as the row's
+        // width rather than by the caret there.
+        const int right = end == units.end ? layout.rowWidth(row.row) : layout.caretX(end);
+        rects.push_back({left + layout.caretX(start), y, left + right, y + lineHeight()});
+    });
+    return rects;
 }
 
 void ColumnControl::scrollLineIntoView(TextIndex line, bool atTop) {
-    scrollBy(atTop ? line - topLine_ : line + 1 - rowsInView() - topLine_);
-}
-
-TextPosition ColumnControl::positionAtPoint(POINT point) const {
-    const column::ColumnText& text = editor_.text();
-    const TextIndex row = std::max(0, static_cast<int>(point.y) / lineHeight());
-    const TextIndex line = std::min(topLine_ + row, text.lineCount() - 1);
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font());
-    const std::size_t column =
-        LineLayout(dc, WideOf(text.line(line))).columnAt(point.x - kTextMargin + leftPixel_);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    return {line, static_cast<TextIndex>(column)};
+    setTop(atTop ? ScreenRow{line, 0} : topShowingAtBottom({line, rowCount(line) - 1}));
 }
 
 TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step) const {
@@ -497,36 +521,51 @@ TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step s
     return column;
 }
 
-column::ColumnLayout::Row ColumnControl::rowAt(TextPosition position) const {
-    return {0, static_cast<TextIndex>(editor_.text().line(position.line).size()), false};
-}
-
-std::optional<TextPosition> ColumnControl::rowsAway(TextPosition position, int rows,
-                                                    double x) const {
-    const TextIndex line = position.line + rows;
-    if (line < 0 || line >= editor_.text().lineCount()) return std::nullopt;
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, font());
-    const std::size_t column =
-        LineLayout(dc, WideOf(editor_.text().line(line))).columnAt(static_cast<int>(x));
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    return TextPosition{line, static_cast<TextIndex>(column)};
-}
-
-double ColumnControl::xOf(TextPosition position) const {
-    return caretXIn(position.line, position.column);
-}
-
-void ColumnControl::replaced(TextPosition, TextPosition, std::u16string_view, TextIndex) {
-    updateScrollBars();
+void ColumnControl::replaced(TextPosition from, TextPosition to, std::u16string_view,
+                             TextIndex linesBefore) {
+    // An edit within one line leaves the others' layouts as they were; one that adds or takes
+    // away lines moves them all.
+    if (editor_.text().lineCount() == linesBefore && from.line == to.line) {
+        layouts_.erase(from.line);
+    } else {
+        layouts_.clear();
+    }
+    rowsChanged();
     InvalidateRect(window_, nullptr, FALSE);
     automation_.textChanged();
 }
 
+void ColumnControl::steppingThroughHistory() { beforeStep_ = editor_.text(); }
+
+void ColumnControl::steppedThroughHistory() {
+    const column::ColumnText& after = editor_.text();
+    const column::ColumnText::Change change = beforeStep_->changeTo(after);
+    beforeStep_.reset();
+    const bool sameLines = change.to.line == change.toInOther.line &&
+                           change.to.line - change.from.line < TextIndex{kCachedLayouts};
+    if (sameLines) {
+        for (TextIndex line = change.from.line; line <= change.to.line; ++line) {
+            layouts_.erase(line);
+        }
+    } else {
+        layouts_.clear();
+    }
+    rowsChanged();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
 void ColumnControl::caretOrSelectionMoved(column::CaretPlace) {
+    // Moves without a paint between them, as in a column not shown, lay out lines too.
+    trimLayouts();
     scrollToCaret();
     automation_.selectionChanged();
+}
+
+void ColumnControl::wrapSiblingColumns(bool wraps) {
+    for (HWND sibling = GetWindow(GetParent(window_), GW_CHILD); sibling != nullptr;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (ColumnControl* column = Of(sibling)) column->setWrapsLines(wraps);
+    }
 }
 
 void ColumnControl::pressKey(UINT key) {
@@ -551,6 +590,8 @@ void ColumnControl::runCommand(ColumnCommand command, bool select) {
             return paste();
         case ColumnCommand::CopyAll:
             return copy({}, editor_.text().end());
+        case ColumnCommand::ToggleWrapping:
+            return wrapSiblingColumns(!wrapsLines_);
         default:
             return;
     }
@@ -593,23 +634,7 @@ void ColumnControl::showContextMenu(POINT screenPoint) {
         GetCaretPos(&screenPoint);
         ClientToScreen(window_, &screenPoint);
     }
-    HMENU menu = CreatePopupMenu();
-    // The formats alone tell, so that a large clipboard is not fetched for a right click.
-    const bool clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-    bool separatorDue = false;
-    for (const column::MenuEntry& entry : column::ContextMenu(editor_, clipboardHasText, false)) {
-        if (entry.caption.empty()) {
-            separatorDue = GetMenuItemCount(menu) > 0;
-            continue;
-        }
-        if (!IsOffered(entry.command)) continue;
-        if (separatorDue) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        separatorDue = false;
-        std::wstring caption(entry.caption.begin(), entry.caption.end());
-        if (entry.shortcut) caption += L"\t" + ShortcutText(*entry.shortcut);
-        AppendMenuW(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED),
-                    CommandId(entry.command), caption.c_str());
-    }
+    HMENU menu = createContextMenu();
     const auto chosen = static_cast<UINT>(TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, 0, window_, nullptr));
     DestroyMenu(menu);
@@ -663,12 +688,21 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_SIZE:
-            updateScrollBars();
+            // Lines wrap again at the new width.
+            if (const int width = wrapWidth().value_or(0); width != layoutWidth_) {
+                layoutWidth_ = width;
+                layouts_.clear();
+            }
+            rowsChanged();
+            InvalidateRect(window_, nullptr, FALSE);
             return 0;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
+            layouts_.clear();
+            SelectObject(canvas_, font());
             measureLineHeight();
-            updateScrollBars();
+            top_.row = 0;
+            rowsChanged();
             if (LOWORD(lParam) != 0) InvalidateRect(window_, nullptr, TRUE);
             return 0;
         case WM_GETFONT:
@@ -681,7 +715,7 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOUSEWHEEL:
             scrollBy(-static_cast<long long>(GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA) *
-                     kWheelLines);
+                     kWheelRows);
             return 0;
         case WM_SETFOCUS:
             CreateCaret(window_, nullptr, 1, lineHeight());

@@ -200,7 +200,7 @@ HRESULT ColumnTextRange::GetBoundingRectangles(SAFEARRAY** rectangles) {
     *rectangles = nullptr;
     ColumnControl* column = nullptr;
     if (const HRESULT refused = reach(column); FAILED(refused)) return refused;
-    // Left, top, width and height on the screen, for each line of the range in view; a line
+    // Left, top, width and height on the screen, for each row of the range in view; a line
     // the range only reaches the start of has none, and so has an empty range.
     std::vector<double> values;
     const auto [first, pastLast] = column->linesInView();
@@ -209,11 +209,13 @@ HRESULT ColumnTextRange::GetBoundingRectangles(SAFEARRAY** rectangles) {
         const TextIndex from = line == start_.line ? start_.column : 0;
         const TextIndex to = line == end_.line ? end_.column : kLineEnd;
         if (to <= from) continue;
-        RECT span = column->spanRect(line, from, to);
-        MapWindowPoints(element_.window(), nullptr, reinterpret_cast<POINT*>(&span), 2);
-        values.insert(values.end(), {static_cast<double>(span.left), static_cast<double>(span.top),
-                                     static_cast<double>(span.right - span.left),
-                                     static_cast<double>(span.bottom - span.top)});
+        for (RECT span : column->spanRects(line, from, to)) {
+            MapWindowPoints(element_.window(), nullptr, reinterpret_cast<POINT*>(&span), 2);
+            values.insert(values.end(),
+                          {static_cast<double>(span.left), static_cast<double>(span.top),
+                           static_cast<double>(span.right - span.left),
+                           static_cast<double>(span.bottom - span.top)});
+        }
     }
     *rectangles = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(values.size()));
     if (*rectangles == nullptr) return E_OUTOFMEMORY;

@@ -2,13 +2,13 @@
 
 namespace kobrana::win32 {
 
-LineLayout::LineLayout(HDC dc, const std::wstring& text) : length_(text.size()) {
+LineLayout::LineLayout(HDC dc, std::wstring_view text) : length_(text.size()) {
     // Uniscribe takes no empty string; an empty line has nothing to shape.
     if (text.empty()) return;
     const int length = static_cast<int>(text.size());
-    if (FAILED(ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
-                                   SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, &analysis_))) {
+    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
+                                   SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_BREAK, 0, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, &analysis_))) {
         analysis_ = nullptr;
     }
 }
@@ -38,6 +38,22 @@ int LineLayout::width() const {
     if (analysis_ == nullptr) return 0;
     const SIZE* size = ScriptString_pSize(analysis_);
     return size != nullptr ? size->cx : 0;
+}
+
+std::vector<column::UnitBreak> LineLayout::unitBreaks() const {
+    std::vector<column::UnitBreak> units(length_);
+    if (analysis_ == nullptr) return units;
+    std::vector<int> widths(length_);
+    ScriptStringGetLogicalWidths(analysis_, widths.data());
+    const SCRIPT_LOGATTR* attributes = ScriptString_pLogAttr(analysis_);
+    for (std::size_t at = 0; at < length_; ++at) {
+        units[at].advance = widths[at];
+        if (attributes == nullptr) continue;
+        units[at].characterStart = attributes[at].fCharStop != 0;
+        units[at].rowMayStart = attributes[at].fSoftBreak != 0;
+        units[at].blank = attributes[at].fWhiteSpace != 0;
+    }
+    return units;
 }
 
 void LineLayout::draw(int x, int y, const RECT& clip, std::size_t selectedFrom,

@@ -2,13 +2,17 @@
 // painted once, against the core's Generate command on the same tree without a window (best of
 // three, warm), and a column of a million synthetic lines: 复制全部, then a program pasting the
 // text, Ctrl+End and one typed character at line 500,000, each with a repaint (median of nine),
-// and a UI Automation client reading the caret's line there against its reading the whole value.
+// and a UI Automation client reading the caret's line there against its reading the whole value;
+// then Ctrl+End and the keystroke again in a column narrow enough that every line wraps into R
+// rows, and in the same column with wrapping turned off.
 // Prints
 //   ratio window/core windows files=N: R
 //   windows column lines=1000000: copy_all_seconds=S end_ms=M keystroke_ms=M
 //   windows column lines=1000000: paste_after_copy_all_seconds=S
 //   windows column lines=1000000: uia_caret_line_ms=M uia_value_ms=M
 //   ratio uia_caret_line/uia_value windows column lines=1000000: R
+//   windows column lines=1000000 rows_per_line=R: end_ms=M keystroke_ms=M
+//   windows column lines=1000000 rows_per_line=1 wrapping=off: end_ms=M keystroke_ms=M
 //   windows window first_paint_ms=M
 #include <windows.h>
 
@@ -159,6 +163,37 @@ void BenchAutomation(HWND column) {
     element->Release();
 }
 
+struct MoveTimes {
+    double endMs;
+    double keystrokeMs;
+};
+
+// Ctrl+End from the top, and a character typed at `middle`, an EDIT's offset.
+MoveTimes TimeMoves(HWND column, DWORD middle) {
+    const double endMs = MedianMilliseconds(
+        [&] {
+            PressWithControl(column, VK_HOME);
+            UpdateWindow(column);
+        },
+        [&] {
+            PressWithControl(column, VK_END);
+            UpdateWindow(column);
+        });
+    SendMessageW(column, EM_SETSEL, middle, middle);
+    UpdateWindow(column);
+    // Each typed character is undone before the next, untimed.
+    const double keystrokeMs = MedianMilliseconds(
+        [&] {
+            PressWithControl(column, 'Z');
+            UpdateWindow(column);
+        },
+        [&] {
+            SendMessageW(column, WM_CHAR, L'x', 0);
+            UpdateWindow(column);
+        });
+    return {endMs, keystrokeMs};
+}
+
 void BenchColumn() {
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -182,34 +217,27 @@ void BenchColumn() {
         std::exit(1);
     }
 
-    const double endMs = MedianMilliseconds(
-        [&] {
-            PressWithControl(column, VK_HOME);
-            UpdateWindow(column);
-        },
-        [&] {
-            PressWithControl(column, VK_END);
-            UpdateWindow(column);
-        });
     // Line 500,000 by its offset in the text, found before the timing starts.
     const DWORD middle = static_cast<DWORD>(pasted / 2);
-    SendMessageW(column, EM_SETSEL, middle, middle);
-    UpdateWindow(column);
-    // Each typed character is undone before the next, untimed.
-    const double keystrokeMs = MedianMilliseconds(
-        [&] {
-            PressWithControl(column, 'Z');
-            UpdateWindow(column);
-        },
-        [&] {
-            SendMessageW(column, WM_CHAR, L'x', 0);
-            UpdateWindow(column);
-        });
+    const MoveTimes wide = TimeMoves(column, middle);
     std::printf(
         "windows column lines=1000000: copy_all_seconds=%.3f end_ms=%.1f keystroke_ms=%.1f\n",
-        copySeconds, endMs, keystrokeMs);
+        copySeconds, wide.endMs, wide.keystrokeMs);
     std::printf("windows column lines=1000000: paste_after_copy_all_seconds=%.3f\n", pasteSeconds);
     BenchAutomation(column);
+
+    kobrana::win32::ColumnControl& control = *kobrana::win32::ColumnControl::Of(column);
+    MoveWindow(column, 0, 0, 140, 360, FALSE);
+    const int rows = control.rowCount(500'000);
+    const MoveTimes wrapped = TimeMoves(column, middle);
+    std::printf("windows column lines=1000000 rows_per_line=%d: end_ms=%.1f keystroke_ms=%.1f\n",
+                rows, wrapped.endMs, wrapped.keystrokeMs);
+    control.setWrapsLines(false);
+    const MoveTimes unwrapped = TimeMoves(column, middle);
+    std::printf(
+        "windows column lines=1000000 rows_per_line=1 wrapping=off: end_ms=%.1f "
+        "keystroke_ms=%.1f\n",
+        unwrapped.endMs, unwrapped.keystrokeMs);
     DestroyWindow(parent);
 }
 

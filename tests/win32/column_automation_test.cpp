@@ -393,6 +393,32 @@ TEST_F(ColumnAutomationTest, RectanglesCoverTheLinesInViewAndPointsGiveTheirPlac
     atPoint->Release();
 }
 
+TEST_F(ColumnAutomationTest, AWrappedLineHasARectangleForEachRowItTakes) {
+    setText(L"one two three four five six seven eight nine ten eleven twelve thirteen fourteen");
+    const int rows = ColumnControl::Of(column_)->rowCount(0);
+    ASSERT_GT(rows, 1);
+    SAFEARRAY* rectangles = nullptr;
+    EXPECT_EQ(documentRange()->GetBoundingRectangles(&rectangles), S_OK);
+    const std::vector<double> values = DoublesIn(rectangles);
+    ASSERT_EQ(values.size(), 4u * static_cast<std::size_t>(rows));
+    for (int row = 1; row < rows; ++row) {
+        const std::size_t at = 4u * static_cast<std::size_t>(row);
+        // Each row stands below the one before, from the same left edge, and none is empty.
+        EXPECT_EQ(values[at + 1], values[at - 3] + values[at - 1]);
+        EXPECT_EQ(values[at], values[0]);
+        EXPECT_GT(values[at + 2], 0);
+    }
+
+    // A range inside the first row has one rectangle, narrower than the row.
+    Held<ITextRangeProvider> word = emptyRangeAt(4);
+    word->ExpandToEnclosingUnit(TextUnit_Word);
+    EXPECT_EQ(word->GetBoundingRectangles(&rectangles), S_OK);
+    const std::vector<double> wordValues = DoublesIn(rectangles);
+    ASSERT_EQ(wordValues.size(), 4u);
+    EXPECT_GT(wordValues[0], values[0]);
+    EXPECT_LT(wordValues[2], values[2]);
+}
+
 TEST_F(ColumnAutomationTest, ACallFromAnotherThreadIsRefused) {
     HRESULT answer = S_OK;
     std::thread([&] {

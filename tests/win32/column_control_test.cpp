@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "column_window.h"
 #include "win32/clipboard_text.h"
@@ -27,7 +28,46 @@ class ColumnControlTest : public ColumnWindowTest {
     void type(const std::wstring& text) const {
         for (const wchar_t unit : text) SendMessageW(column_, WM_CHAR, unit, 0);
     }
+    // Where the caret stands, as an EDIT's offset.
+    DWORD caret() const { return selection().second; }
+    // Where the rows of a line that is all there is start, as Home finds each of them.
+    std::vector<DWORD> rowStarts() const {
+        std::vector<DWORD> starts;
+        press(VK_HOME, true);
+        for (int row = 0; row < ColumnControl::Of(column_)->rowCount(0); ++row) {
+            press(VK_HOME);
+            starts.push_back(caret());
+            press(VK_DOWN);
+        }
+        return starts;
+    }
+    SCROLLINFO scrollInfo(int bar) const {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        GetScrollInfo(column_, bar, &info);
+        return info;
+    }
+    bool horizontalBarEnabled() const {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof(info);
+        GetScrollBarInfo(column_, OBJID_HSCROLL, &info);
+        return (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0;
+    }
 };
+
+TEST_F(ColumnControlTest, PageDownAndUpKeepOneRowOfTheScreenBefore) {
+    ColumnControl::Of(column_)->appendLines(std::make_shared<NumberedLines>(1'000));
+    const auto rowsInView = static_cast<column::TextIndex>(scrollInfo(SB_VERT).nPage);
+    ASSERT_GT(rowsInView, 2);
+    const ColumnControl& control = *ColumnControl::Of(column_);
+    press(VK_NEXT);
+    EXPECT_EQ(control.firstVisibleLine(), rowsInView - 1);
+    press(VK_NEXT);
+    EXPECT_EQ(control.firstVisibleLine(), 2 * (rowsInView - 1));
+    press(VK_PRIOR);
+    EXPECT_EQ(control.firstVisibleLine(), rowsInView - 1);
+}
 
 TEST_F(ColumnControlTest, AnswersTheTextMessagesOfAnEditControl) {
     EXPECT_EQ(SendMessageW(column_, EM_GETLINECOUNT, 0, 0), 1);
@@ -134,6 +174,184 @@ TEST_F(ColumnControlTest, ScrollsAMillionLinesWithThirtyTwoBitPositions) {
     GetScrollInfo(column_, SB_VERT, &info);
     EXPECT_EQ(info.nPos + static_cast<int>(info.nPage), 1'000'000);
     EXPECT_GT(info.nPos, 0xFFFF);
+}
+
+std::wstring Repeated(const std::wstring& text, int times) {
+    std::wstring out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST_F(ColumnControlTest, ALongLineWrapsAtWordsOrAnywhereAndStillCountsAsOneLine) {
+    ColumnControl& column = *ColumnControl::Of(column_);
+    struct Row {
+        std::wstring line;
+        // Whether a row may start only after a blank.
+        bool atWords;
+        // How many units shorter than the first a row but the last may be: a word that did not
+        // fit, or narrower characters.
+        DWORD slack;
+    };
+    const std::vector<Row> rows = {
+        {Repeated(L"word ", 40), true, 5},
+        {Repeated(L"Track 01 - Intro.mp3 ", 12), true, 10},
+        // A path has no blank to break at: it breaks where it meets the edge.
+        {L"C:" + Repeated(L"\\folder", 30), false, 5},
+        {Repeated(L"文件名称", 20), false, 1},
+    };
+    for (const Row& row : rows) {
+        setText(row.line.c_str());
+        EXPECT_EQ(SendMessageW(column_, EM_GETLINECOUNT, 0, 0), 1);
+        ASSERT_GT(column.rowCount(0), 2);
+        const std::vector<DWORD> starts = rowStarts();
+        ASSERT_EQ(starts.size(), static_cast<std::size_t>(column.rowCount(0)));
+        EXPECT_EQ(starts.front(), 0u);
+        for (std::size_t index = 1; index < starts.size(); ++index) {
+            EXPECT_GT(starts[index], starts[index - 1]);
+            if (row.atWords) {
+                EXPECT_EQ(row.line[starts[index] - 1], L' ') << starts[index];
+            }
+        }
+        // The rows fill the width.
+        const DWORD first = starts[1];
+        for (std::size_t index = 2; index < starts.size(); ++index) {
+            EXPECT_GE(starts[index] - starts[index - 1] + row.slack, first) << index;
+        }
+    }
+}
+
+TEST_F(ColumnControlTest, UpDownHomeAndEndGoByRowsWithinAWrappedLine) {
+    const std::wstring line = Repeated(L"word ", 40);
+    setText((line + L"\r\nlast").c_str());
+    const int rows = ColumnControl::Of(column_)->rowCount(0);
+    ASSERT_GT(rows, 2);
+    press(VK_END);
+    const DWORD firstEnd = caret();
+    // A row that wrapped at a blank ends before it.
+    EXPECT_EQ(line[firstEnd], L' ');
+    press(VK_DOWN);
+    const DWORD below = caret();
+    EXPECT_GT(below, firstEnd);
+    press(VK_HOME);
+    EXPECT_EQ(caret(), firstEnd + 1);
+    press(VK_END);
+    EXPECT_GE(caret(), below);
+    EXPECT_EQ(line[caret()], L' ');
+    press(VK_UP);
+    EXPECT_LE(caret(), firstEnd);
+    // Down goes through every row of the line before the next line.
+    press(VK_HOME, true);
+    for (int row = 1; row < rows; ++row) press(VK_DOWN);
+    EXPECT_LT(caret(), line.size());
+    press(VK_DOWN);
+    EXPECT_GE(caret(), line.size() + 2);
+    press(VK_UP);
+    EXPECT_LT(caret(), line.size());
+}
+
+TEST_F(ColumnControlTest, LinesWrapAgainWhenTheColumnIsResized) {
+    setText(Repeated(L"word ", 40).c_str());
+    ColumnControl& column = *ColumnControl::Of(column_);
+    const int rows = column.rowCount(0);
+    MoveWindow(column_, 0, 0, 140, 160, FALSE);
+    EXPECT_GT(column.rowCount(0), rows);
+    MoveWindow(column_, 0, 0, 2800, 160, FALSE);
+    EXPECT_EQ(column.rowCount(0), 1);
+}
+
+TEST_F(ColumnControlTest, AtTheBarsEndTheLastScreenShowsThoughItStartsWithinAWrappedLine) {
+    ColumnControl& column = *ColumnControl::Of(column_);
+    // Lines enough to scroll, the last of which takes more rows than the screen shows.
+    std::wstring text;
+    for (int line = 0; line < 30; ++line) text += L"line " + std::to_wstring(line) + L"\r\n";
+    text += Repeated(L"word ", 200);
+    setText(text.c_str());
+    const int lastRows = column.rowCount(30);
+    SendMessageW(column_, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(column.firstVisibleLine(), 30);
+    const int top = column.firstVisibleRow();
+    EXPECT_GT(top, 0);
+    EXPECT_LT(top, lastRows - 1);
+    const SCROLLINFO info = scrollInfo(SB_VERT);
+    EXPECT_EQ(info.nPos, 30);
+    EXPECT_EQ(info.nMax, 30 + static_cast<int>(info.nPage) - 1);
+    // Scrolling on from there moves nothing, and the caret's End shows the same screen.
+    SendMessageW(column_, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(column.firstVisibleRow(), top);
+    SendMessageW(column_, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(column.firstVisibleLine(), 0);
+    press(VK_END, true);
+    EXPECT_EQ(column.firstVisibleLine(), 30);
+    EXPECT_EQ(column.firstVisibleRow(), top);
+    // Row by row up through the wrapped line: the bar stays on it.
+    SendMessageW(column_, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(column.firstVisibleRow(), top - 1);
+    EXPECT_EQ(scrollInfo(SB_VERT).nPos, 30);
+}
+
+// The menu's 自动换行 with its check mark, in the columns of one window together.
+TEST_F(ColumnControlTest, WrappingTurnsOffAndOnFromTheMenuInAllTheColumns) {
+    HWND other = ColumnControl::Create(parent_, 2, L"文件名");
+    MoveWindow(other, 0, 0, 280, 160, FALSE);
+    const auto wrappingEntry = [&]() -> std::optional<std::pair<UINT, bool>> {
+        HMENU menu = ColumnControl::Of(column_)->createContextMenu();
+        std::optional<std::pair<UINT, bool>> found;
+        for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+            wchar_t caption[64] = {};
+            GetMenuStringW(menu, static_cast<UINT>(index), caption, 64, MF_BYPOSITION);
+            if (std::wstring(caption) != L"自动换行") continue;
+            found = {
+                GetMenuItemID(menu, index),
+                (GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION) & MF_CHECKED) != 0};
+        }
+        DestroyMenu(menu);
+        return found;
+    };
+    setText(Repeated(L"word ", 40).c_str());
+    UpdateWindow(column_);
+    std::optional<std::pair<UINT, bool>> entry = wrappingEntry();
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_TRUE(entry->second);
+    EXPECT_FALSE(horizontalBarEnabled());
+
+    SendMessageW(column_, WM_COMMAND, entry->first, 0);
+    EXPECT_FALSE(ColumnControl::Of(column_)->wrapsLines());
+    EXPECT_FALSE(ColumnControl::Of(other)->wrapsLines());
+    EXPECT_EQ(ColumnControl::Of(column_)->rowCount(0), 1);
+    UpdateWindow(column_);
+    EXPECT_TRUE(horizontalBarEnabled());
+    const SCROLLINFO wide = scrollInfo(SB_HORZ);
+    EXPECT_GT(wide.nMax, static_cast<int>(wide.nPage));
+    entry = wrappingEntry();
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_FALSE(entry->second);
+
+    SendMessageW(column_, WM_COMMAND, entry->first, 0);
+    EXPECT_TRUE(ColumnControl::Of(column_)->wrapsLines());
+    EXPECT_TRUE(ColumnControl::Of(other)->wrapsLines());
+    EXPECT_GT(ColumnControl::Of(column_)->rowCount(0), 1);
+    EXPECT_FALSE(horizontalBarEnabled());
+    EXPECT_TRUE(wrappingEntry()->second);
+}
+
+TEST_F(ColumnControlTest, ARowNeverEndsWithinASurrogatePair) {
+    // Characters beyond the first 65,536, each two units, with Chinese between some of them.
+    const std::vector<std::wstring> lines = {Repeated(L"\U0001D4B3", 80),
+                                             Repeated(L"\U00020000路\U00020001", 30)};
+    for (const std::wstring& line : lines) {
+        setText(line.c_str());
+        ASSERT_GT(ColumnControl::Of(column_)->rowCount(0), 1);
+        for (const DWORD start : rowStarts()) {
+            EXPECT_FALSE(start > 0 && IS_LOW_SURROGATE(line[start])) << start;
+        }
+        // Nor does Up or Down leave the caret within one.
+        press(VK_HOME, true);
+        press(VK_RIGHT);
+        for (int row = 1; row < ColumnControl::Of(column_)->rowCount(0); ++row) {
+            press(VK_DOWN);
+            EXPECT_FALSE(IS_LOW_SURROGATE(line[caret()])) << caret();
+        }
+    }
 }
 
 }  // namespace
