@@ -20,6 +20,7 @@
 #include "descriptor_gate.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
+#include "stable_blocks.h"
 
 namespace kobrana {
 namespace {
@@ -73,37 +74,6 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 using SharedDirectory = std::shared_ptr<const OpenDirectory>;
 using Subdirectory = DirectoryNode::Subdirectory;
 
-// Keeps what each directory lists (its subdirectory entries, its files' names) together, in
-// blocks that never move, rather than in a vector of its own per directory.
-template <typename Item>
-class StableBlocks {
-  public:
-    std::span<const Item> keep(std::span<const Item> items) {
-        if (items.empty()) return {};
-        Item* kept = room(items.size());
-        std::copy(items.begin(), items.end(), kept);
-        return {kept, items.size()};
-    }
-
-    /// Room for `count` items together, to be written by the caller.
-    Item* room(std::size_t count) {
-        if (blocks_.empty() || used_ + count > capacity_) {
-            capacity_ = std::max(kBlockItems, count);
-            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(capacity_));
-            used_ = 0;
-        }
-        Item* kept = blocks_.back().get() + used_;
-        used_ += count;
-        return kept;
-    }
-
-  private:
-    static constexpr std::size_t kBlockItems = 1024;
-    std::vector<std::unique_ptr<Item[]>> blocks_;
-    std::size_t used_ = 0;
-    std::size_t capacity_ = 0;
-};
-
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
     SharedDirectory directory;
@@ -142,7 +112,6 @@ struct TreeReading::State {
         std::deque<DirectoryNode> nodes;  // the children of the directories it read
         StableBlocks<Subdirectory> subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
-        StableBlocks<TextSpan> fileBlocks;
         StableBlocks<char> subdirectoryNames;
         std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
@@ -191,6 +160,7 @@ struct TreeReading::State {
     DirectoryNode root_;
     std::vector<Worker> workers_;
     std::vector<TextStore> nameStores_;
+    std::vector<StableBlocks<TextSpan>> nameSpans_;  // by store, the spans of its names
     DescriptorGate gate_;
 
     std::mutex mutex_;                     // guards the fields below
@@ -220,6 +190,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       externalStop_(std::move(stop)),
       workers_(workers),
       nameStores_(workers),
+      nameSpans_(workers),
       gate_(workers),
       running_(workers),
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
@@ -291,6 +262,8 @@ bool TreeReading::ranOutOfMemory() const { return state_->outOfMemory_.load(); }
 const DirectoryNode& TreeReading::root() const { return state_->root_; }
 
 std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
+
+std::vector<StableBlocks<TextSpan>>& TreeReading::nameSpans() { return state_->nameSpans_; }
 
 void TreeReading::State::stop() {
     stopRequested_.store(true);
@@ -420,7 +393,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
         }
     }
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
-    node.fileNames = self.fileBlocks.keep(self.files).data();
+    node.fileNames = nameSpans_[node.store].keep(self.files).data();
     node.fileCount = static_cast<std::uint32_t>(self.files.size());
     node.subdirectories = self.subdirectoryBlocks.keep(self.subdirectories);
     self.filesFound.fetch_add(self.files.size(), std::memory_order_relaxed);
