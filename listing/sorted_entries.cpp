@@ -120,7 +120,7 @@ void SortedEntries::sort(std::size_t threads) {
     InParallel(runs, [&](std::size_t run) {
         std::sort(from + bounds[run], from + bounds[run + 1], before);
     });
-    std::vector<Entry> other(count);
+    Entries other(count);
     Entry* to = other.data();
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged;
