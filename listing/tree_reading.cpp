@@ -36,6 +36,8 @@ constexpr std::size_t kPieceLinks = 8;
 // Directories kept open for their subdirectories waiting in the pool, per worker, beyond the two
 // each worker holds while it reads.
 constexpr std::size_t kKeptOpenPerWorker = 2;
+// How often the caller looks whether the directory it lists next has been read.
+constexpr std::chrono::milliseconds kNodeLookInterval(1);
 // How far down the pool the caller looks for the directory it lists next, to have it read first.
 constexpr std::size_t kAwaitedSearchDepth = 256;
 // Once stopped, the window waits no longer than this for a worker held in a read.
@@ -134,7 +136,6 @@ struct TreeReading::State {
     void finishedOne();
     void leave();
     void readChain(std::size_t worker, DirectoryNode* node);
-    void settled(const DirectoryNode& node);
     DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
     void collect(Worker& self, DirectoryNode& node);
     void acceptSubdirectory(Worker& self, const DirectoryNode& node, std::size_t index,
@@ -172,8 +173,6 @@ struct TreeReading::State {
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
     std::size_t running_ = 0;
-    // The node the caller sleeps on; set and cleared under the lock, looked at without it.
-    std::atomic<const DirectoryNode*> awaited_{nullptr};
 
     const SharedDirectory chosen_;
     std::mutex handlesMutex_;  // guards every node's subdirectoriesToOpen, and:
@@ -316,8 +315,11 @@ void TreeReading::State::finishedOne() {
         --busy_;
         over = busy_ == 0 && waiting_.empty();
     }
-    // Every worker may leave.
-    if (over) workAdded_.notify_all();
+    // Every worker may leave, and the caller need not wait for its next look.
+    if (over) {
+        workAdded_.notify_all();
+        changed_.notify_all();
+    }
 }
 
 void TreeReading::State::leave() {
@@ -336,22 +338,12 @@ void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
     while (node != nullptr) {
         if (stopped()) {
             node->state = NodeState::Abandoned;
-            return settled(*node);
+            return;
         }
         if (!directory) directory = openWaiting(*node);
-        if (!directory) return settled(*node);
-        DirectoryNode* const next = read(worker, *node, directory);
-        settled(*node);
-        node = next;
+        if (!directory) return;
+        node = read(worker, *node, directory);
     }
-}
-
-// Wakes the caller when it sleeps on `node`, which is no longer Waiting; any other node costs a
-// worker one look.
-void TreeReading::State::settled(const DirectoryNode& node) {
-    if (awaited_.load() != &node) return;
-    { std::lock_guard lock(mutex_); }
-    changed_.notify_all();
 }
 
 // Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
@@ -385,7 +377,6 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     addWaiting(node, 1, reading);
     if (!opened) {
         first.state = NodeState::Unreadable;
-        settled(first);
         return nullptr;
     }
     directory = std::make_shared<const OpenDirectory>(std::move(*opened));
@@ -535,18 +526,21 @@ bool TreeReading::State::claim(DirectoryNode& node) {
 }
 
 // The node the listing needs next goes to the top of the pool, so that the next worker free
-// takes it, and the caller sleeps until the worker that settles it wakes it. A stop through the
-// token wakes nobody: it is seen when the time is up.
+// takes it. The caller then looks at it every moment rather than being woken for it, so that a
+// worker never pays for waking the caller, which takes the directories read meanwhile in one go;
+// only the last worker to finish wakes it, so that the listing ends as soon as the reading.
 bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     const auto searched = waiting_.rbegin() + std::min(waiting_.size(), kAwaitedSearchDepth);
     if (const auto at = std::find(waiting_.rbegin(), searched, &node); at != searched) {
         std::rotate(std::prev(at.base()), at.base(), waiting_.end());
     }
-    // Stored under the lock, so that a worker that sees it wakes the caller only once it sleeps.
-    awaited_.store(&node);
-    changed_.wait_for(lock, timeout, [&] { return node.state != NodeState::Waiting || stopped(); });
-    awaited_.store(nullptr);
+    for (std::chrono::milliseconds waited(0);
+         node.state == NodeState::Waiting && !stopped() && waited < timeout;
+         waited += kNodeLookInterval) {
+        changed_.wait_for(lock, kNodeLookInterval,
+                          [&] { return node.state != NodeState::Waiting || stopped(); });
+    }
     lock.unlock();
     if (externalStop_.stop_requested()) stop();
     return node.state != NodeState::Waiting;
