@@ -91,6 +91,7 @@ class SortedEntries {
         std::uint32_t keptBlock, keptOffset;
         EntryKind kind;
     };
+    using Entries = std::vector<Entry, detail::UnclearedAllocator<Entry>>;
     static constexpr std::uint32_t kNotKept = UINT32_MAX;
 
     std::string_view view(std::uint32_t offset, std::uint32_t length) const {
@@ -101,8 +102,6 @@ class SortedEntries {
     void sort(std::size_t threads);
 
     std::string text_;
-    using Entries = std::vector<Entry, detail::UnclearedAllocator<Entry>>;
-
     Entries entries_;
     std::string invalidNameText_;
 };
