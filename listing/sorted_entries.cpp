@@ -51,8 +51,12 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 // ends sooner is padded with zero bytes, which sort first, as no name holds one.
 std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
     unsigned char bytes[8] = {};
-    if (at < key.size())
-        std::memcpy(bytes, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+    // Eight whole bytes are copied at once, as most names have them, rather than by length.
+    if (key.size() >= at + 8) {
+        std::memcpy(bytes, key.data() + at, 8);
+    } else if (at < key.size()) {
+        std::memcpy(bytes, key.data() + at, key.size() - at);
+    }
     std::uint64_t chunk = 0;
     for (unsigned char byte : bytes) chunk = (chunk << 8) | byte;
     return chunk;
