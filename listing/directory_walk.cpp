@@ -4,6 +4,7 @@
 #include <chrono>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "directory_search.h"
 #include "listing_base.h"
@@ -83,7 +84,7 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
             list.truncate(listedBefore);
             return ScanOutcome::Stopped;
         }
-        list.adoptStores(reading.nameStores(), listedBefore);
+        list.adoptStores(reading.nameStores(), listedBefore, std::move(reading.nameSpans()));
         if (reading.ranOutOfMemory()) return ScanOutcome::OutOfMemory;
         if (!complete || stop.stop_requested()) return ScanOutcome::Stopped;
         report(list.size());

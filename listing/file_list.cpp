@@ -1,12 +1,27 @@
 #include "file_list.h"
 
+#include <iterator>
+
 namespace kobrana {
 
 void FileList::append(std::string_view directory, std::string_view name) {
     const bool sameDirectory = lastAppendedDirectory_ == directories_.size() - 1 &&
                                text(directories_.back().name) == directory;
     if (!sameDirectory) lastAppendedDirectory_ = addDirectory(directory);
-    entries_.push_back({lastAppendedDirectory_, texts_.store(name)});
+    TextSpan* span = ownSpans_.room(1);
+    *span = texts_.store(name);
+    // Names appended one by one to the same directory make one run while their spans follow on.
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        if (last.store == kOwnTexts && last.directory == lastAppendedDirectory_ &&
+            last.names + last.count == span) {
+            ++last.count;
+            ++size_;
+            return;
+        }
+    }
+    runs_.push_back({size_, span, 1, lastAppendedDirectory_, kOwnTexts});
+    ++size_;
 }
 
 std::uint32_t FileList::addDirectory(std::string_view directory) {
@@ -19,33 +34,47 @@ std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view n
     return static_cast<std::uint32_t>(directories_.size() - 1);
 }
 
-// Until adoptStores, a run's block says both its store and its block there.
-constexpr unsigned kBlockBits = 24;
-constexpr std::uint32_t kBlockMask = (std::uint32_t{1} << kBlockBits) - 1;
-
 void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> names,
                          std::uint32_t store) {
-    for (const TextSpan& name : names) {
-        entries_.push_back(
-            {directory, {store << kBlockBits | name.block, name.offset, name.length}});
+    if (names.empty()) return;
+    runs_.push_back(
+        {size_, names.data(), static_cast<std::uint32_t>(names.size()), directory, store});
+    size_ += names.size();
+}
+
+void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first,
+                           std::vector<StableBlocks<TextSpan>> spans) {
+    const auto shift = static_cast<std::uint32_t>(adoptedStores_.size() + 1);
+    adoptedStores_.insert(adoptedStores_.end(), std::make_move_iterator(stores.begin()),
+                          std::make_move_iterator(stores.end()));
+    stores.clear();
+    adoptedSpans_.insert(adoptedSpans_.end(), std::make_move_iterator(spans.begin()),
+                         std::make_move_iterator(spans.end()));
+    for (auto run = runs_.rbegin(); run != runs_.rend() && run->first >= first; ++run) {
+        run->store += shift;
     }
 }
 
-void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first) {
-    std::vector<std::uint32_t> shifts;
-    for (TextStore& store : stores) shifts.push_back(texts_.takeOver(std::move(store)));
-    for (std::size_t index = first; index < entries_.size(); ++index) {
-        TextSpan& name = entries_[index].name;
-        name.block = shifts[name.block >> kBlockBits] + (name.block & kBlockMask);
+void FileList::truncate(std::size_t size) {
+    while (!runs_.empty() && runs_.back().first >= size) runs_.pop_back();
+    if (!runs_.empty() && runs_.back().first + runs_.back().count > size) {
+        runs_.back().count = static_cast<std::uint32_t>(size - runs_.back().first);
     }
+    size_ = std::min(size_, size);
+}
+
+std::vector<FileList::Run>::const_iterator FileList::runAt(std::size_t index) const {
+    return std::prev(
+        std::upper_bound(runs_.begin(), runs_.end(), index,
+                         [](std::size_t at, const Run& run) { return at < run.first; }));
 }
 
 std::string FileList::path(std::size_t index) const {
-    const Entry& entry = entries_[index];
+    const auto run = runAt(index);
     DirectoryPath directoryPath(*this);
-    directoryPath.moveTo(entry.directory);
+    directoryPath.moveTo(run->directory);
     std::string whole = std::move(directoryPath.text());
-    whole.append(text(entry.name));
+    whole.append(storeOf(*run).text(run->names[index - run->first]));
     return whole;
 }
 

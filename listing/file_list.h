@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "stable_blocks.h"
 #include "text_store.h"
 
 namespace kobrana {
@@ -15,7 +17,9 @@ namespace kobrana {
 /// Ordered list of full file paths (UTF-8), filled by the scans and read by the Generate command.
 /// A run of files from one directory keeps that directory only once, and a subdirectory only as
 /// its parent and its own name, so a million paths cost little more than their names however
-/// deep they lie. The list is only ever appended to, never sorted or de-duplicated.
+/// deep they lie. A run is kept whole, as the names a scan already holds, so appending one costs
+/// the same however many files it holds. The list is only ever appended to, never sorted or
+/// de-duplicated.
 class FileList {
   public:
     /// Appends the path made of `directory` directly followed by `name`.
@@ -30,16 +34,18 @@ class FileList {
     std::uint32_t addSubdirectory(std::uint32_t parent, std::string_view name);
     /// Appends one path per name: the directory `addDirectory` returned `directory` for,
     /// directly followed by the name. The names lie in the store numbered `store` of those that
-    /// adoptStores hands over later; until then the new paths may not be read.
+    /// adoptStores hands over later; until then the new paths may not be read. The spans are
+    /// kept where they are, not copied: they must last as long as the list.
     void appendRun(std::uint32_t directory, std::span<const TextSpan> names, std::uint32_t store);
     /// Takes over the texts of `stores` without copying them, for the runs appended from entry
-    /// `first` on, which the paths there then show.
-    void adoptStores(std::vector<TextStore>& stores, std::size_t first);
+    /// `first` on, which the paths there then show, and `spans`, where their spans may lie.
+    void adoptStores(std::vector<TextStore>& stores, std::size_t first,
+                     std::vector<StableBlocks<TextSpan>> spans = {});
     /// Drops the paths from `size` on.
-    void truncate(std::size_t size) { entries_.resize(size); }
+    void truncate(std::size_t size);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
 
     /// The path at `index`.
     std::string path(std::size_t index) const;
@@ -54,10 +60,14 @@ class FileList {
 
   private:
     static constexpr std::uint32_t kNoParent = UINT32_MAX;
+    static constexpr std::uint32_t kOwnTexts = 0;  // the store of what the list copied itself
 
-    struct Entry {
+    struct Run {
+        std::size_t first;  // the index of its first path
+        const TextSpan* names;
+        std::uint32_t count;
         std::uint32_t directory;  // index into directories_
-        TextSpan name;
+        std::uint32_t store;      // kOwnTexts, or one more than its index into adoptedStores_
     };
     struct Directory {
         std::uint32_t parent;  // kNoParent when `name` is the whole path
@@ -82,27 +92,40 @@ class FileList {
     };
 
     std::string_view text(const TextSpan& span) const { return texts_.text(span); }
+    const TextStore& storeOf(const Run& run) const {
+        return run.store == kOwnTexts ? texts_ : adoptedStores_[run.store - 1];
+    }
+    /// The run holding the path at `index`, which must be below size().
+    std::vector<Run>::const_iterator runAt(std::size_t index) const;
 
     TextStore texts_;
+    StableBlocks<TextSpan> ownSpans_;
+    std::vector<TextStore> adoptedStores_;
+    std::vector<StableBlocks<TextSpan>> adoptedSpans_;
     std::vector<Directory> directories_;
-    std::vector<Entry> entries_;
+    std::vector<Run> runs_;
+    std::size_t size_ = 0;
     std::uint32_t lastAppendedDirectory_ = kNoParent;  // the whole path append() added last
 };
 
 template <typename Visit>
 void FileList::forEachPath(std::size_t first, std::size_t last, Visit&& visit) const {
+    if (first >= last) return;
     DirectoryPath directoryPath(*this);
     std::uint32_t directory = kNoParent;
-    for (std::size_t index = first; index < last; ++index) {
-        const Entry& entry = entries_[index];
-        if (entry.directory != directory) {
-            directory = entry.directory;
+    for (auto run = runAt(first); first < last; ++run) {
+        if (run->directory != directory) {
+            directory = run->directory;
             directoryPath.moveTo(directory);
         }
-        std::string& path = directoryPath.text();
-        path.resize(directoryPath.length());
-        path.append(text(entry.name));
-        visit(std::string_view(path));
+        const TextStore& store = storeOf(*run);
+        const std::size_t end = std::min<std::size_t>(last, run->first + run->count);
+        for (; first < end; ++first) {
+            std::string& path = directoryPath.text();
+            path.resize(directoryPath.length());
+            path.append(store.text(run->names[first - run->first]));
+            visit(std::string_view(path));
+        }
     }
 }
 

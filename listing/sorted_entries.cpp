@@ -22,14 +22,41 @@ bool IsAscii(std::string_view text) {
     return any < 0x80;
 }
 
+// True when every character of `name` beyond ASCII is a well-formed three-byte one that has no
+// case, as in names in Chinese, Japanese or Korean: the name is then shown and sorted as it is.
+// One pass, where a name in any other script takes the long way of checking and upper-casing.
+bool ShowsAndSortsAsItIs(std::string_view name) {
+    for (std::size_t at = 0; at < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if ((lead & 0xF0) != 0xE0 || name.size() - at < 3) return false;
+        const auto second = static_cast<unsigned char>(name[at + 1]);
+        const auto third = static_cast<unsigned char>(name[at + 2]);
+        if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return false;
+        // Overlong forms and surrogates lie outside the caseless ranges.
+        const char32_t character = (char32_t{lead & 0x0Fu} << 12) |
+                                   (char32_t{second & 0x3Fu} << 6) | char32_t{third & 0x3Fu};
+        if (!detail::HasNoCase(character)) return false;
+        at += 3;
+    }
+    return true;
+}
+
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
 // Eight bytes of `key` from `at`, big-endian, so that they compare as the text does; a key that
 // ends sooner is padded with zero bytes, which sort first, as no name holds one.
 std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
     unsigned char bytes[8] = {};
-    if (at < key.size())
-        std::memcpy(bytes, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+    // Eight whole bytes are copied at once, as most names have them, rather than by length.
+    if (key.size() >= at + 8) {
+        std::memcpy(bytes, key.data() + at, 8);
+    } else if (at < key.size()) {
+        std::memcpy(bytes, key.data() + at, key.size() - at);
+    }
     std::uint64_t chunk = 0;
     for (unsigned char byte : bytes) chunk = (chunk << 8) | byte;
     return chunk;
@@ -120,7 +147,7 @@ void SortedEntries::sort(std::size_t threads) {
     InParallel(runs, [&](std::size_t run) {
         std::sort(from + bounds[run], from + bounds[run + 1], before);
     });
-    std::vector<Entry> other(count);
+    Entries other(count);
     Entry* to = other.data();
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged;
@@ -166,7 +193,7 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     entry.shownLength = entry.rawLength;
     entry.key = entry.raw;
     entry.keyLength = entry.rawLength;
-    if (!IsAscii(rawName)) {
+    if (!IsAscii(rawName) && !ShowsAndSortsAsItIs(rawName)) {
         std::string_view shown = rawName;  // still the caller's bytes, which appending cannot move
         if (!IsValidUtf8(rawName)) {
             invalidNameText_.clear();

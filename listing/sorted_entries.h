@@ -3,15 +3,44 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "directory_search.h"
 #include "text_store.h"
 
 namespace kobrana {
+
+namespace detail {
+
+// Leaves the items a vector grows by unwritten, for a buffer that is written whole before it is
+// read: a huge directory's second buffer to merge into then costs no pass to clear it.
+template <typename Item>
+struct UnclearedAllocator : std::allocator<Item> {
+    template <typename Other>
+    struct rebind {
+        using other = UnclearedAllocator<Other>;
+    };
+    UnclearedAllocator() = default;
+    template <typename Other>
+    UnclearedAllocator(const UnclearedAllocator<Other>&) noexcept {}
+
+    template <typename Made, typename... Arguments>
+    void construct(Made* at, Arguments&&... arguments) {
+        if constexpr (sizeof...(Arguments) == 0) {
+            ::new (static_cast<void*>(at)) Made;
+        } else {
+            ::new (static_cast<void*>(at)) Made(std::forward<Arguments>(arguments)...);
+        }
+    }
+};
+
+}  // namespace detail
 
 /// Where SortedEntries::read keeps the names of the files that `wanted` accepts, as it meets them
 /// in the file system's order: in listing order they would be read from all over memory.
@@ -62,6 +91,7 @@ class SortedEntries {
         std::uint32_t keptBlock, keptOffset;
         EntryKind kind;
     };
+    using Entries = std::vector<Entry, detail::UnclearedAllocator<Entry>>;
     static constexpr std::uint32_t kNotKept = UINT32_MAX;
 
     std::string_view view(std::uint32_t offset, std::uint32_t length) const {
@@ -72,7 +102,7 @@ class SortedEntries {
     void sort(std::size_t threads);
 
     std::string text_;
-    std::vector<Entry> entries_;
+    Entries entries_;
     std::string invalidNameText_;
 };
 

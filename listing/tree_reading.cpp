@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -21,6 +22,7 @@
 #include "identity_table.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
+#include "stable_blocks.h"
 
 namespace kobrana {
 namespace {
@@ -37,6 +39,8 @@ constexpr std::size_t kPieceLinks = 8;
 constexpr std::size_t kKeptOpenPerWorker = 2;
 // How often the caller looks whether the directory it lists next has been read.
 constexpr std::chrono::milliseconds kNodeLookInterval(1);
+// How far down the pool the caller looks for the directory it lists next, to have it read first.
+constexpr std::size_t kAwaitedSearchDepth = 256;
 // Once stopped, the window waits no longer than this for a worker held in a read.
 constexpr std::chrono::milliseconds kStoppedWorkerWait(100);
 
@@ -73,37 +77,6 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 
 using SharedDirectory = std::shared_ptr<const OpenDirectory>;
 using Subdirectory = DirectoryNode::Subdirectory;
-
-// Keeps what each directory lists (its subdirectory entries, its files' names) together, in
-// blocks that never move, rather than in a vector of its own per directory.
-template <typename Item>
-class StableBlocks {
-  public:
-    std::span<const Item> keep(std::span<const Item> items) {
-        if (items.empty()) return {};
-        Item* kept = room(items.size());
-        std::copy(items.begin(), items.end(), kept);
-        return {kept, items.size()};
-    }
-
-    /// Room for `count` items together, to be written by the caller.
-    Item* room(std::size_t count) {
-        if (blocks_.empty() || used_ + count > capacity_) {
-            capacity_ = std::max(kBlockItems, count);
-            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(capacity_));
-            used_ = 0;
-        }
-        Item* kept = blocks_.back().get() + used_;
-        used_ += count;
-        return kept;
-    }
-
-  private:
-    static constexpr std::size_t kBlockItems = 1024;
-    std::vector<std::unique_ptr<Item[]>> blocks_;
-    std::size_t used_ = 0;
-    std::size_t capacity_ = 0;
-};
 
 // A directory kept open for its subdirectories waiting in the pool, and how many of them are
 // still to be opened from it.
@@ -151,7 +124,6 @@ struct TreeReading::State {
         std::deque<DirectoryNode> nodes;  // the children of the directories it read
         StableBlocks<Subdirectory> subdirectoryBlocks;
         std::vector<Subdirectory> subdirectories;  // of the directory being read
-        StableBlocks<TextSpan> fileBlocks;
         StableBlocks<char> subdirectoryNames;
         std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
@@ -198,11 +170,12 @@ struct TreeReading::State {
     DirectoryNode root_;
     std::vector<Worker> workers_;
     std::vector<TextStore> nameStores_;
+    std::vector<StableBlocks<TextSpan>> nameSpans_;  // by store, the spans of its names
     DescriptorGate gate_;
 
     std::mutex mutex_;                     // guards the fields below
     std::condition_variable workAdded_;    // for workers waiting for a directory
-    std::condition_variable changed_;      // for the caller waiting for the end
+    std::condition_variable changed_;      // for the caller waiting for a node or the end
     std::vector<DirectoryNode*> waiting_;  // taken from the back: depth first
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
@@ -227,6 +200,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       externalStop_(std::move(stop)),
       workers_(workers),
       nameStores_(workers),
+      nameSpans_(workers),
       gate_(workers),
       running_(workers),
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
@@ -291,6 +265,8 @@ const DirectoryNode& TreeReading::root() const { return state_->root_; }
 
 std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
 
+std::vector<StableBlocks<TextSpan>>& TreeReading::nameSpans() { return state_->nameSpans_; }
+
 void TreeReading::State::stop() {
     stopRequested_.store(true);
     // Taking the lock orders the request before any worker's next look at its condition.
@@ -338,8 +314,11 @@ void TreeReading::State::finishedOne() {
         --busy_;
         over = busy_ == 0 && waiting_.empty();
     }
-    // Every worker may leave.
-    if (over) workAdded_.notify_all();
+    // Every worker may leave, and the caller need not wait for its next look.
+    if (over) {
+        workAdded_.notify_all();
+        changed_.notify_all();
+    }
 }
 
 void TreeReading::State::leave() {
@@ -419,7 +398,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
         }
     }
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
-    node.fileNames = self.fileBlocks.keep(self.files).data();
+    node.fileNames = nameSpans_[node.store].keep(self.files).data();
     node.fileCount = static_cast<std::uint32_t>(self.files.size());
     node.setSubdirectories(self.subdirectoryBlocks.keep(self.subdirectories));
 }
@@ -551,15 +530,23 @@ bool TreeReading::State::claim(DirectoryNode& node) {
     return false;
 }
 
-// Looks at the node every moment rather than being woken for it, so that a worker never pays
-// for waking the caller, and the caller takes the directories read meanwhile in one go.
+// The node the listing needs next goes to the top of the pool, so that the next worker free
+// takes it. The caller then looks at it every moment rather than being woken for it, so that a
+// worker never pays for waking the caller, which takes the directories read meanwhile in one go;
+// only the last worker to finish wakes it, so that the listing ends as soon as the reading.
 bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    const auto searched = waiting_.rbegin() + std::min(waiting_.size(), kAwaitedSearchDepth);
+    if (const auto at = std::find(waiting_.rbegin(), searched, &node); at != searched) {
+        std::rotate(std::prev(at.base()), at.base(), waiting_.end());
+    }
     for (std::chrono::milliseconds waited(0);
          node.state == NodeState::Waiting && !stopped() && waited < timeout;
          waited += kNodeLookInterval) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kNodeLookInterval, [this] { return stopped(); });
+        changed_.wait_for(lock, kNodeLookInterval,
+                          [&] { return node.state != NodeState::Waiting || stopped(); });
     }
+    lock.unlock();
     if (externalStop_.stop_requested()) stop();
     return node.state != NodeState::Waiting;
 }

@@ -10,6 +10,7 @@
 #include "directory_node.h"
 #include "directory_search.h"
 #include "file_mask.h"
+#include "stable_blocks.h"
 #include "text_store.h"
 
 namespace kobrana {
@@ -48,6 +49,8 @@ class TreeReading {
     const DirectoryNode& root() const;
     /// The stores that hold the nodes' file names, by DirectoryNode::store; only once finished.
     std::vector<TextStore>& nameStores();
+    /// The same for the spans that DirectoryNode::fileNames points at.
+    std::vector<StableBlocks<TextSpan>>& nameSpans();
 
   private:
     struct State;

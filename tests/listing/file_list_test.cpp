@@ -84,6 +84,25 @@ TEST(FileList, HoldsManyAndLongPaths) {
     }
 }
 
+// Cutting a run of one directory's files short and appending to it again keeps the cut paths
+// out, wherever a visit begins.
+TEST(FileList, TruncatedInsideARunAndAppendedAgain) {
+    FileList list;
+    for (const char* name : {"1", "2", "3", "4"}) list.append("/a/", name);
+    list.truncate(2);
+    list.append("/a/", "z");
+    list.append("/b/", "y");
+    const std::vector<std::string> expected = {"/a/1", "/a/2", "/a/z", "/b/y"};
+    EXPECT_EQ(Visited(list), expected);
+    for (std::size_t first = 0; first < expected.size(); ++first) {
+        EXPECT_EQ(list.path(first), expected[first]);
+        std::vector<std::string> visited;
+        list.forEachPath(first, expected.size(),
+                         [&](std::string_view path) { visited.emplace_back(path); });
+        EXPECT_EQ(visited, std::vector<std::string>(expected.begin() + first, expected.end()));
+    }
+}
+
 // A scan keeps its names in stores of its own and hands them over whole once the runs that
 // name them are appended; a directory's names may be split into runs by the subdirectories
 // listed between them, and its path is kept once for all of them.
@@ -134,10 +153,13 @@ TEST(FileList, SubdirectoriesKeptAsParentAndName) {
         {root, "/r/"},    {y, "/x/y/"}, {c, "/r/a/b/c/"}, {other, "/x/"}, {a, "/r/a/"}};
     std::vector<std::string> expected;
     std::vector<TextStore> stores(1);
+    StableBlocks<TextSpan> spans;
     for (std::size_t run = 0; run < runs.size(); ++run) {
         const std::string name = "f" + std::to_string(run);
-        const TextSpan names[] = {stores[0].store(name), stores[0].store(name + "b")};
-        list.appendRun(runs[run].first, names, 0);
+        TextSpan* names = spans.room(2);
+        names[0] = stores[0].store(name);
+        names[1] = stores[0].store(name + "b");
+        list.appendRun(runs[run].first, std::span(names, 2), 0);
         expected.push_back(runs[run].second + name);
         expected.push_back(runs[run].second + name + "b");
     }

@@ -38,12 +38,19 @@ constexpr std::array<std::string_view, 40> kPieces = {
     "x", "Y", "ё", "Ё",
 };
 
+// Three bytes each, as the ideographs are: kana and Hangul, which have no case, full-width
+// letters, which have, half-width kana, an overlong form, a surrogate and a sequence cut short.
+constexpr std::array<std::string_view, 9> kThreeBytePieces = {
+    "あ", "ア", "한", "ｆ", "Ｆ", "ｱ", "\xE0\x80\xAF", "\xED\xA0\x80", "\xE6\x96",
+};
+
 std::string RandomName(std::uint64_t seed) {
     std::string name;
     const std::size_t pieces = 1 + Mix(seed) % 5;
     for (std::size_t piece = 0; piece < pieces; ++piece) {
         seed = Mix(seed + piece + 1);
-        name += kPieces[seed % kPieces.size()];
+        const std::size_t pick = seed % (kPieces.size() + kThreeBytePieces.size());
+        name += pick < kPieces.size() ? kPieces[pick] : kThreeBytePieces[pick - kPieces.size()];
     }
     return name;
 }
