@@ -11,6 +11,7 @@
 #include "column/utf16.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_accessible.h"
+#include "win32/column_saver.h"
 #include "win32/line_layout.h"
 #include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
@@ -162,11 +163,8 @@ std::wstring ShortcutText(const column::KeyChord& chord) {
     }
 }
 
-// What only the Linux window offers yet: saving a column, finding in it and wrapping its lines.
-bool IsOffered(ColumnCommand command) {
-    return command != ColumnCommand::Save && command != ColumnCommand::Find &&
-           command != ColumnCommand::ToggleWrapping;
-}
+// What only the Linux window offers yet: wrapping the lines.
+bool IsOffered(ColumnCommand command) { return command != ColumnCommand::ToggleWrapping; }
 
 }  // namespace
 
@@ -227,12 +225,14 @@ void ColumnControl::clear() {
     widestLine_ = 0;
     updateScrollBars();
     InvalidateRect(window_, nullptr, TRUE);
+    tellParent(EN_CHANGE);
 }
 
 void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
     editor_.appendSource(std::move(lines));
     updateScrollBars();
     InvalidateRect(window_, nullptr, TRUE);
+    tellParent(EN_CHANGE);
 }
 
 std::size_t ColumnControl::lineCount() const {
@@ -503,6 +503,19 @@ double ColumnControl::xOf(TextPosition position) const {
 void ColumnControl::replaced(TextPosition, TextPosition, std::u16string_view, TextIndex) {
     updateScrollBars();
     InvalidateRect(window_, nullptr, FALSE);
+    tellParent(EN_CHANGE);
+}
+
+void ColumnControl::selectFound(TextPosition start, TextPosition end) {
+    // The start first, then the end with the caret, so that a match wider than the column
+    // shows where it ends.
+    editor_.setSelection(end, start);
+    editor_.setSelection(start, end);
+}
+
+void ColumnControl::tellParent(WORD notification) const {
+    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), notification),
+                 reinterpret_cast<LPARAM>(window_));
 }
 
 void ColumnControl::caretOrSelectionMoved(column::CaretPlace) { scrollToCaret(); }
@@ -515,7 +528,7 @@ void ColumnControl::pressKey(UINT key) {
 void ColumnControl::runCommand(ColumnCommand command, bool select) {
     if (command == ColumnCommand::None) return;
     if (editor_.run(command, select, *this)) return;
-    // What the model leaves to the view: the clipboard.
+    // What the model leaves to the view: the clipboard, and what the window does for a column.
     switch (command) {
         case ColumnCommand::Copy:
             if (editor_.hasSelection()) copy(editor_.selectionStart(), editor_.selectionEnd());
@@ -529,6 +542,10 @@ void ColumnControl::runCommand(ColumnCommand command, bool select) {
             return paste();
         case ColumnCommand::CopyAll:
             return copy({}, editor_.text().end());
+        case ColumnCommand::Save:
+            return SaveColumnAs(editor_.text(), heading_, GetAncestor(window_, GA_ROOT));
+        case ColumnCommand::Find:
+            return tellParent(kColumnFindAsked);
         default:
             return;
     }

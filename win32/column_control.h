@@ -17,6 +17,10 @@ inline constexpr wchar_t kColumnControlClass[] = L"KobranaColumn";
 /// The id of the context menu's 复制全部, also taken as a WM_COMMAND by the column itself.
 UINT CopyAllCommandId();
 
+/// What a column tells its parent by WM_COMMAND, besides EN_CHANGE when its text changed: the
+/// user asked to find text in it (Ctrl+F).
+inline constexpr WORD kColumnFindAsked = 0x8001;
+
 /// A column of the listing: the Win32 view of the column model. It lays out and paints only the
 /// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into
 /// the model's commands, and does the clipboard itself. It answers the EDIT control's messages
@@ -35,6 +39,12 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     const std::wstring& heading() const { return heading_; }
     /// The text as an EDIT control gives it, lines joined by "\r\n".
     std::wstring wholeText() const;
+
+    /// For the find bar: the text as shown, the selection, and a match to select and show.
+    const column::ColumnText& text() const { return editor_.text(); }
+    column::TextPosition selectionStart() const { return editor_.selectionStart(); }
+    column::TextPosition selectionEnd() const { return editor_.selectionEnd(); }
+    void selectFound(column::TextPosition start, column::TextPosition end);
 
   private:
     // What a delayed copy hands over when the clipboard asks for it; the text shares the lines.
@@ -64,6 +74,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
 
     void pressKey(UINT key);
     void runCommand(column::ColumnCommand command, bool select);
+    void tellParent(WORD notification) const;
     void copy(column::TextPosition from, column::TextPosition to);
     void paste();
     void renderPendingCopy();

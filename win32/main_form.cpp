@@ -12,7 +12,9 @@
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/create_param.h"
+#include "win32/find_bar.h"
 #include "win32/form_listing_window.h"
+#include "win32/is_directory.h"
 #include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
 #include "win32/splitter.h"
@@ -58,6 +60,7 @@ enum ControlId : int {
     kTabSheet2,
     kGroupBox3,
     kLabel1,
+    kFindBar1,
 };
 
 constexpr int kSplitterWidth = 3;
@@ -229,6 +232,8 @@ void TForm1::createColumnsGroup() {
     Splitter1 = CreateSplitter(TabSheet1, kSplitter1, [this](int x) { moveSplitter(x); });
     Memo2 = ColumnControl::Create(TabSheet1, kMemo2, L"文件路径");
     Memo3 = ColumnControl::Create(TabSheet1, kMemo3, L"文件名=文件路径");
+    // Under the columns, shown only while the user finds text in one of them.
+    FindBar1 = FindBar::Create(TabSheet1, kFindBar1, [this] { layoutColumns(); }).window();
     SetWindowLongPtrW(Memo1, GWL_STYLE, GetWindowLongPtrW(Memo1, GWL_STYLE) | WS_GROUP);
     // Drawn below the controls they frame.
     for (HWND group : {GroupBox1, GroupBox2}) {
@@ -320,7 +325,9 @@ void TForm1::layoutColumns() {
     const int left = group.left + scaled(2);
     const int top = group.top + scaled(15);
     const int right = group.right - scaled(2);
-    const int height = group.bottom - scaled(2) - top;
+    const int findBar = IsWindowVisible(FindBar1) ? FindBar::Height(dpi_) : 0;
+    const int height = group.bottom - scaled(2) - top - findBar;
+    SetWindowPos(FindBar1, nullptr, left, top + height, right - left, findBar, SWP_NOZORDER);
     const int splitter = scaled(kSplitterWidth);
     const int memo2 = scaled(kMemo2Width);
     const int widest = right - left - splitter - memo2 - scaled(kColumnMinimumWidth);
@@ -479,7 +486,16 @@ void TForm1::Label2Click() {
     OpenAddress(SloganLinkAddress(SoftName, WindowText(Edit_SoftVer)), Form1);
 }
 
+void TForm1::columnNotified(HWND column, WORD code) {
+    FindBar* findBar = FindBar::Of(FindBar1);
+    if (code == kColumnFindAsked) return findBar->openFor(column);
+    if (code == EN_CHANGE) findBar->columnChanged(column);
+}
+
 void TForm1::onCommand(WORD id, WORD code, HWND control) {
+    if (control != nullptr && ColumnControl::Of(control) != nullptr) {
+        return columnNotified(control, code);
+    }
     // Buttons and labels tell of a click by the same code.
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;
@@ -545,10 +561,7 @@ void TForm1::dropFiles(HDROP drop) {
         std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1u, L'\0');
         DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
         path.resize(path.size() - 1);
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            chooseDirectory(path);
-        }
+        if (IsDirectory(path)) chooseDirectory(path);
     }
     DragFinish(drop);
 }
@@ -649,13 +662,16 @@ LRESULT CALLBACK TForm1::PageProcedure(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool HandleDialogMessage(HWND form, MSG& message) {
+    return IsWindow(form) && IsDialogMessageW(form, &message);
+}
+
 int RunMessageLoop(TForm1& form) {
     const HWND window = form.Form1;
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        // Tab, the arrows and Return move and press as in a dialog.
-        if (IsWindow(window) && IsDialogMessageW(window, &message)) continue;
+        if (HandleDialogMessage(window, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

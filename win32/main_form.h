@@ -41,6 +41,7 @@ class TForm1 {
     HWND Memo1 = nullptr;
     HWND Memo2 = nullptr;
     HWND Memo3 = nullptr;
+    HWND FindBar1 = nullptr;
     HWND TabSheet2 = nullptr;
     HWND GroupBox3 = nullptr;
     HWND Label1 = nullptr;
@@ -87,6 +88,7 @@ class TForm1 {
     void onCommand(WORD id, WORD code, HWND control);
     LRESULT colourControl(HDC dc, HWND control);
     bool setCursorFor(HWND control);
+    void columnNotified(HWND column, WORD code);
     void drawItem(const DRAWITEMSTRUCT& item);
     void dropFiles(HDROP drop);
     void close();
@@ -103,6 +105,10 @@ class TForm1 {
     std::wstring listedDir_;
     std::optional<std::wstring> panelUnderHint_;
 };
+
+/// Handles `message` as a dialog would when it is for the form: Tab, the arrows and Return move
+/// and press. False when the message is left to dispatch.
+bool HandleDialogMessage(HWND form, MSG& message);
 
 /// Runs the message loop of `form` until its window has gone; the program's exit code.
 int RunMessageLoop(TForm1& form);

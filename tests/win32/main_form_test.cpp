@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "form_test_support.h"
 #include "listing/fixture_tree.h"
 #include "listing/text_rules.h"
 #include "program/web_addresses.h"
@@ -22,14 +23,7 @@
 namespace kobrana::win32 {
 namespace {
 
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                      L'\0');
-    const auto copied =
-        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
+using testing::TextOf;
 
 std::wstring Joined(const std::vector<std::wstring>& lines) {
     std::wstring text;
@@ -44,7 +38,7 @@ void Click(HWND control) {
 }
 
 // The window, with the folder dialog and the browser answered by the test.
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::ShownForm {
   protected:
     void SetUp() override {
         SelectedDir.clear();
@@ -57,16 +51,10 @@ class MainFormTest : public ::testing::Test {
             openedAddresses_.push_back(address);
             return opensAddresses_;
         });
-        form_ = &TForm1::Create();
-        window_ = form_->Form1;
-        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        ShownForm::SetUp();
     }
     void TearDown() override {
-        if (IsWindow(window_)) DestroyWindow(window_);
-        // The window's end asks the thread to quit; the next test's window must not hear it.
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        ShownForm::TearDown();
         SetFolderPicker({});
         SetAddressOpener({});
     }
@@ -77,8 +65,6 @@ class MainFormTest : public ::testing::Test {
     }
     std::wstring panel(int index) const { return PanelText(form_->StatusBar1, index); }
 
-    TForm1* form_ = nullptr;
-    HWND window_ = nullptr;
     std::optional<std::wstring> nextFolder_;
     std::vector<std::wstring> dialogTitles_, previousFolders_, openedAddresses_;
     bool opensAddresses_ = true;
