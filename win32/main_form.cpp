@@ -376,15 +376,19 @@ void TForm1::fitOnScreen(const RECT* suggested) {
 }
 
 void TForm1::updatePaneScrolling() {
-    RECT client{};
-    GetClientRect(Form1, &client);
     const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
-    const int pages[] = {client.right, client.bottom};
-    for (int bar : {SB_HORZ, SB_VERT}) {
-        SCROLLINFO info = ScrollInfo(SIF_RANGE | SIF_PAGE);
-        info.nMax = ranges[bar] - 1;
-        info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
-        SetScrollInfo(Form1, bar, &info, TRUE);
+    // A bar that appears makes the client smaller, which the other bar's page must then know:
+    // the second round sets the pages of the client both bars leave.
+    for (int round = 0; round < 2; ++round) {
+        RECT client{};
+        GetClientRect(Form1, &client);
+        const int pages[] = {client.right, client.bottom};
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            SCROLLINFO info = ScrollInfo(SIF_RANGE | SIF_PAGE);
+            info.nMax = ranges[bar] - 1;
+            info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
+            SetScrollInfo(Form1, bar, &info, TRUE);
+        }
     }
     scrollPane(SB_HORZ, SB_THUMBPOSITION);
 }
@@ -413,7 +417,11 @@ void TForm1::scrollPane(int bar, WORD request) {
         default:
             break;
     }
-    info.fMask = SIF_POS;
+    scrollPaneTo(bar, position);
+}
+
+void TForm1::scrollPaneTo(int bar, int position) {
+    SCROLLINFO info = ScrollInfo(SIF_POS);
     info.nPos = position;
     SetScrollInfo(Form1, bar, &info, TRUE);
     // The bar keeps the position within its range; the pane follows where it ended.
@@ -524,8 +532,51 @@ LRESULT TForm1::colourControl(HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(FormBackgroundBrush());
 }
 
+void TForm1::scrollFocusIntoView() {
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(content_, focus)) return;
+    RECT control{};
+    GetWindowRect(focus, &control);
+    MapWindowPoints(nullptr, Form1, reinterpret_cast<POINT*>(&control), 2);
+    RECT client{};
+    GetClientRect(Form1, &client);
+    // As a scroll area shows the widget that Tab reached: with a margin round it, as far as the
+    // view has room for one, or centred when it is wider or higher than the view.
+    const auto follow = [this](int bar, int from, int to, int view) {
+        const int position = GetScrollPos(Form1, bar);
+        const int margin = std::clamp((view - (to - from)) / 2, 0, scaled(50));
+        if (to - from > view) {
+            scrollPaneTo(bar, position + (from + to) / 2 - view / 2);
+        } else if (to + margin > view) {
+            scrollPaneTo(bar, position + to + margin - view);
+        } else if (from - margin < 0) {
+            scrollPaneTo(bar, position + from - margin);
+        }
+    };
+    follow(SB_HORZ, control.left, control.right, client.right);
+    follow(SB_VERT, control.top, control.bottom, client.bottom);
+}
+
+void TForm1::setBusy(bool busy) {
+    busy_ = busy;
+    refreshCursor();
+}
+
+// Windows asks for the cursor when the mouse moves; a change of state shows without waiting.
+void TForm1::refreshCursor() const {
+    POINT point{};
+    if (!GetCursorPos(&point)) return;
+    const HWND under = WindowFromPoint(point);
+    if (under == nullptr || GetAncestor(under, GA_ROOT) != Form1) return;
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    const auto hit = static_cast<WORD>(SendMessageW(under, WM_NCHITTEST, 0, at));
+    SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                 MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
 bool TForm1::setCursorFor(HWND control) {
-    if (busy_ && control != Button1) {
+    // Over the whole window, 退出 too, as the one cursor of a busy program.
+    if (busy_) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return true;
     }
@@ -663,7 +714,13 @@ LRESULT CALLBACK TForm1::PageProcedure(HWND window, UINT message, WPARAM wParam,
 }
 
 bool HandleDialogMessage(HWND form, MSG& message) {
-    return IsWindow(form) && IsDialogMessageW(form, &message);
+    if (!IsWindow(form)) return false;
+    const HWND focusBefore = GetFocus();
+    if (!IsDialogMessageW(form, &message)) return false;
+    // Pressing a button may have closed the window.
+    TForm1* shown = IsWindow(form) ? TForm1::Of(form) : nullptr;
+    if (shown != nullptr && GetFocus() != focusBefore) shown->scrollFocusIntoView();
+    return true;
 }
 
 int RunMessageLoop(TForm1& form) {

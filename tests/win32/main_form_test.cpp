@@ -155,6 +155,70 @@ TEST_F(MainFormTest, AtAHigherDpiTheLayoutScalesAndScrollsWhereTheScreenIsTooSma
     EXPECT_GE(button.left, 0);
     EXPECT_LE(button.right, client.right);
     EXPECT_LE(button.bottom, client.bottom);
+    // Both bars leave the client smaller: each page is of the client they leave, so the pane's
+    // far corner comes into view too.
+    RECT pane{};
+    GetWindowRect(GetParent(form_->TabSheet1), &pane);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(pane.right, client.right);
+    EXPECT_EQ(pane.bottom, client.bottom);
+}
+
+// Where the window scrolls its content, Tab brings each control it reaches into view.
+TEST_F(MainFormTest, AfterTheDpiScrollTheViewFollowsTheKeyboardFocus) {
+    RECT suggested{0, 0, 814 * 3, 506 * 3};
+    SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(288, 288),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT client{};
+    GetClientRect(window_, &client);
+    ASSERT_LT(client.right, 814 * 3) << "the screen holds the whole window: nothing to scroll";
+    SetFocus(form_->Button1);
+    std::vector<HWND> outOfView;
+    for (int step = 0; step < 12; ++step) {
+        testing::PressKey(window_, GetFocus(), VK_TAB);
+        const HWND focus = GetFocus();
+        // What the pane holding the controls shows of it.
+        RECT control{};
+        RECT pane{};
+        RECT whole{};
+        GetWindowRect(focus, &whole);
+        GetWindowRect(GetParent(form_->TabSheet1), &pane);
+        IntersectRect(&control, &whole, &pane);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&control), 2);
+        // A control larger than the view shows its middle; any other shows whole.
+        const bool wide = control.right - control.left > client.right;
+        const bool high = control.bottom - control.top > client.bottom;
+        const bool horizontallyShown = wide ? control.left < client.right && control.right > 0
+                                            : control.left >= 0 && control.right <= client.right;
+        const bool verticallyShown = high ? control.top < client.bottom && control.bottom > 0
+                                          : control.top >= 0 && control.bottom <= client.bottom;
+        if (!horizontallyShown || !verticallyShown) outOfView.push_back(focus);
+    }
+    EXPECT_TRUE(outOfView.empty()) << outOfView.size() << " controls reached out of view";
+    // It went as far as 生成 at the right and 退出 at the bottom, and back to the top left.
+    EXPECT_GT(GetScrollPos(window_, SB_HORZ), 0);
+    SetFocus(form_->Button1);
+    testing::PressKey(window_, form_->Button1, VK_TAB);
+    testing::PressKey(window_, form_->Button2, VK_TAB);
+    testing::PressKey(window_, form_->PageControl1, VK_TAB);
+    EXPECT_EQ(GetFocus(), form_->Button3);
+    EXPECT_EQ(GetScrollPos(window_, SB_HORZ), 0);
+}
+
+// The busy cursor shows as the state changes, without waiting for the mouse to move, and over
+// the whole window.
+TEST_F(MainFormTest, TheBusyCursorShowsAndGoesAtOnce) {
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    for (HWND control : {form_->Memo2, form_->Button1}) {
+        RECT place{};
+        GetWindowRect(control, &place);
+        SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        testing::HandlePendingMessages(window_);
+        form_->setBusy(true);
+        EXPECT_EQ(GetCursor(), wait);
+        form_->setBusy(false);
+        EXPECT_NE(GetCursor(), wait);
+    }
 }
 
 TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
