@@ -496,6 +496,7 @@ void TForm1::Label2Click() {
 
 void TForm1::columnNotified(HWND column, WORD code) {
     FindBar* findBar = FindBar::Of(FindBar1);
+    if (findBar == nullptr) return;
     if (code == kColumnFindAsked) return findBar->openFor(column);
     if (code == EN_CHANGE) findBar->columnChanged(column);
 }

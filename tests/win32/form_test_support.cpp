@@ -36,7 +36,7 @@ void HandlePendingMessages(HWND form) {
 
 void PressKey(HWND form, HWND control, UINT key, bool ctrl, bool shift) {
     const HeldKeys held(ctrl, shift);
-    MSG message{control, WM_KEYDOWN, key, 1, GetMessageTime(), {}};
+    MSG message{control, WM_KEYDOWN, key, 1, static_cast<DWORD>(GetMessageTime()), {}};
     if (!HandleDialogMessage(form, message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
