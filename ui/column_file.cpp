@@ -74,19 +74,8 @@ SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
 }
 
 QString SaveFailureText(const SaveOutcome& outcome) {
-    switch (outcome.failure) {
-        case SaveFailure::None:
-            return {};
-        case SaveFailure::Permission:
-            return QStringLiteral("没有权限写入这个文件夹或文件。");
-        case SaveFailure::DiskFull:
-            return QStringLiteral("磁盘已满，文件没有保存。");
-        case SaveFailure::NameNotAllowed:
-            return QStringLiteral("文件名不允许，请换一个名字。");
-        case SaveFailure::Other:
-            break;
-    }
-    return QStringLiteral("文件没有保存：") + outcome.detail;
+    return QString::fromStdString(
+        column::SaveFailureText(outcome.failure, outcome.detail.toStdString()));
 }
 
 }  // namespace kobrana::ui

@@ -2,18 +2,12 @@
 
 #include <QString>
 
+#include "column/save_failure.h"
 #include "ui/column_model.h"
 
 namespace kobrana::ui {
 
-/// Why a column could not be saved.
-enum class SaveFailure {
-    None,
-    Permission,      ///< the folder or file may not be written
-    DiskFull,        ///< no room left on the disk or in the user's quota
-    NameNotAllowed,  ///< the file system does not allow the name
-    Other,
-};
+using column::SaveFailure;
 
 struct SaveOutcome {
     SaveFailure failure = SaveFailure::None;

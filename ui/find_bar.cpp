@@ -1,7 +1,6 @@
 #include "ui/find_bar.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,10 +14,8 @@
 namespace kobrana::ui {
 namespace {
 
-// Lines counted between two looks at the clock, their chunks made on several threads, and how
-// long one slice of counting may take before the window handles its events again.
-constexpr qsizetype kCountStep = 131072;
-constexpr qint64 kCountSliceMs = 15;
+// How long one slice of counting may take before the window handles its events again.
+constexpr std::chrono::milliseconds kCountSlice(15);
 // A field that found nothing turns this colour, as browsers' find bars do.
 const QColor kNotFoundBase(0xff, 0xd6, 0xd6);
 
@@ -55,8 +52,10 @@ FindBar::FindBar(QWidget* parent)
     row->addWidget(count_, 1);
     row->addWidget(close_);
 
-    connect(field_, &QLineEdit::textEdited, this, [this] { find(Direction::FromSelectionStart); });
-    connect(matchCase_, &QCheckBox::toggled, this, [this] { find(Direction::FromSelectionStart); });
+    connect(field_, &QLineEdit::textEdited, this,
+            [this] { find(column::FindDirection::FromSelectionStart); });
+    connect(matchCase_, &QCheckBox::toggled, this,
+            [this] { find(column::FindDirection::FromSelectionStart); });
     connect(next_, &QPushButton::clicked, this, &FindBar::findNext);
     connect(previous_, &QPushButton::clicked, this, &FindBar::findPrevious);
     connect(close_, &QToolButton::clicked, this, &FindBar::closeBar);
@@ -86,9 +85,9 @@ void FindBar::closeBar() {
     if (column_) column_->setFocus(Qt::OtherFocusReason);
 }
 
-void FindBar::findNext() { find(Direction::Forward); }
+void FindBar::findNext() { find(column::FindDirection::Forward); }
 
-void FindBar::findPrevious() { find(Direction::Backward); }
+void FindBar::findPrevious() { find(column::FindDirection::Backward); }
 
 QString FindBar::countText() const { return count_->text(); }
 
@@ -115,41 +114,26 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void FindBar::find(Direction direction) {
+void FindBar::find(column::FindDirection direction) {
     countTimer_.stop();
     if (!column_) return;
-    search_.emplace(field_->text().toStdString(), matchCase_->isChecked());
-    if (search_->empty()) {
-        forgetMatch();
-        return;
-    }
-    const ColumnText& text = column_->content();
-    const TextPosition start = std::min(column_->anchorPosition(), column_->caretPosition());
-    const TextPosition end = std::max(column_->anchorPosition(), column_->caretPosition());
-    switch (direction) {
-        case Direction::Forward:
-            // From the end of a selected match, so the next one is another.
-            return showFound(FindNext(text, *search_, end));
-        case Direction::Backward:
-            return showFound(FindPrevious(text, *search_, start));
-        case Direction::FromSelectionStart:
-            return showFound(FindNext(text, *search_, start));
-    }
+    const TextPosition anchor = column_->anchorPosition();
+    const TextPosition caret = column_->caretPosition();
+    showFound(session_.find(column_->content(), field_->text().toStdString(),
+                            matchCase_->isChecked(), std::min(anchor, caret),
+                            std::max(anchor, caret), direction));
 }
 
 void FindBar::showFound(const std::optional<column::FoundText>& found) {
-    current_ = found;
-    showNotFound(!found);
-    if (!found) {
-        count_->setText(QStringLiteral("未找到"));
-        return;
+    showNotFound(session_.notFound());
+    if (found) {
+        // The start first, then the end with the caret, so that a match wider than the column
+        // shows where it ends.
+        column_->setSelection(found->start, found->end);
+        column_->ensureOffsetVisible(column_->content().offsetOf(found->start));
+        column_->ensureOffsetVisible(column_->content().offsetOf(found->end));
     }
-    // The start first, then the end with the caret, so that a match wider than the column
-    // shows where it ends.
-    column_->setSelection(found->start, found->end);
-    column_->ensureOffsetVisible(column_->content().offsetOf(found->start));
-    column_->ensureOffsetVisible(column_->content().offsetOf(found->end));
-    startCounting();
+    countSome();
 }
 
 void FindBar::showNotFound(bool notFound) {
@@ -161,55 +145,19 @@ void FindBar::showNotFound(bool notFound) {
     field_->setToolTip(notFound ? QStringLiteral("未找到") : QString());
 }
 
-void FindBar::startCounting() {
-    countedLines_ = 0;
-    total_ = 0;
-    index_.reset();
-    countSome();
-}
-
 void FindBar::countSome() {
-    if (!column_ || !search_ || !current_) return countTimer_.stop();
-    const ColumnText& text = column_->content();
-    const qsizetype lines = text.lineCount();
-    QElapsedTimer clock;
-    clock.start();
-    while (countedLines_ < lines && clock.elapsed() < kCountSliceMs) {
-        const qsizetype end = std::min(lines, countedLines_ + kCountStep);
-        const qsizetype matchLine = current_->start.line;
-        if (countedLines_ <= matchLine && matchLine < end) {
-            total_ += CountMatches(text, *search_, countedLines_, matchLine);
-            index_ = total_ + CountMatchesBefore(text, *search_, current_->start) + 1;
-            total_ += CountMatches(text, *search_, matchLine, end);
-        } else {
-            total_ += CountMatches(text, *search_, countedLines_, end);
-        }
-        countedLines_ = end;
-    }
-    if (countedLines_ < lines) {
+    if (!column_) return countTimer_.stop();
+    if (session_.countFor(column_->content(), kCountSlice)) {
         countTimer_.start();
     } else {
         countTimer_.stop();
     }
-    showCount();
-}
-
-void FindBar::showCount() {
-    const bool done = countedLines_ >= column_->content().lineCount();
-    const QString total =
-        QString::number(index_ ? std::max(total_, *index_) : std::max<std::size_t>(total_, 1));
-    if (!index_) {
-        count_->setText(QStringLiteral("至少 %1 个").arg(total));
-    } else if (done) {
-        count_->setText(QStringLiteral("第 %1 个，共 %2 个").arg(*index_).arg(total));
-    } else {
-        count_->setText(QStringLiteral("第 %1 个，至少 %2 个").arg(*index_).arg(total));
-    }
+    count_->setText(QString::fromStdString(session_.countText(column_->content())));
 }
 
 void FindBar::forgetMatch() {
     countTimer_.stop();
-    current_.reset();
+    session_.forget();
     count_->clear();
     showNotFound(false);
 }

@@ -6,8 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "column/column_search.h"
-#include "listing/text_search.h"
+#include "column/find_session.h"
 
 class QCheckBox;
 class QLabel;
@@ -46,12 +45,9 @@ class FindBar : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    enum class Direction { Forward, Backward, FromSelectionStart };
-
-    void find(Direction direction);
+    void find(column::FindDirection direction);
     void showFound(const std::optional<column::FoundText>& found);
     void showNotFound(bool notFound);
-    void startCounting();
     void countSome();
     void showCount();
     void forgetMatch();
@@ -66,14 +62,8 @@ class FindBar : public QWidget {
     QPointer<ColumnView> column_;
     QMetaObject::Connection edited_;
     QMetaObject::Connection reset_;
-    std::optional<TextSearch> search_;
-    std::optional<column::FoundText> current_;
-
-    // The count in the making: lines done, matches in them, and the place of the current match.
+    column::FindSession session_;
     QTimer countTimer_;
-    qsizetype countedLines_ = 0;
-    std::size_t total_ = 0;
-    std::optional<std::size_t> index_;
 };
 
 }  // namespace kobrana::ui

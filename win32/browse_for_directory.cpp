@@ -4,33 +4,11 @@
 
 #include <utility>
 
+#include "win32/com_reference.h"
+#include "win32/is_directory.h"
+
 namespace kobrana::win32 {
 namespace {
-
-// Holds one reference of a COM object and gives it back when it goes.
-template <typename Interface>
-class ComReference {
-  public:
-    ComReference() = default;
-    ComReference(const ComReference&) = delete;
-    ComReference& operator=(const ComReference&) = delete;
-    ~ComReference() {
-        if (object_ != nullptr) object_->Release();
-    }
-    Interface* operator->() const { return object_; }
-    Interface* get() const { return object_; }
-    Interface** out() { return &object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-
-  private:
-    Interface* object_ = nullptr;
-};
-
-bool IsDirectory(const std::wstring& path) {
-    // Follows links, as opening the directory would.
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 std::optional<std::wstring> ShowFolderDialog(HWND owner, const std::wstring& title,
                                              const std::wstring& previous) {

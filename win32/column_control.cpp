@@ -12,6 +12,7 @@
 #include "column/utf16.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_accessible.h"
+#include "win32/column_saver.h"
 #include "win32/line_layout.h"
 #include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
@@ -160,11 +161,6 @@ std::wstring ShortcutText(const column::KeyChord& chord) {
     }
 }
 
-// What only the Linux window offers yet: saving a column and finding in it.
-bool IsOffered(ColumnCommand command) {
-    return command != ColumnCommand::Save && command != ColumnCommand::Find;
-}
-
 }  // namespace
 
 UINT CopyAllCommandId() { return CommandId(ColumnCommand::CopyAll); }
@@ -235,6 +231,7 @@ void ColumnControl::clear() {
     rowsChanged();
     InvalidateRect(window_, nullptr, TRUE);
     automation_.textChanged();
+    tellParent(EN_CHANGE);
 }
 
 void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
@@ -244,6 +241,7 @@ void ColumnControl::appendLines(std::shared_ptr<const LineSource> lines) {
     rowsChanged();
     InvalidateRect(window_, nullptr, TRUE);
     automation_.textChanged();
+    tellParent(EN_CHANGE);
 }
 
 std::size_t ColumnControl::lineCount() const {
@@ -332,7 +330,6 @@ HMENU ColumnControl::createContextMenu() const {
             separatorDue = GetMenuItemCount(menu) > 0;
             continue;
         }
-        if (!IsOffered(entry.command)) continue;
         if (separatorDue) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         separatorDue = false;
         std::wstring caption(entry.caption.begin(), entry.caption.end());
@@ -533,6 +530,7 @@ void ColumnControl::replaced(TextPosition from, TextPosition to, std::u16string_
     rowsChanged();
     InvalidateRect(window_, nullptr, FALSE);
     automation_.textChanged();
+    tellParent(EN_CHANGE);
 }
 
 void ColumnControl::steppingThroughHistory() { beforeStep_ = editor_.text(); }
@@ -552,6 +550,18 @@ void ColumnControl::steppedThroughHistory() {
     }
     rowsChanged();
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ColumnControl::selectFound(TextPosition start, TextPosition end) {
+    // The start first, then the end with the caret, so that a match wider than the column
+    // shows where it ends.
+    editor_.setSelection(end, start);
+    editor_.setSelection(start, end);
+}
+
+void ColumnControl::tellParent(WORD notification) const {
+    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), notification),
+                 reinterpret_cast<LPARAM>(window_));
 }
 
 void ColumnControl::caretOrSelectionMoved(column::CaretPlace) {
@@ -576,7 +586,7 @@ void ColumnControl::pressKey(UINT key) {
 void ColumnControl::runCommand(ColumnCommand command, bool select) {
     if (command == ColumnCommand::None) return;
     if (editor_.run(command, select, *this)) return;
-    // What the model leaves to the view: the clipboard.
+    // What the model leaves to the view: the clipboard, and what the window does for a column.
     switch (command) {
         case ColumnCommand::Copy:
             if (editor_.hasSelection()) copy(editor_.selectionStart(), editor_.selectionEnd());
@@ -592,6 +602,10 @@ void ColumnControl::runCommand(ColumnCommand command, bool select) {
             return copy({}, editor_.text().end());
         case ColumnCommand::ToggleWrapping:
             return wrapSiblingColumns(!wrapsLines_);
+        case ColumnCommand::Save:
+            return SaveColumnAs(editor_.text(), heading_, GetAncestor(window_, GA_ROOT));
+        case ColumnCommand::Find:
+            return tellParent(kColumnFindAsked);
         default:
             return;
     }

@@ -24,6 +24,10 @@ inline constexpr wchar_t kColumnControlClass[] = L"KobranaColumn";
 /// The id of the context menu's 复制全部, also taken as a WM_COMMAND by the column itself.
 UINT CopyAllCommandId();
 
+/// What a column tells its parent by WM_COMMAND, besides EN_CHANGE when its text changed: the
+/// user asked to find text in it (Ctrl+F).
+inline constexpr WORD kColumnFindAsked = 0x8001;
+
 /// A column of the listing: the Win32 view of the column model. It lays out and paints only the
 /// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into
 /// the model's commands, and does the clipboard itself. It answers the EDIT control's messages
@@ -48,13 +52,15 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     /// The text as an EDIT control gives it, lines joined by "\r\n".
     std::wstring wholeText() const;
 
-    // What UI Automation reads and drives: the model, the layout its moves step by, the lines
-    // in view and where text is drawn there, in client coordinates.
+    // What UI Automation and the find bar read and drive: the model, the layout its moves step
+    // by, the lines in view and where text is drawn there, in client coordinates.
     const column::ColumnEditor& editor() const { return editor_; }
     const column::ColumnLayout& layout() const { return *this; }
     void select(column::TextPosition anchor, column::TextPosition caret) {
         editor_.setSelection(anchor, caret);
     }
+    /// Selects a match and shows it, its end too when it is wider than the column.
+    void selectFound(column::TextPosition start, column::TextPosition end);
     /// The first line in view and the one after the last.
     std::pair<column::TextIndex, column::TextIndex> linesInView() const;
     /// Where units [from, to) of `line` are drawn in view, one rectangle for each row they take
@@ -148,6 +154,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void wrapSiblingColumns(bool wraps);
     void pressKey(UINT key);
     void runCommand(column::ColumnCommand command, bool select);
+    void tellParent(WORD notification) const;
     void copy(column::TextPosition from, column::TextPosition to);
     void paste();
     void renderPendingCopy();

@@ -12,7 +12,9 @@
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/create_param.h"
+#include "win32/find_bar.h"
 #include "win32/form_listing_window.h"
+#include "win32/is_directory.h"
 #include "win32/scroll_info.h"
 #include "win32/skin_palette.h"
 #include "win32/splitter.h"
@@ -58,6 +60,7 @@ enum ControlId : int {
     kTabSheet2,
     kGroupBox3,
     kLabel1,
+    kFindBar1,
 };
 
 constexpr int kSplitterWidth = 3;
@@ -229,6 +232,8 @@ void TForm1::createColumnsGroup() {
     Splitter1 = CreateSplitter(TabSheet1, kSplitter1, [this](int x) { moveSplitter(x); });
     Memo2 = ColumnControl::Create(TabSheet1, kMemo2, L"文件路径");
     Memo3 = ColumnControl::Create(TabSheet1, kMemo3, L"文件名=文件路径");
+    // Under the columns, shown only while the user finds text in one of them.
+    FindBar1 = FindBar::Create(TabSheet1, kFindBar1, [this] { layoutColumns(); }).window();
     SetWindowLongPtrW(Memo1, GWL_STYLE, GetWindowLongPtrW(Memo1, GWL_STYLE) | WS_GROUP);
     // Drawn below the controls they frame.
     for (HWND group : {GroupBox1, GroupBox2}) {
@@ -320,7 +325,9 @@ void TForm1::layoutColumns() {
     const int left = group.left + scaled(2);
     const int top = group.top + scaled(15);
     const int right = group.right - scaled(2);
-    const int height = group.bottom - scaled(2) - top;
+    const int findBar = IsWindowVisible(FindBar1) ? FindBar::Height(dpi_) : 0;
+    const int height = group.bottom - scaled(2) - top - findBar;
+    SetWindowPos(FindBar1, nullptr, left, top + height, right - left, findBar, SWP_NOZORDER);
     const int splitter = scaled(kSplitterWidth);
     const int memo2 = scaled(kMemo2Width);
     const int widest = right - left - splitter - memo2 - scaled(kColumnMinimumWidth);
@@ -369,15 +376,19 @@ void TForm1::fitOnScreen(const RECT* suggested) {
 }
 
 void TForm1::updatePaneScrolling() {
-    RECT client{};
-    GetClientRect(Form1, &client);
     const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
-    const int pages[] = {client.right, client.bottom};
-    for (int bar : {SB_HORZ, SB_VERT}) {
-        SCROLLINFO info = ScrollInfo(SIF_RANGE | SIF_PAGE);
-        info.nMax = ranges[bar] - 1;
-        info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
-        SetScrollInfo(Form1, bar, &info, TRUE);
+    // A bar that appears makes the client smaller, which the other bar's page must then know:
+    // the second round sets the pages of the client both bars leave.
+    for (int round = 0; round < 2; ++round) {
+        RECT client{};
+        GetClientRect(Form1, &client);
+        const int pages[] = {client.right, client.bottom};
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            SCROLLINFO info = ScrollInfo(SIF_RANGE | SIF_PAGE);
+            info.nMax = ranges[bar] - 1;
+            info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
+            SetScrollInfo(Form1, bar, &info, TRUE);
+        }
     }
     scrollPane(SB_HORZ, SB_THUMBPOSITION);
 }
@@ -406,7 +417,11 @@ void TForm1::scrollPane(int bar, WORD request) {
         default:
             break;
     }
-    info.fMask = SIF_POS;
+    scrollPaneTo(bar, position);
+}
+
+void TForm1::scrollPaneTo(int bar, int position) {
+    SCROLLINFO info = ScrollInfo(SIF_POS);
     info.nPos = position;
     SetScrollInfo(Form1, bar, &info, TRUE);
     // The bar keeps the position within its range; the pane follows where it ended.
@@ -479,7 +494,17 @@ void TForm1::Label2Click() {
     OpenAddress(SloganLinkAddress(SoftName, WindowText(Edit_SoftVer)), Form1);
 }
 
+void TForm1::columnNotified(HWND column, WORD code) {
+    FindBar* findBar = FindBar::Of(FindBar1);
+    if (findBar == nullptr) return;
+    if (code == kColumnFindAsked) return findBar->openFor(column);
+    if (code == EN_CHANGE) findBar->columnChanged(column);
+}
+
 void TForm1::onCommand(WORD id, WORD code, HWND control) {
+    if (control != nullptr && ColumnControl::Of(control) != nullptr) {
+        return columnNotified(control, code);
+    }
     // Buttons and labels tell of a click by the same code.
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;
@@ -508,8 +533,51 @@ LRESULT TForm1::colourControl(HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(FormBackgroundBrush());
 }
 
+void TForm1::scrollFocusIntoView() {
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(content_, focus)) return;
+    RECT control{};
+    GetWindowRect(focus, &control);
+    MapWindowPoints(nullptr, Form1, reinterpret_cast<POINT*>(&control), 2);
+    RECT client{};
+    GetClientRect(Form1, &client);
+    // As a scroll area shows the widget that Tab reached: with a margin round it, as far as the
+    // view has room for one, or centred when it is wider or higher than the view.
+    const auto follow = [this](int bar, int from, int to, int view) {
+        const int position = GetScrollPos(Form1, bar);
+        const int margin = std::clamp((view - (to - from)) / 2, 0, scaled(50));
+        if (to - from > view) {
+            scrollPaneTo(bar, position + (from + to) / 2 - view / 2);
+        } else if (to + margin > view) {
+            scrollPaneTo(bar, position + to + margin - view);
+        } else if (from - margin < 0) {
+            scrollPaneTo(bar, position + from - margin);
+        }
+    };
+    follow(SB_HORZ, control.left, control.right, client.right);
+    follow(SB_VERT, control.top, control.bottom, client.bottom);
+}
+
+void TForm1::setBusy(bool busy) {
+    busy_ = busy;
+    refreshCursor();
+}
+
+// Windows asks for the cursor when the mouse moves; a change of state shows without waiting.
+void TForm1::refreshCursor() const {
+    POINT point{};
+    if (!GetCursorPos(&point)) return;
+    const HWND under = WindowFromPoint(point);
+    if (under == nullptr || GetAncestor(under, GA_ROOT) != Form1) return;
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    const auto hit = static_cast<WORD>(SendMessageW(under, WM_NCHITTEST, 0, at));
+    SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                 MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
 bool TForm1::setCursorFor(HWND control) {
-    if (busy_ && control != Button1) {
+    // Over the whole window, 退出 too, as the one cursor of a busy program.
+    if (busy_) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return true;
     }
@@ -545,10 +613,7 @@ void TForm1::dropFiles(HDROP drop) {
         std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1u, L'\0');
         DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
         path.resize(path.size() - 1);
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            chooseDirectory(path);
-        }
+        if (IsDirectory(path)) chooseDirectory(path);
     }
     DragFinish(drop);
 }
@@ -649,13 +714,22 @@ LRESULT CALLBACK TForm1::PageProcedure(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool HandleDialogMessage(HWND form, MSG& message) {
+    if (!IsWindow(form)) return false;
+    const HWND focusBefore = GetFocus();
+    if (!IsDialogMessageW(form, &message)) return false;
+    // Pressing a button may have closed the window.
+    TForm1* shown = IsWindow(form) ? TForm1::Of(form) : nullptr;
+    if (shown != nullptr && GetFocus() != focusBefore) shown->scrollFocusIntoView();
+    return true;
+}
+
 int RunMessageLoop(TForm1& form) {
     const HWND window = form.Form1;
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        // Tab, the arrows and Return move and press as in a dialog.
-        if (IsWindow(window) && IsDialogMessageW(window, &message)) continue;
+        if (HandleDialogMessage(window, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -41,6 +41,7 @@ class TForm1 {
     HWND Memo1 = nullptr;
     HWND Memo2 = nullptr;
     HWND Memo3 = nullptr;
+    HWND FindBar1 = nullptr;
     HWND TabSheet2 = nullptr;
     HWND GroupBox3 = nullptr;
     HWND Label1 = nullptr;
@@ -48,8 +49,11 @@ class TForm1 {
     /// Makes `directory` the chosen one, as the folder dialog or the command line chose it.
     void chooseDirectory(const std::wstring& directory);
     bool listingRuns() const { return listingRuns_; }
-    /// Whether a listing shows its busy state, for the cursor.
-    void setBusy(bool busy) { busy_ = busy; }
+    /// Whether a listing shows its busy state: the cursor over the window shows it at once.
+    void setBusy(bool busy);
+    /// Scrolls the pane so that the control with the keyboard focus is in view, where the window
+    /// is smaller than its content.
+    void scrollFocusIntoView();
 
     void FormCreate();
     void Button1Click();
@@ -80,6 +84,7 @@ class TForm1 {
     void fitOnScreen(const RECT* suggested);
     void updatePaneScrolling();
     void scrollPane(int bar, WORD request);
+    void scrollPaneTo(int bar, int position);
     int scaled(int pixels) const;
     void place(HWND control, int left, int top, int width, int height) const;
     void growToFitText(HWND label) const;
@@ -87,6 +92,8 @@ class TForm1 {
     void onCommand(WORD id, WORD code, HWND control);
     LRESULT colourControl(HDC dc, HWND control);
     bool setCursorFor(HWND control);
+    void refreshCursor() const;
+    void columnNotified(HWND column, WORD code);
     void drawItem(const DRAWITEMSTRUCT& item);
     void dropFiles(HDROP drop);
     void close();
@@ -103,6 +110,10 @@ class TForm1 {
     std::wstring listedDir_;
     std::optional<std::wstring> panelUnderHint_;
 };
+
+/// Handles `message` as a dialog would when it is for the form: Tab, the arrows and Return move
+/// and press, and the pane follows the focus. False when the message is left to dispatch.
+bool HandleDialogMessage(HWND form, MSG& message);
 
 /// Runs the message loop of `form` until its window has gone; the program's exit code.
 int RunMessageLoop(TForm1& form);

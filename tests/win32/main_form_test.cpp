@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "form_test_support.h"
 #include "listing/fixture_tree.h"
 #include "listing/text_rules.h"
 #include "program/web_addresses.h"
@@ -22,14 +23,7 @@
 namespace kobrana::win32 {
 namespace {
 
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                      L'\0');
-    const auto copied =
-        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
+using testing::TextOf;
 
 std::wstring Joined(const std::vector<std::wstring>& lines) {
     std::wstring text;
@@ -44,7 +38,7 @@ void Click(HWND control) {
 }
 
 // The window, with the folder dialog and the browser answered by the test.
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::ShownForm {
   protected:
     void SetUp() override {
         SelectedDir.clear();
@@ -57,16 +51,10 @@ class MainFormTest : public ::testing::Test {
             openedAddresses_.push_back(address);
             return opensAddresses_;
         });
-        form_ = &TForm1::Create();
-        window_ = form_->Form1;
-        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        ShownForm::SetUp();
     }
     void TearDown() override {
-        if (IsWindow(window_)) DestroyWindow(window_);
-        // The window's end asks the thread to quit; the next test's window must not hear it.
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        ShownForm::TearDown();
         SetFolderPicker({});
         SetAddressOpener({});
     }
@@ -77,8 +65,6 @@ class MainFormTest : public ::testing::Test {
     }
     std::wstring panel(int index) const { return PanelText(form_->StatusBar1, index); }
 
-    TForm1* form_ = nullptr;
-    HWND window_ = nullptr;
     std::optional<std::wstring> nextFolder_;
     std::vector<std::wstring> dialogTitles_, previousFolders_, openedAddresses_;
     bool opensAddresses_ = true;
@@ -169,6 +155,70 @@ TEST_F(MainFormTest, AtAHigherDpiTheLayoutScalesAndScrollsWhereTheScreenIsTooSma
     EXPECT_GE(button.left, 0);
     EXPECT_LE(button.right, client.right);
     EXPECT_LE(button.bottom, client.bottom);
+    // Both bars leave the client smaller: each page is of the client they leave, so the pane's
+    // far corner comes into view too.
+    RECT pane{};
+    GetWindowRect(GetParent(form_->TabSheet1), &pane);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(pane.right, client.right);
+    EXPECT_EQ(pane.bottom, client.bottom);
+}
+
+// Where the window scrolls its content, Tab brings each control it reaches into view.
+TEST_F(MainFormTest, AfterTheDpiScrollTheViewFollowsTheKeyboardFocus) {
+    RECT suggested{0, 0, 814 * 3, 506 * 3};
+    SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(288, 288),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT client{};
+    GetClientRect(window_, &client);
+    ASSERT_LT(client.right, 814 * 3) << "the screen holds the whole window: nothing to scroll";
+    SetFocus(form_->Button1);
+    std::vector<HWND> outOfView;
+    for (int step = 0; step < 12; ++step) {
+        testing::PressKey(window_, GetFocus(), VK_TAB);
+        const HWND focus = GetFocus();
+        // What the pane holding the controls shows of it.
+        RECT control{};
+        RECT pane{};
+        RECT whole{};
+        GetWindowRect(focus, &whole);
+        GetWindowRect(GetParent(form_->TabSheet1), &pane);
+        IntersectRect(&control, &whole, &pane);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&control), 2);
+        // A control larger than the view shows its middle; any other shows whole.
+        const bool wide = control.right - control.left > client.right;
+        const bool high = control.bottom - control.top > client.bottom;
+        const bool horizontallyShown = wide ? control.left < client.right && control.right > 0
+                                            : control.left >= 0 && control.right <= client.right;
+        const bool verticallyShown = high ? control.top < client.bottom && control.bottom > 0
+                                          : control.top >= 0 && control.bottom <= client.bottom;
+        if (!horizontallyShown || !verticallyShown) outOfView.push_back(focus);
+    }
+    EXPECT_TRUE(outOfView.empty()) << outOfView.size() << " controls reached out of view";
+    // It went as far as 生成 at the right and 退出 at the bottom, and back to the top left.
+    EXPECT_GT(GetScrollPos(window_, SB_HORZ), 0);
+    SetFocus(form_->Button1);
+    testing::PressKey(window_, form_->Button1, VK_TAB);
+    testing::PressKey(window_, form_->Button2, VK_TAB);
+    testing::PressKey(window_, form_->PageControl1, VK_TAB);
+    EXPECT_EQ(GetFocus(), form_->Button3);
+    EXPECT_EQ(GetScrollPos(window_, SB_HORZ), 0);
+}
+
+// The busy cursor shows as the state changes, without waiting for the mouse to move, and over
+// the whole window.
+TEST_F(MainFormTest, TheBusyCursorShowsAndGoesAtOnce) {
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    for (HWND control : {form_->Memo2, form_->Button1}) {
+        RECT place{};
+        GetWindowRect(control, &place);
+        SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        testing::HandlePendingMessages(window_);
+        form_->setBusy(true);
+        EXPECT_EQ(GetCursor(), wait);
+        form_->setBusy(false);
+        EXPECT_NE(GetCursor(), wait);
+    }
 }
 
 TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {

@@ -1,0 +1,223 @@
+// Saving a column on Windows: the dialog it asks, the bytes it writes (those of the shared model,
+// CRLF and no BOM), a path longer than MAX_PATH, and the failures it tells of.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "column/saved_text.h"
+#include "form_test_support.h"
+#include "listing/fixture_tree.h"
+#include "win32/column_control.h"
+#include "win32/column_file.h"
+#include "win32/column_saver.h"
+#include "win32/save_dialog.h"
+#include "win32/wide_text.h"
+
+namespace kobrana::win32 {
+namespace {
+
+using column::SaveFailure;
+using testing::PressKey;
+using testing::Type;
+
+std::optional<std::string> Contents(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+void Write(const std::wstring& path, const std::string& bytes) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::vector<std::wstring> Entries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bytes the model hands out for a saved file, as every window writes them.
+std::string SavedBytes(const column::ColumnText& text) {
+    std::string bytes;
+    column::ForEachSavedChunk(text, [&bytes](std::string_view chunk) {
+        bytes += chunk;
+        return true;
+    });
+    return bytes;
+}
+
+column::ColumnText TextOfLines(const std::wstring& text) {
+    const HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    const HWND column = ColumnControl::Create(parent, 1, L"文件名");
+    SendMessageW(column, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    column::ColumnText copy = ColumnControl::Of(column)->editor().text();
+    DestroyWindow(parent);
+    return copy;
+}
+
+// What the box that tells of a failure said, read while it is up and then closed.
+std::wstring failureBoxText;
+
+void CALLBACK ReadAndCloseFailureBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowW(L"#32770", kSaveFailureBoxTitle);
+    if (box == nullptr) return;
+    KillTimer(nullptr, timer);
+    wchar_t text[4096] = {};
+    // The message box's text is its static control of id 0xFFFF.
+    GetDlgItemTextW(box, 0xFFFF, text, 4096);
+    failureBoxText = text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The window, with the save dialog answered by the test.
+class SavingAColumn : public testing::ShownForm {
+  protected:
+    void SetUp() override {
+        ShownForm::SetUp();
+        SetSaveFilePicker([this](HWND owner, const SaveDialogRequest& request) {
+            owners_.push_back(owner);
+            requests_.push_back(request);
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        SetSaveFilePicker({});
+        ShownForm::TearDown();
+    }
+    void save(HWND column) { PressKey(window_, column, 'S', true); }
+    const column::ColumnText& textOf(HWND column) const {
+        return ColumnControl::Of(column)->editor().text();
+    }
+
+    std::optional<std::wstring> answer_;
+    std::vector<HWND> owners_;
+    std::vector<SaveDialogRequest> requests_;
+};
+
+TEST_F(SavingAColumn, CtrlSAsksForAFileInTheDocumentsFolderNamedAfterTheColumn) {
+    struct Row {
+        HWND column;
+        std::wstring name;
+    };
+    PWSTR documents = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)));
+    const std::wstring documentsFolder = documents;
+    CoTaskMemFree(documents);
+    for (const Row& row : {Row{form_->Memo1, L"文件名.txt"}, Row{form_->Memo2, L"文件路径.txt"},
+                           Row{form_->Memo3, L"文件名=文件路径.txt"}}) {
+        requests_.clear();
+        save(row.column);
+        ASSERT_EQ(requests_.size(), 1u);
+        EXPECT_EQ(requests_[0].title, L"保存为");
+        EXPECT_EQ(requests_[0].suggestedName, row.name);
+        EXPECT_EQ(requests_[0].startFolder, documentsFolder);
+        EXPECT_EQ(owners_.back(), window_);
+    }
+}
+
+TEST_F(SavingAColumn, WritesTheColumnAsShownWithItsEditsOverAnOldFile) {
+    const testing::FixtureTree tree;
+    tree.build({"out/"});
+    const std::wstring folder = Wide(tree.path("out"));
+    const std::wstring target = folder + L"\\路径.txt";
+    Write(target, "old contents, longer than the new ones will be\r\n");
+    SendMessageW(form_->Memo2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\a.txt\r\nC:\\b.txt"));
+    PressKey(window_, form_->Memo2, VK_END, true);
+    Type(form_->Memo2, L"改");
+    answer_ = target;
+    save(form_->Memo2);
+
+    // The model's own bytes: UTF-8 without a BOM, each line ending in CRLF.
+    EXPECT_EQ(Contents(target), SavedBytes(textOf(form_->Memo2)));
+    EXPECT_EQ(Contents(target), "C:\\a.txt\r\nC:\\b.txt改\r\n");
+    // No temporary file is left beside it.
+    EXPECT_EQ(Entries(folder), std::vector<std::wstring>{L"路径.txt"});
+
+    // A cancelled dialog writes nothing.
+    answer_.reset();
+    Type(form_->Memo2, L"x");
+    save(form_->Memo2);
+    EXPECT_EQ(Contents(target), "C:\\a.txt\r\nC:\\b.txt改\r\n");
+}
+
+TEST_F(SavingAColumn, APathLongerThanMaxPathIsWritten) {
+    const testing::FixtureTree tree;
+    const std::string level(60, 'd');
+    const std::string folder = level + "/" + level + "/" + level + "/" + level + "/" + level;
+    tree.build({folder + "/"});
+    const std::wstring target = Wide(tree.path(folder)) + L"\\" + std::wstring(60, L'f') + L".txt";
+    ASSERT_GT(target.size(), static_cast<std::size_t>(MAX_PATH));
+    const column::ColumnText text = TextOfLines(L"一\r\n二");
+    EXPECT_TRUE(SaveColumnText(text, target).saved());
+    EXPECT_EQ(Contents(L"\\\\?\\" + target), SavedBytes(text));
+}
+
+TEST_F(SavingAColumn, AFailureLeavesNoFileBehindAndTheBoxSaysWhy) {
+    const testing::FixtureTree tree;
+    tree.build({"plain.txt"});
+    const std::wstring folder = Wide(tree.root());
+    Write(Wide(tree.path("plain.txt")), "kept");
+    // A file stands where the path wants a folder.
+    const std::wstring target = Wide(tree.path("plain.txt")) + L"\\column.txt";
+    const column::ColumnText text = TextOfLines(L"a");
+    const SaveOutcome outcome = SaveColumnText(text, target);
+    EXPECT_FALSE(outcome.saved());
+    EXPECT_EQ(Entries(folder), std::vector<std::wstring>{L"plain.txt"});
+    EXPECT_EQ(Contents(Wide(tree.path("plain.txt"))), "kept");
+
+    failureBoxText.clear();
+    SendMessageW(form_->Memo1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"a"));
+    answer_ = target;
+    SetTimer(nullptr, 0, 50, ReadAndCloseFailureBox);
+    save(form_->Memo1);
+    EXPECT_EQ(failureBoxText, SaveFailureText(outcome) + L"\n\n" + target);
+}
+
+TEST_F(SavingAColumn, SaysWhichKindOfFailureItWas) {
+    const testing::FixtureTree tree;
+    tree.build({"locked.txt"});
+    const column::ColumnText text = TextOfLines(L"new");
+
+    // A name no file may have: the temporary file is made, but never becomes the target.
+    const std::wstring badName = Wide(tree.root()) + L"\\a?b.txt";
+    EXPECT_EQ(SaveColumnText(text, badName).failure, SaveFailure::NameNotAllowed);
+
+    // A read-only file is not replaced.
+    const std::wstring locked = Wide(tree.path("locked.txt"));
+    Write(locked, "old");
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    const SaveOutcome outcome = SaveColumnText(text, locked);
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(outcome.failure, SaveFailure::Permission);
+    EXPECT_EQ(Contents(locked), "old");
+    EXPECT_EQ(Entries(Wide(tree.root())), std::vector<std::wstring>{L"locked.txt"});
+}
+
+}  // namespace
+}  // namespace kobrana::win32

@@ -1,0 +1,125 @@
+#include "win32/column_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "column/saved_text.h"
+#include "listing/listing_base.h"
+#include "win32/wide_text.h"
+
+namespace kobrana::win32 {
+namespace {
+
+using column::SaveFailure;
+
+// Temporary names tried before giving up, should other files hold them.
+constexpr int kTemporaryNameAttempts = 100;
+
+std::wstring SystemMessage(DWORD error) {
+    wchar_t* message = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::wstring text = length != 0 ? std::wstring(message, length) : std::wstring();
+    if (message != nullptr) LocalFree(message);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    return text.empty() ? L"错误 " + std::to_wstring(error) : text;
+}
+
+// The system's reason is read at once, before any other call can change it.
+SaveOutcome FailureOf(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_NETWORK_ACCESS_DENIED:
+            return {SaveFailure::Permission, {}};
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return {SaveFailure::DiskFull, {}};
+        case ERROR_INVALID_NAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BAD_PATHNAME:
+            return {SaveFailure::NameNotAllowed, {}};
+        default:
+            return {SaveFailure::Other, SystemMessage(error)};
+    }
+}
+
+// The form the system takes at any length: "\\?\C:\...", "\\?\UNC\server\share\...".
+std::wstring ExtendedPath(const std::wstring& path) {
+    const std::optional<std::string> extended = ExtendedLengthPath(Narrow(path));
+    return extended ? Wide(*extended) : path;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+// A file of our own beside the target, created new so that no other file is ever overwritten.
+HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring& name) {
+    const std::wstring folder = FolderOf(target);
+    const std::wstring stem = L"~kobrana-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        name = folder + stem + std::to_wstring(GetTickCount64() + attempt) + L".tmp";
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto portion = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), portion, &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveOutcome SaveColumnText(const column::ColumnText& text, const std::wstring& path) {
+    const std::wstring target = ExtendedPath(path);
+    // Windows refuses to move a file over a read-only one; looking first keeps it so where the
+    // file system would allow it, and writes nothing in vain.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return FailureOf(ERROR_ACCESS_DENIED);
+    }
+    std::wstring temporary;
+    const HANDLE file = CreateTemporaryBeside(target, temporary);
+    if (file == INVALID_HANDLE_VALUE) return FailureOf(GetLastError());
+    DWORD error = ERROR_SUCCESS;
+    const bool written = column::ForEachSavedChunk(text, [&](std::string_view chunk) {
+        if (WriteAll(file, chunk)) return true;
+        error = GetLastError();
+        return false;
+    });
+    if (!written && error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
+    if (written && !FlushFileBuffers(file)) error = GetLastError();
+    if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+    }
+    if (error == ERROR_SUCCESS) return {};
+    DeleteFileW(temporary.c_str());
+    return FailureOf(error);
+}
+
+std::wstring SaveFailureText(const SaveOutcome& outcome) {
+    return Wide(column::SaveFailureText(outcome.failure, Narrow(outcome.detail)));
+}
+
+}  // namespace kobrana::win32
