@@ -1,6 +1,7 @@
 #include "file_mask.h"
 
 #include <algorithm>
+#include <array>
 
 #include "mask_parts.h"
 #include "path_syntax.h"
@@ -46,13 +47,30 @@ bool MatchesPattern(std::u32string_view pattern, std::u32string_view name) {
     return IsDotsAndStars(pattern.substr(p));
 }
 
-// The name upper-cased, decoded once however many patterns look at it, into room kept from the
-// names before.
-const std::u32string& UpperName(std::string_view name) {
-    thread_local std::u32string upperName;
-    AssignUpperCodePoints(upperName, name);
-    return upperName;
-}
+// A name upper-cased, decoded once however many patterns look at it. A name has no more
+// characters than bytes, and names are short, so it is decoded into room on the stack, where
+// no allocation is made for it; only a longer text gets room of its own.
+class UpperName {
+  public:
+    explicit UpperName(std::string_view name) {
+        if (name.size() > kRoom) {
+            long_ = UpperCodePoints(name);
+            return;
+        }
+        for (std::size_t at = 0; at < name.size();) {
+            room_[size_++] = UpperCase(NextCodePoint(name, at));
+        }
+    }
+    std::u32string_view text() const {
+        return long_.empty() ? std::u32string_view(room_.data(), size_) : long_;
+    }
+
+  private:
+    static constexpr std::size_t kRoom = 256;
+    std::array<char32_t, kRoom> room_;
+    std::size_t size_ = 0;
+    std::u32string long_;
+};
 
 }  // namespace
 
@@ -70,7 +88,7 @@ void FileMask::Patterns::add(std::string_view pattern) {
     patterns_.push_back(std::move(upper));
 }
 
-bool FileMask::Patterns::matches(const std::u32string& upperName) const {
+bool FileMask::Patterns::matches(std::u32string_view upperName) const {
     return matchesEverything_ ||
            std::any_of(patterns_.begin(), patterns_.end(), [&](const std::u32string& pattern) {
                return MatchesPattern(pattern, upperName);
@@ -101,12 +119,13 @@ FileMask::FileMask(std::string_view mask) {
 bool FileMask::matches(std::string_view name) const {
     if (listsEveryFile_ && leftOutFiles_.empty()) return true;
     if (!listsEveryFile_ && listed_.empty()) return false;
-    const std::u32string& upperName = UpperName(name);
-    return (listsEveryFile_ || listed_.matches(upperName)) && !leftOutFiles_.matches(upperName);
+    const UpperName upper(name);
+    return (listsEveryFile_ || listed_.matches(upper.text())) &&
+           !leftOutFiles_.matches(upper.text());
 }
 
 bool FileMask::leavesOutDirectory(std::string_view name) const {
-    return !leftOutDirectories_.empty() && leftOutDirectories_.matches(UpperName(name));
+    return !leftOutDirectories_.empty() && leftOutDirectories_.matches(UpperName(name).text());
 }
 
 }  // namespace kobrana

@@ -33,7 +33,7 @@ class FileMask {
         void add(std::string_view pattern);
         bool empty() const { return !matchesEverything_ && patterns_.empty(); }
         bool matchesEverything() const { return matchesEverything_; }
-        bool matches(const std::u32string& upperName) const;
+        bool matches(std::u32string_view upperName) const;
 
       private:
         bool matchesEverything_ = false;

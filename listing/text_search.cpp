@@ -23,32 +23,32 @@ TextSearch::TextSearch(std::string_view needle, bool matchCase) : matchCase_(mat
     needleCodePoints_ = DecodeUtf8(needle_);
 }
 
-std::string_view TextSearch::compared(std::string_view chunk) const {
+std::string_view TextSearch::compared(std::string_view chunk, std::string& room) const {
     if (matchCase_) return chunk;
-    // Room kept per thread, as chunks are searched on several at once.
-    thread_local std::string upper;
-    upper.clear();
-    AppendUpperUtf8(upper, chunk);
-    return upper;
+    AppendUpperUtf8(room, chunk);
+    return room;
 }
 
 std::size_t TextSearch::firstLineWithMatch(std::string_view chunk) const {
     if (empty()) return std::string_view::npos;
-    const std::string_view text = compared(chunk);
+    std::string room;
+    const std::string_view text = compared(chunk, room);
     const std::size_t at = text.find(needle_);
     return at == std::string_view::npos ? at : LineBreaksBefore(text, at);
 }
 
 std::size_t TextSearch::lastLineWithMatch(std::string_view chunk) const {
     if (empty()) return std::string_view::npos;
-    const std::string_view text = compared(chunk);
+    std::string room;
+    const std::string_view text = compared(chunk, room);
     const std::size_t at = text.rfind(needle_);
     return at == std::string_view::npos ? at : LineBreaksBefore(text, at);
 }
 
 std::size_t TextSearch::count(std::string_view chunk) const {
     if (empty()) return 0;
-    const std::string_view text = compared(chunk);
+    std::string room;
+    const std::string_view text = compared(chunk, room);
     const std::boyer_moore_horspool_searcher searcher(needle_.begin(), needle_.end());
     std::size_t matches = 0;
     for (auto at = text.begin();; ++matches) {

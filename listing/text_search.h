@@ -34,9 +34,11 @@ class TextSearch {
     std::vector<Match> matchesIn(std::string_view line) const;
 
   private:
-    /// `chunk` as it is compared: upper-cased unless case is to match. Line breaks stay where
-    /// they are counted, though other characters may change their length.
-    std::string_view compared(std::string_view chunk) const;
+    /// `chunk` as it is compared: upper-cased into `room` unless case is to match. Line breaks
+    /// stay where they are counted, though other characters may change their length. The room
+    /// is the caller's rather than the thread's: a thread-local string's destructor at thread
+    /// exit crashes statically linked Windows builds.
+    std::string_view compared(std::string_view chunk, std::string& room) const;
 
     bool matchCase_;
     std::string needle_;

@@ -6,13 +6,8 @@ namespace kobrana {
 
 std::u32string UpperCodePoints(std::string_view text) {
     std::u32string upper;
-    AssignUpperCodePoints(upper, text);
+    for (std::size_t at = 0; at < text.size();) upper.push_back(UpperCase(NextCodePoint(text, at)));
     return upper;
-}
-
-void AssignUpperCodePoints(std::u32string& out, std::string_view text) {
-    out.clear();
-    for (std::size_t at = 0; at < text.size();) out.push_back(UpperCase(NextCodePoint(text, at)));
 }
 
 bool UpperCasingChangesBeyondAscii(std::string_view text) {

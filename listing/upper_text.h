@@ -27,8 +27,6 @@ inline char32_t UpperCase(char32_t character) {
 
 /// `text` (well-formed UTF-8) upper-cased, as code points.
 std::u32string UpperCodePoints(std::string_view text);
-/// The same into `out`, replacing what it held and reusing its room.
-void AssignUpperCodePoints(std::u32string& out, std::string_view text);
 
 /// True when upper-casing `text` (well-formed UTF-8) changes a character outside ASCII.
 bool UpperCasingChangesBeyondAscii(std::string_view text);

@@ -88,7 +88,7 @@ TEST(FindSession, CountsASliceAtATimeAndSaysSoMeanwhile) {
     // "line 1" starts every number from 1 with a leading 1: 1, 10-19, ... 100000-199999.
     const ColumnText text = TextOf(std::make_shared<NumberedLines>(300'000));
     FindSession session;
-    ASSERT_TRUE(session.find(text, "line 1", true, {}, {}, FindDirection::Forward));
+    ASSERT_TRUE(session.find(text, "line 1", false, {}, {}, FindDirection::Forward));
     std::vector<std::string> shown = CountToTheEnd(session, text);
     EXPECT_EQ(shown.front(), "至少 1 个");
     ASSERT_GE(shown.size(), 3u);
@@ -99,7 +99,7 @@ TEST(FindSession, CountsASliceAtATimeAndSaysSoMeanwhile) {
     // Back from the first goes round to the last match, whose place is known only once the
     // count has reached its line.
     const std::optional<FoundText> last =
-        session.find(text, "line 1", true, {}, {0, 17}, FindDirection::Backward);
+        session.find(text, "line 1", false, {}, {0, 17}, FindDirection::Backward);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->start.line, 199'998);
     shown = CountToTheEnd(session, text);

@@ -408,6 +408,32 @@ TEST(FileMask, WholeTableUnderATurkishLocale) {
     for (std::span<const MaskRow> rows : kMaskTable) ExpectTable(rows);
 }
 
+// A name's characters are upper-cased into room of one size; names around it and well past it,
+// in one- and three-byte characters, still match by their whole length.
+TEST(FileMask, NamesOfAnyLengthMatchByTheirWholeText) {
+    const struct {
+        std::string_view character;
+        std::string_view upper;
+    } characters[] = {{"a", "A"}, {"文", "文"}};
+    for (const std::size_t length : {255u, 256u, 257u, 300u, 1000u}) {
+        for (const auto& [character, upper] : characters) {
+            std::string name;
+            std::string mask;
+            for (std::size_t i = 0; i < length; ++i) {
+                name += character;
+                mask += upper;
+            }
+            SCOPED_TRACE(std::to_string(length) + " × " + std::string(character));
+            EXPECT_TRUE(FileMask(mask).matches(name));
+            EXPECT_TRUE(FileMask(mask + ";!x").matches(name));
+            EXPECT_FALSE(FileMask(mask.substr(upper.size())).matches(name));
+            EXPECT_FALSE(FileMask("*;!" + mask).matches(name));
+            EXPECT_FALSE(FileMask("*" + std::string(upper)).matches(name + "b"));
+            EXPECT_TRUE(FileMask("!" + mask + "/").leavesOutDirectory(name));
+        }
+    }
+}
+
 TEST(FileMask, EmptyOrWithSlashMatchesNothing) {
     const std::string_view masks[] = {"",    " ",   "  ", ".",  "..",     ". .",      "/",
                                       "a/b", "*/*", "*/", "/*", "*.txt/", "sub/*.txt"};

@@ -167,7 +167,6 @@ TEST_F(FindInAColumn, AMillionLinesFindTheLastAndCountBetweenMessages) {
     ColumnControl::Of(form_->Memo2)->appendLines(std::make_shared<NumberedLines>(1'000'000));
     SetFocus(form_->Memo2);
     open(form_->Memo2);
-    SendMessageW(PartNamed(form_->FindBar1, L"区分大小写"), BM_CLICK, 0, 0);
     Type(field_, L"line 99999");
     EXPECT_EQ(selected(form_->Memo2), (std::vector<long long>{99'998, 13, 23}));
     waitForCount();
