@@ -373,25 +373,13 @@ ColumnView::Row ColumnView::rowOf(TextPosition position) const {
 }
 
 bool ColumnView::nextRow(Row& row) const {
-    if (row.row + 1 < layoutOf(row.line).lineCount()) {
-        ++row.row;
-    } else if (row.line + 1 < editor_.text().lineCount()) {
-        row = {row.line + 1, 0};
-    } else {
-        return false;
-    }
-    return true;
+    return column::StepToNextRow(row, editor_.text().lineCount(),
+                                 [this](qsizetype line) { return layoutOf(line).lineCount(); });
 }
 
 bool ColumnView::previousRow(Row& row) const {
-    if (row.row > 0) {
-        --row.row;
-    } else if (row.line > 0) {
-        row = {row.line - 1, layoutOf(row.line - 1).lineCount() - 1};
-    } else {
-        return false;
-    }
-    return true;
+    return column::StepToPreviousRow(row,
+                                     [this](qsizetype line) { return layoutOf(line).lineCount(); });
 }
 
 int ColumnView::visibleHeight() const {

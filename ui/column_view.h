@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "column/column_editor.h"
+#include "column/row_place.h"
 #include "listing/line_source.h"
 #include "ui/column_key_bindings.h"
 #include "ui/column_model.h"
@@ -166,11 +167,7 @@ class ColumnView : public QAbstractScrollArea,
 
   private:
     /// A row on screen: one of the rows a wrapped line takes.
-    struct Row {
-        qsizetype line = 0;
-        int row = 0;
-        auto operator<=>(const Row&) const = default;
-    };
+    using Row = column::RowPlace;
 
     // What the model hears.
     void replacing(TextPosition from, TextPosition to, std::u16string_view inserted) override;

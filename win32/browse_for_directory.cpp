@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win32/com_reference.h"
+#include "win32/file_dialog.h"
 #include "win32/is_directory.h"
 
 namespace kobrana::win32 {
@@ -21,21 +22,8 @@ std::optional<std::wstring> ShowFolderDialog(HWND owner, const std::wstring& tit
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
     dialog->SetTitle(title.c_str());
-    if (!previous.empty()) {
-        ComReference<IShellItem> folder;
-        if (SUCCEEDED(SHCreateItemFromParsingName(previous.c_str(), nullptr,
-                                                  IID_PPV_ARGS(folder.out())))) {
-            dialog->SetFolder(folder.get());
-        }
-    }
-    if (FAILED(dialog->Show(owner))) return std::nullopt;
-    ComReference<IShellItem> chosen;
-    if (FAILED(dialog->GetResult(chosen.out()))) return std::nullopt;
-    PWSTR path = nullptr;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
-    std::wstring result(path);
-    CoTaskMemFree(path);
-    return result;
+    if (!previous.empty()) StartFileDialogIn(*dialog.get(), previous);
+    return ShowFileDialog(*dialog.get(), owner);
 }
 
 FolderPicker& CurrentPicker() {

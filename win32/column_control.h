@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "column/column_editor.h"
+#include "column/row_place.h"
 #include "listing/line_source.h"
 #include "win32/column_automation.h"
 #include "win32/wrapped_line.h"
@@ -90,11 +91,7 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     // Laid-out lines kept between paints: a few screens' worth.
     static constexpr std::size_t kCachedLayouts = 512;
     /// A row on screen: one of the rows a wrapped line takes.
-    struct ScreenRow {
-        column::TextIndex line = 0;
-        int row = 0;
-        auto operator<=>(const ScreenRow&) const = default;
-    };
+    using ScreenRow = column::RowPlace;
     /// What a scroll bar was last told, so that it is redrawn only when that changes.
     struct BarState {
         int maximum = 0;

@@ -40,25 +40,12 @@ ColumnControl::ScreenRow ColumnControl::rowOf(TextPosition position) const {
 }
 
 bool ColumnControl::nextRow(ScreenRow& row) const {
-    if (row.row + 1 < rowCount(row.line)) {
-        ++row.row;
-    } else if (row.line + 1 < editor_.text().lineCount()) {
-        row = {row.line + 1, 0};
-    } else {
-        return false;
-    }
-    return true;
+    return column::StepToNextRow(row, editor_.text().lineCount(),
+                                 [this](TextIndex line) { return rowCount(line); });
 }
 
 bool ColumnControl::previousRow(ScreenRow& row) const {
-    if (row.row > 0) {
-        --row.row;
-    } else if (row.line > 0) {
-        row = {row.line - 1, rowCount(row.line - 1) - 1};
-    } else {
-        return false;
-    }
-    return true;
+    return column::StepToPreviousRow(row, [this](TextIndex line) { return rowCount(line); });
 }
 
 ColumnControl::ScreenRow ColumnControl::lastTop() const {

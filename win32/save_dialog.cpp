@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win32/com_reference.h"
+#include "win32/file_dialog.h"
 #include "win32/is_directory.h"
 
 namespace kobrana::win32 {
@@ -27,21 +28,8 @@ std::optional<std::wstring> ShowSaveDialog(HWND owner, const SaveDialogRequest& 
     dialog->SetDefaultExtension(L"txt");
     dialog->SetFileName(request.suggestedName.c_str());
     // A documents folder that was never made would leave the dialog nowhere.
-    if (IsDirectory(request.startFolder)) {
-        ComReference<IShellItem> folder;
-        if (SUCCEEDED(SHCreateItemFromParsingName(request.startFolder.c_str(), nullptr,
-                                                  IID_PPV_ARGS(folder.out())))) {
-            dialog->SetFolder(folder.get());
-        }
-    }
-    if (FAILED(dialog->Show(owner))) return std::nullopt;
-    ComReference<IShellItem> chosen;
-    if (FAILED(dialog->GetResult(chosen.out()))) return std::nullopt;
-    PWSTR path = nullptr;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
-    std::wstring result(path);
-    CoTaskMemFree(path);
-    return result;
+    if (IsDirectory(request.startFolder)) StartFileDialogIn(*dialog.get(), request.startFolder);
+    return ShowFileDialog(*dialog.get(), owner);
 }
 
 SaveFilePicker& CurrentPicker() {
