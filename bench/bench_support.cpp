@@ -76,15 +76,21 @@ std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body
         _exit(status);
     }
     close(ends[1]);
+    const std::optional<std::string> output = OutputOfChild(child, ends[0]);
+    if (!output) Fail("the pinned child failed");
+    return *output;
+}
+
+std::optional<std::string> OutputOfChild(pid_t child, int readEnd) {
     std::string output;
     char buffer[4096];
-    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t count; (count = read(readEnd, buffer, sizeof buffer)) > 0;) {
         output.append(buffer, static_cast<std::size_t>(count));
     }
-    close(ends[0]);
+    close(readEnd);
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Fail("the pinned child failed");
+        return std::nullopt;
     }
     return output;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bench/bench_tree.h"
@@ -27,6 +30,9 @@ BenchTree PrepareTree(const std::string& benchRoot, std::size_t files);
 /// Runs `body` in a forked child allowed to run only on the first `cpus` processors this
 /// process may use, and returns the text it returned. The child's output goes to stdout as usual.
 std::string RunOnCpus(std::size_t cpus, const std::function<std::string()>& body);
+/// What `child` wrote into the pipe whose read end is `readEnd`, up to its end, once the child
+/// has exited with status 0; nothing when it failed. The read end is closed.
+std::optional<std::string> OutputOfChild(pid_t child, int readEnd);
 
 /// The process's resident memory now, as the system counts it.
 std::size_t ResidentBytes();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,16 +38,10 @@ PeakMemory MeasureInOneFreshProcess(const std::string& directory, std::size_t fi
         close(ends[0]);
         Fail(std::string("cannot start a fresh process: ") + std::strerror(error));
     }
-    std::string output;
-    char buffer[256];
-    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(ends[0]);
-    int status = 0;
+    const std::optional<std::string> output = OutputOfChild(child, ends[0]);
     PeakMemory memory;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(output.c_str(), "%zu %zu", &memory.beforeBytes, &memory.peakBytes) != 2) {
+    if (!output ||
+        std::sscanf(output->c_str(), "%zu %zu", &memory.beforeBytes, &memory.peakBytes) != 2) {
         Fail("the fresh process measuring " + directory + " failed");
     }
     return memory;

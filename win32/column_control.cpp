@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -67,53 +68,40 @@ bool IsWordUnit(char16_t unit) {
     return IsCharAlphaNumericW(static_cast<wchar_t>(unit)) || unit == u'_';
 }
 
-// The table's keys as Windows calls them.
+// The table's keys as Windows calls them, and as its menus write them where they name one.
+struct WindowsKey {
+    UINT virtualKey;
+    column::Key key;
+    const wchar_t* menuText;
+};
+constexpr WindowsKey kWindowsKeys[] = {
+    {VK_LEFT, column::Key::Left, nullptr},
+    {VK_RIGHT, column::Key::Right, nullptr},
+    {VK_UP, column::Key::Up, nullptr},
+    {VK_DOWN, column::Key::Down, nullptr},
+    {VK_HOME, column::Key::Home, nullptr},
+    {VK_END, column::Key::End, nullptr},
+    {VK_PRIOR, column::Key::PageUp, nullptr},
+    {VK_NEXT, column::Key::PageDown, nullptr},
+    {VK_INSERT, column::Key::Insert, L"Ins"},
+    {VK_DELETE, column::Key::Delete, L"Del"},
+    {VK_BACK, column::Key::Backspace, L"Backspace"},
+    {VK_RETURN, column::Key::Return, nullptr},
+    {'A', column::Key::A, L"A"},
+    {'C', column::Key::C, L"C"},
+    {'F', column::Key::F, L"F"},
+    {'S', column::Key::S, L"S"},
+    {'V', column::Key::V, L"V"},
+    {'X', column::Key::X, L"X"},
+    {'Y', column::Key::Y, L"Y"},
+    {'Z', column::Key::Z, L"Z"},
+};
+
 column::Key KeyOf(UINT virtualKey) {
-    using column::Key;
-    switch (virtualKey) {
-        case VK_LEFT:
-            return Key::Left;
-        case VK_RIGHT:
-            return Key::Right;
-        case VK_UP:
-            return Key::Up;
-        case VK_DOWN:
-            return Key::Down;
-        case VK_HOME:
-            return Key::Home;
-        case VK_END:
-            return Key::End;
-        case VK_PRIOR:
-            return Key::PageUp;
-        case VK_NEXT:
-            return Key::PageDown;
-        case VK_INSERT:
-            return Key::Insert;
-        case VK_DELETE:
-            return Key::Delete;
-        case VK_BACK:
-            return Key::Backspace;
-        case VK_RETURN:
-            return Key::Return;
-        case 'A':
-            return Key::A;
-        case 'C':
-            return Key::C;
-        case 'F':
-            return Key::F;
-        case 'S':
-            return Key::S;
-        case 'V':
-            return Key::V;
-        case 'X':
-            return Key::X;
-        case 'Y':
-            return Key::Y;
-        case 'Z':
-            return Key::Z;
-        default:
-            return Key::Other;
+    for (const WindowsKey& known : kWindowsKeys) {
+        if (known.virtualKey == virtualKey) return known.key;
     }
+    return column::Key::Other;
 }
 
 column::KeyModifiers HeldModifiers() {
@@ -128,37 +116,16 @@ column::KeyModifiers HeldModifiers() {
 
 // A shortcut as Windows menus write it: "Ctrl+Z".
 std::wstring ShortcutText(const column::KeyChord& chord) {
-    using column::Key;
+    const auto named = std::find_if(std::begin(kWindowsKeys), std::end(kWindowsKeys),
+                                    [&chord](const WindowsKey& known) {
+                                        return known.key == chord.key && known.menuText != nullptr;
+                                    });
+    if (named == std::end(kWindowsKeys)) return {};
     std::wstring text;
     if ((chord.modifiers & column::kControl) != 0) text += L"Ctrl+";
     if ((chord.modifiers & column::kShift) != 0) text += L"Shift+";
     if ((chord.modifiers & column::kAlt) != 0) text += L"Alt+";
-    switch (chord.key) {
-        case Key::Delete:
-            return text + L"Del";
-        case Key::Insert:
-            return text + L"Ins";
-        case Key::Backspace:
-            return text + L"Backspace";
-        case Key::A:
-            return text + L"A";
-        case Key::C:
-            return text + L"C";
-        case Key::F:
-            return text + L"F";
-        case Key::S:
-            return text + L"S";
-        case Key::V:
-            return text + L"V";
-        case Key::X:
-            return text + L"X";
-        case Key::Y:
-            return text + L"Y";
-        case Key::Z:
-            return text + L"Z";
-        default:
-            return {};
-    }
+    return text + named->menuText;
 }
 
 }  // namespace
@@ -465,9 +432,8 @@ void ColumnControl::scrollHorizontally(WORD request) {
 
 std::pair<TextIndex, TextIndex> ColumnControl::linesInView() const {
     TextIndex pastLast = top_.line;
-    forEachVisibleRow([&pastLast](ScreenRow row, const WrappedLine&, int) {
-        pastLast = row.line + 1;
-    });
+    forEachVisibleRow(
+        [&pastLast](ScreenRow row, const WrappedLine&, int) { pastLast = row.line + 1; });
     return {top_.line, std::max(pastLast, top_.line + 1)};
 }
 
@@ -496,8 +462,8 @@ TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step)
     const std::u16string text = editor_.text().line(line);
     const auto size = static_cast<TextIndex>(text.size());
     if (step == Step::Character) {
-        const bool pair = column + 1 < size && IsHighSurrogate(text[column]) &&
-                          IsLowSurrogate(text[column + 1]);
+        const bool pair =
+            column + 1 < size && IsHighSurrogate(text[column]) && IsLowSurrogate(text[column + 1]);
         return std::min(size, column + (pair ? 2 : 1));
     }
     // On to the start of the next word, past the blanks after this one.
@@ -509,8 +475,8 @@ TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step)
 TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step step) const {
     const std::u16string text = editor_.text().line(line);
     if (step == Step::Character) {
-        const bool pair = column >= 2 && IsLowSurrogate(text[column - 1]) &&
-                          IsHighSurrogate(text[column - 2]);
+        const bool pair =
+            column >= 2 && IsLowSurrogate(text[column - 1]) && IsHighSurrogate(text[column - 2]);
         return std::max<TextIndex>(0, column - (pair ? 2 : 1));
     }
     while (column > 0 && !IsWordUnit(text[column - 1])) --column;
