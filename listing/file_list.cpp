@@ -20,7 +20,7 @@ void FileList::append(std::string_view directory, std::string_view name) {
             return;
         }
     }
-    runs_.push_back({size_, span, 1, lastAppendedDirectory_, kOwnTexts});
+    runs_.push_back({size_, kOwnTexts, span, 1, lastAppendedDirectory_});
     ++size_;
 }
 
@@ -38,7 +38,7 @@ void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> name
                          std::uint32_t store) {
     if (names.empty()) return;
     runs_.push_back(
-        {size_, names.data(), static_cast<std::uint32_t>(names.size()), directory, store});
+        {size_, store, names.data(), static_cast<std::uint32_t>(names.size()), directory});
     size_ += names.size();
 }
 
@@ -50,8 +50,8 @@ void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first,
     stores.clear();
     adoptedSpans_.insert(adoptedSpans_.end(), std::make_move_iterator(spans.begin()),
                          std::make_move_iterator(spans.end()));
-    for (auto run = runs_.rbegin(); run != runs_.rend() && run->first >= first; ++run) {
-        run->store += shift;
+    for (std::size_t run = runs_.size(); run-- > 0 && runs_[run].first >= first;) {
+        runs_[run].store += shift;
     }
 }
 
@@ -63,14 +63,19 @@ void FileList::truncate(std::size_t size) {
     size_ = std::min(size_, size);
 }
 
-std::vector<FileList::Run>::const_iterator FileList::runAt(std::size_t index) const {
-    return std::prev(
-        std::upper_bound(runs_.begin(), runs_.end(), index,
-                         [](std::size_t at, const Run& run) { return at < run.first; }));
+std::size_t FileList::runAt(std::size_t index) const {
+    // The last run whose first path is at or before `index`.
+    std::size_t low = 0;
+    std::size_t high = runs_.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (runs_[middle].first <= index ? low : high) = middle;
+    }
+    return low;
 }
 
 std::string FileList::path(std::size_t index) const {
-    const auto run = runAt(index);
+    const Run* run = &runs_[runAt(index)];
     DirectoryPath directoryPath(*this);
     directoryPath.moveTo(run->directory);
     std::string whole = std::move(directoryPath.text());

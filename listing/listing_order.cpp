@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "block_array.h"
 #include "identity_table.h"
 #include "path_syntax.h"
 
@@ -17,13 +18,13 @@ constexpr std::uint32_t kNotListed = UINT32_MAX;
 
 // A directory being listed, at one place of the listing; small, as a deep tree holds many.
 struct Place {
-    const DirectoryNode& entry;  // its name is unused for the chosen directory
+    const DirectoryNode* entry;  // its name is unused for the chosen directory
     bool throughLink;            // this place, or one above it, was reached through a link
     std::uint32_t nextSubdirectory = 0;
     std::uint32_t filesListed = 0;
     std::uint32_t listedDirectory = kNotListed;  // kept in the list once, for all its runs
 
-    const DirectoryNode& contents() const { return entry.contents(); }
+    const DirectoryNode& contents() const { return entry->contents(); }
 };
 
 class ListingOrder {
@@ -40,7 +41,7 @@ class ListingOrder {
     std::uint32_t listedDirectory(std::size_t placeIndex);
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
     void enter(const DirectoryNode& entry, bool throughLink) {
-        places_.push_back({entry, throughLink});
+        places_.push_back({&entry, throughLink});
         onDescent_.insert(entry.contents());
     }
     void leave() {
@@ -52,7 +53,7 @@ class ListingOrder {
     FileList& list_;
     const std::function<bool()>& keepGoing_;
     const std::function<bool(const DirectoryNode&)>& awaitRead_;
-    std::vector<Place> places_;
+    BlockArray<Place> places_;
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
     // The contents of places_, each there once, as a directory is never entered below itself.
@@ -96,7 +97,7 @@ std::uint32_t ListingOrder::listedDirectory(std::size_t placeIndex) {
         places_[first].listedDirectory = list_.addDirectory(base_);
     }
     for (std::size_t at = first + 1; at <= placeIndex; ++at) {
-        nameWithSeparator_.assign(places_[at].entry.shownName());
+        nameWithSeparator_.assign(places_[at].entry->shownName());
         nameWithSeparator_.push_back(kPathSeparator);
         places_[at].listedDirectory =
             list_.addSubdirectory(places_[at - 1].listedDirectory, nameWithSeparator_);
