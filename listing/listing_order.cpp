@@ -73,10 +73,8 @@ bool ListingOrder::append(const DirectoryNode& root) {
             leave();
             continue;
         }
-        const DirectoryNode::Subdirectory& entry =
-            contents.subdirectories()[place.nextSubdirectory++];
-        listFiles(places_.size() - 1, entry.filesBefore);
-        const DirectoryNode& child = *entry.node;
+        const DirectoryNode& child = contents.subdirectories()[place.nextSubdirectory++];
+        listFiles(places_.size() - 1, child.filesBefore);
         if (!isRead(child)) return false;
         if (child.state == State::Unreadable || child.state == State::Unopened ||
             onDescent_.contains(child.contents().identity))
