@@ -1,5 +1,6 @@
 #include "file_list.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace kobrana {
@@ -25,12 +26,12 @@ void FileList::append(std::string_view directory, std::string_view name) {
 }
 
 std::uint32_t FileList::addDirectory(std::string_view directory) {
-    directories_.push_back({kNoParent, 0, texts_.store(directory)});
+    directories_.push_back({kNoParent, texts_.store(directory)});
     return static_cast<std::uint32_t>(directories_.size() - 1);
 }
 
 std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view name) {
-    directories_.push_back({parent, directories_[parent].depth + 1, texts_.store(name)});
+    directories_.push_back({parent, texts_.store(name)});
     return static_cast<std::uint32_t>(directories_.size() - 1);
 }
 
@@ -86,19 +87,17 @@ std::string FileList::path(std::size_t index) const {
 void FileList::DirectoryPath::moveTo(std::uint32_t directory) {
     // Climbs from `directory` to the first directory already on the path, then cuts the path
     // back to it and adds the names below it.
+    // A directory is always added after its parent, so the path's directories are in order.
     below_.clear();
-    std::uint32_t at = directory;
-    for (;;) {
-        const Directory& level = list_.directories_[at];
-        if (level.depth < directories_.size() && directories_[level.depth] == at) break;
-        below_.push_back(at);
-        if (level.parent == kNoParent) {
-            at = kNoParent;
+    std::size_t kept = 0;
+    for (std::uint32_t at = directory; at != kNoParent; at = list_.directories_[at].parent) {
+        const auto onPath = std::lower_bound(directories_.begin(), directories_.end(), at);
+        if (onPath != directories_.end() && *onPath == at) {
+            kept = static_cast<std::size_t>(onPath - directories_.begin()) + 1;
             break;
         }
-        at = level.parent;
+        below_.push_back(at);
     }
-    const std::size_t kept = at == kNoParent ? 0 : list_.directories_[at].depth + 1;
     directories_.resize(kept);
     lengths_.resize(kept);
     text_.resize(length());

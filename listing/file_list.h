@@ -74,7 +74,6 @@ class FileList {
     };
     struct Directory {
         std::uint32_t parent;  // kNoParent when `name` is the whole path
-        std::uint32_t depth;   // 0 for a whole path
         TextSpan name;
     };
     // The path of the directory whose files are being visited, grown and cut back as the walk
