@@ -4,8 +4,11 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +50,26 @@ PeakMemory MeasureInOneFreshProcess(const std::string& directory, std::size_t fi
     return memory;
 }
 
+// Touches every page of the program's and its libraries' mappings, so that the code the listing
+// runs for the first time is resident before it starts: those pages are the program's, shared
+// with the page cache, and would otherwise count as the memory of whatever listing ran first.
+void MapInFileMappings() {
+    std::ifstream maps("/proc/self/maps");
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, path;
+        fields >> range >> permissions >> offset >> device >> inode >> path;
+        if (path.empty() || path.front() != '/' || permissions.front() != 'r') continue;
+        const std::size_t dash = range.find('-');
+        const auto start = std::stoull(range.substr(0, dash), nullptr, 16);
+        const auto end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        for (std::uintptr_t at = start; at < end; at += page) {
+            static_cast<void>(*reinterpret_cast<const volatile char*>(at));
+        }
+    }
+}
+
 }  // namespace
 
 PeakMemory MeasureCorePeakInFreshProcesses(const std::string& directory, std::size_t files) {
@@ -64,6 +87,7 @@ bool AnswerPeakRequest(int argc, char** argv) {
     if (argc != 4 || argv[1] != kPeakRequest) return false;
     const std::string directory = argv[2];
     const std::size_t files = std::stoul(argv[3]);
+    MapInFileMappings();
     const PeakMemory memory = MeasurePeak([&] { RunCore(directory, files); });
     std::printf("%zu %zu\n", memory.beforeBytes, memory.peakBytes);
     return true;

@@ -10,7 +10,8 @@ namespace kobrana::bench {
 /// The peak resident memory of the core's first listing of `directory` in a fresh process of this
 /// program: all that the listing makes the process take, its threads' stacks included, and
 /// nothing that earlier runs of the benchmark left behind for it to reuse or to give back. The
-/// median of a few such processes.
+/// program's code is mapped in first: its pages are not the listing's. The median of a few such
+/// processes.
 PeakMemory MeasureCorePeakInFreshProcesses(const std::string& directory, std::size_t files);
 
 /// In a process started by MeasureCorePeakInFreshProcesses, measures and prints its figures, and

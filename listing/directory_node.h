@@ -24,12 +24,6 @@ struct DirectoryNode {
         Abandoned,      ///< the scan was stopped while reading it
     };
 
-    /// A subdirectory entry in the directory's listing order.
-    struct Subdirectory {
-        std::uint32_t filesBefore;  ///< how many of the directory's files sort before it
-        DirectoryNode* node;
-    };
-
     // A tree can hold about one directory a file, so the fields are packed and the rare ones
     // share room with others.
     const DirectoryNode* parent = nullptr;  ///< null for the chosen directory
@@ -41,16 +35,21 @@ struct DirectoryNode {
         const TextSpan* fileNames = nullptr;  ///< the matching files' names, fileCount of them
         const DirectoryNode* readAs;          ///< with ReadElsewhere, which has no files of its own
     };
-    const Subdirectory* firstSubdirectory = nullptr;
+    // The subdirectories in the directory's listing order, side by side, so that no list of
+    // them is kept apart.
+    DirectoryNode* firstSubdirectory = nullptr;
     std::uint32_t subdirectoryCount = 0;
-    std::uint32_t rawLength = 0;
+    std::uint32_t fileCount = 0;
+    std::uint32_t filesBefore = 0;  ///< how many of the parent's files sort before this entry
     std::uint32_t shownLength = 0;
     std::uint32_t store = 0;  ///< the store of the reading that holds the names
-    std::uint32_t fileCount = 0;
+    // A directory entry's record has a 16-bit length on Linux, and a Windows name is at most 255
+    // UTF-16 units, so no name met is longer.
+    std::uint16_t rawLength = 0;
     std::atomic<State> state = State::Waiting;
-    bool throughLink = false;  ///< the entry is a link
-    bool viaLink = false;      ///< the entry, or one above it, is a link
-    bool shownApart = false;   ///< the shown name follows the raw one rather than being it
+    bool throughLink : 1 = false;  ///< the entry is a link
+    bool viaLink : 1 = false;      ///< the entry, or one above it, is a link
+    bool shownApart : 1 = false;   ///< the shown name follows the raw one rather than being it
 
     /// The entry's name in the file system's bytes, to open it by.
     std::string_view rawName() const { return {names, rawLength}; }
@@ -59,10 +58,10 @@ struct DirectoryNode {
         return {shownApart ? names + rawLength + 1 : names, shownLength};
     }
 
-    std::span<const Subdirectory> subdirectories() const {
+    std::span<DirectoryNode> subdirectories() const {
         return {firstSubdirectory, subdirectoryCount};
     }
-    void setSubdirectories(std::span<const Subdirectory> subdirectories) {
+    void setSubdirectories(std::span<DirectoryNode> subdirectories) {
         firstSubdirectory = subdirectories.data();
         subdirectoryCount = static_cast<std::uint32_t>(subdirectories.size());
     }

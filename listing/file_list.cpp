@@ -1,5 +1,6 @@
 #include "file_list.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace kobrana {
@@ -20,17 +21,17 @@ void FileList::append(std::string_view directory, std::string_view name) {
             return;
         }
     }
-    runs_.push_back({size_, span, 1, lastAppendedDirectory_, kOwnTexts});
+    runs_.push_back({size_, kOwnTexts, span, 1, lastAppendedDirectory_});
     ++size_;
 }
 
 std::uint32_t FileList::addDirectory(std::string_view directory) {
-    directories_.push_back({kNoParent, 0, texts_.store(directory)});
+    directories_.push_back({kNoParent, texts_.store(directory)});
     return static_cast<std::uint32_t>(directories_.size() - 1);
 }
 
 std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view name) {
-    directories_.push_back({parent, directories_[parent].depth + 1, texts_.store(name)});
+    directories_.push_back({parent, texts_.store(name)});
     return static_cast<std::uint32_t>(directories_.size() - 1);
 }
 
@@ -38,7 +39,7 @@ void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> name
                          std::uint32_t store) {
     if (names.empty()) return;
     runs_.push_back(
-        {size_, names.data(), static_cast<std::uint32_t>(names.size()), directory, store});
+        {size_, store, names.data(), static_cast<std::uint32_t>(names.size()), directory});
     size_ += names.size();
 }
 
@@ -50,8 +51,8 @@ void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first,
     stores.clear();
     adoptedSpans_.insert(adoptedSpans_.end(), std::make_move_iterator(spans.begin()),
                          std::make_move_iterator(spans.end()));
-    for (auto run = runs_.rbegin(); run != runs_.rend() && run->first >= first; ++run) {
-        run->store += shift;
+    for (std::size_t run = runs_.size(); run-- > 0 && runs_[run].first >= first;) {
+        runs_[run].store += shift;
     }
 }
 
@@ -63,14 +64,19 @@ void FileList::truncate(std::size_t size) {
     size_ = std::min(size_, size);
 }
 
-std::vector<FileList::Run>::const_iterator FileList::runAt(std::size_t index) const {
-    return std::prev(
-        std::upper_bound(runs_.begin(), runs_.end(), index,
-                         [](std::size_t at, const Run& run) { return at < run.first; }));
+std::size_t FileList::runAt(std::size_t index) const {
+    // The last run whose first path is at or before `index`.
+    std::size_t low = 0;
+    std::size_t high = runs_.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (runs_[middle].first <= index ? low : high) = middle;
+    }
+    return low;
 }
 
 std::string FileList::path(std::size_t index) const {
-    const auto run = runAt(index);
+    const Run* run = &runs_[runAt(index)];
     DirectoryPath directoryPath(*this);
     directoryPath.moveTo(run->directory);
     std::string whole = std::move(directoryPath.text());
@@ -81,19 +87,17 @@ std::string FileList::path(std::size_t index) const {
 void FileList::DirectoryPath::moveTo(std::uint32_t directory) {
     // Climbs from `directory` to the first directory already on the path, then cuts the path
     // back to it and adds the names below it.
+    // A directory is always added after its parent, so the path's directories are in order.
     below_.clear();
-    std::uint32_t at = directory;
-    for (;;) {
-        const Directory& level = list_.directories_[at];
-        if (level.depth < directories_.size() && directories_[level.depth] == at) break;
-        below_.push_back(at);
-        if (level.parent == kNoParent) {
-            at = kNoParent;
+    std::size_t kept = 0;
+    for (std::uint32_t at = directory; at != kNoParent; at = list_.directories_[at].parent) {
+        const auto onPath = std::lower_bound(directories_.begin(), directories_.end(), at);
+        if (onPath != directories_.end() && *onPath == at) {
+            kept = static_cast<std::size_t>(onPath - directories_.begin()) + 1;
             break;
         }
-        at = level.parent;
+        below_.push_back(at);
     }
-    const std::size_t kept = at == kNoParent ? 0 : list_.directories_[at].depth + 1;
     directories_.resize(kept);
     lengths_.resize(kept);
     text_.resize(length());

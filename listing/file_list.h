@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "block_array.h"
 #include "stable_blocks.h"
 #include "text_store.h"
 
@@ -62,16 +63,17 @@ class FileList {
     static constexpr std::uint32_t kNoParent = UINT32_MAX;
     static constexpr std::uint32_t kOwnTexts = 0;  // the store of what the list copied itself
 
+    // A tree can hold about one run a file, so a run is packed into 24 bytes: no list reaches
+    // 2^40 paths or 2^24 stores.
     struct Run {
-        std::size_t first;  // the index of its first path
+        std::uint64_t first : 40;  // the index of its first path
+        std::uint64_t store : 24;  // kOwnTexts, or one more than its index into adoptedStores_
         const TextSpan* names;
         std::uint32_t count;
         std::uint32_t directory;  // index into directories_
-        std::uint32_t store;      // kOwnTexts, or one more than its index into adoptedStores_
     };
     struct Directory {
         std::uint32_t parent;  // kNoParent when `name` is the whole path
-        std::uint32_t depth;   // 0 for a whole path
         TextSpan name;
     };
     // The path of the directory whose files are being visited, grown and cut back as the walk
@@ -95,15 +97,15 @@ class FileList {
     const TextStore& storeOf(const Run& run) const {
         return run.store == kOwnTexts ? texts_ : adoptedStores_[run.store - 1];
     }
-    /// The run holding the path at `index`, which must be below size().
-    std::vector<Run>::const_iterator runAt(std::size_t index) const;
+    /// The index of the run holding the path at `index`, which must be below size().
+    std::size_t runAt(std::size_t index) const;
 
     TextStore texts_;
     StableBlocks<TextSpan> ownSpans_;
     std::vector<TextStore> adoptedStores_;
     std::vector<StableBlocks<TextSpan>> adoptedSpans_;
-    std::vector<Directory> directories_;
-    std::vector<Run> runs_;
+    BlockArray<Directory> directories_;
+    BlockArray<Run> runs_;
     std::size_t size_ = 0;
     std::uint32_t lastAppendedDirectory_ = kNoParent;  // the whole path append() added last
 };
@@ -113,7 +115,8 @@ void FileList::forEachPath(std::size_t first, std::size_t last, Visit&& visit) c
     if (first >= last) return;
     DirectoryPath directoryPath(*this);
     std::uint32_t directory = kNoParent;
-    for (auto run = runAt(first); first < last; ++run) {
+    for (std::size_t runIndex = runAt(first); first < last; ++runIndex) {
+        const Run* run = &runs_[runIndex];
         if (run->directory != directory) {
             directory = run->directory;
             directoryPath.moveTo(directory);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "block_array.h"
 #include "identity_table.h"
 #include "path_syntax.h"
 
@@ -15,15 +16,14 @@ constexpr std::size_t kStepsBetweenLooks = 64;
 
 constexpr std::uint32_t kNotListed = UINT32_MAX;
 
-// A directory being listed, at one place of the listing; small, as a deep tree holds many.
+// A directory being listed, at one place of the listing; small, as a deep tree holds many. How
+// far a place below the last one has got follows from the entry the next place was entered by.
 struct Place {
-    const DirectoryNode& entry;  // its name is unused for the chosen directory
-    bool throughLink;            // this place, or one above it, was reached through a link
-    std::uint32_t nextSubdirectory = 0;
-    std::uint32_t filesListed = 0;
+    const DirectoryNode* entry;                  // its name is unused for the chosen directory
     std::uint32_t listedDirectory = kNotListed;  // kept in the list once, for all its runs
+    bool throughLink;  // this place, or one above it, was reached through a link
 
-    const DirectoryNode& contents() const { return entry.contents(); }
+    const DirectoryNode& contents() const { return entry->contents(); }
 };
 
 class ListingOrder {
@@ -36,23 +36,34 @@ class ListingOrder {
 
   private:
     bool isRead(const DirectoryNode& node);
-    void listFiles(std::size_t placeIndex, std::uint32_t until);
+    void listFiles(std::uint32_t until);
     std::uint32_t listedDirectory(std::size_t placeIndex);
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
     void enter(const DirectoryNode& entry, bool throughLink) {
-        places_.push_back({entry, throughLink});
+        places_.push_back({&entry, kNotListed, throughLink});
         onDescent_.insert(entry.contents());
+        nextSubdirectory_ = 0;
+        filesListed_ = 0;
     }
     void leave() {
-        onDescent_.erase(places_.back().contents().identity);
+        const DirectoryNode& left = *places_.back().entry;
+        onDescent_.erase(left.contents().identity);
         places_.pop_back();
+        if (places_.empty()) return;
+        // The place now last goes on after the subdirectory it had entered.
+        const DirectoryNode* siblings = places_.back().contents().subdirectories().data();
+        nextSubdirectory_ = static_cast<std::uint32_t>(&left - siblings) + 1;
+        filesListed_ = left.filesBefore;
     }
 
     const std::string& base_;
     FileList& list_;
     const std::function<bool()>& keepGoing_;
     const std::function<bool(const DirectoryNode&)>& awaitRead_;
-    std::vector<Place> places_;
+    BlockArray<Place> places_;
+    // How far the last place has got.
+    std::uint32_t nextSubdirectory_ = 0;
+    std::uint32_t filesListed_ = 0;
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
     // The contents of places_, each there once, as a directory is never entered below itself.
@@ -65,17 +76,15 @@ bool ListingOrder::append(const DirectoryNode& root) {
     enter(root, false);
     while (!places_.empty()) {
         if (!keepsGoing()) return false;
-        Place& place = places_.back();
+        const Place& place = places_.back();
         const DirectoryNode& contents = place.contents();
-        if (place.nextSubdirectory == contents.subdirectories().size()) {
-            listFiles(places_.size() - 1, contents.fileCount);
+        if (nextSubdirectory_ == contents.subdirectories().size()) {
+            listFiles(contents.fileCount);
             leave();
             continue;
         }
-        const DirectoryNode::Subdirectory& entry =
-            contents.subdirectories()[place.nextSubdirectory++];
-        listFiles(places_.size() - 1, entry.filesBefore);
-        const DirectoryNode& child = *entry.node;
+        const DirectoryNode& child = contents.subdirectories()[nextSubdirectory_++];
+        listFiles(child.filesBefore);
         if (!isRead(child)) return false;
         if (child.state == State::Unreadable || child.state == State::Unopened ||
             onDescent_.contains(child.contents().identity))
@@ -96,7 +105,7 @@ std::uint32_t ListingOrder::listedDirectory(std::size_t placeIndex) {
         places_[first].listedDirectory = list_.addDirectory(base_);
     }
     for (std::size_t at = first + 1; at <= placeIndex; ++at) {
-        nameWithSeparator_.assign(places_[at].entry.shownName());
+        nameWithSeparator_.assign(places_[at].entry->shownName());
         nameWithSeparator_.push_back(kPathSeparator);
         places_[at].listedDirectory =
             list_.addSubdirectory(places_[at - 1].listedDirectory, nameWithSeparator_);
@@ -112,15 +121,14 @@ bool ListingOrder::isRead(const DirectoryNode& node) {
     return state != State::Waiting && state != State::Abandoned;
 }
 
-void ListingOrder::listFiles(std::size_t placeIndex, std::uint32_t until) {
-    Place& place = places_[placeIndex];
-    if (until == place.filesListed) return;
-    const DirectoryNode& contents = place.contents();
-    const std::uint32_t directory = listedDirectory(placeIndex);
-    list_.appendRun(directory,
-                    std::span(contents.fileNames + place.filesListed, until - place.filesListed),
+// Lists the last place's files up to `until`.
+void ListingOrder::listFiles(std::uint32_t until) {
+    if (until == filesListed_) return;
+    const DirectoryNode& contents = places_.back().contents();
+    const std::uint32_t directory = listedDirectory(places_.size() - 1);
+    list_.appendRun(directory, std::span(contents.fileNames + filesListed_, until - filesListed_),
                     contents.store);
-    place.filesListed = until;
+    filesListed_ = until;
 }
 
 }  // namespace

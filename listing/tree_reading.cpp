@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -76,7 +75,12 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 }
 
 using SharedDirectory = std::shared_ptr<const OpenDirectory>;
-using Subdirectory = DirectoryNode::Subdirectory;
+
+// A subdirectory entry of the directory being read, to become a node once all are known.
+struct AcceptedSubdirectory {
+    std::uint32_t index;  // in the directory's entries
+    std::uint32_t filesBefore;
+};
 
 // A directory kept open for its subdirectories waiting in the pool, and how many of them are
 // still to be opened from it.
@@ -121,9 +125,8 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
 struct TreeReading::State {
     // On cache lines of its own, so that workers never contend for one.
     struct alignas(64) Worker {
-        std::deque<DirectoryNode> nodes;  // the children of the directories it read
-        StableBlocks<Subdirectory> subdirectoryBlocks;
-        std::vector<Subdirectory> subdirectories;  // of the directory being read
+        StableBlocks<DirectoryNode> nodes;  // the children of the directories it read
+        std::vector<AcceptedSubdirectory> subdirectories;  // of the directory being read
         StableBlocks<char> subdirectoryNames;
         std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
@@ -145,8 +148,8 @@ struct TreeReading::State {
     void readChain(std::size_t worker, DirectoryNode* node);
     DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
     void collect(Worker& self, DirectoryNode& node);
-    void acceptSubdirectory(Worker& self, const DirectoryNode& node, std::size_t index,
-                            std::uint32_t filesBefore);
+    void acceptSubdirectory(Worker& self, std::size_t index, std::uint32_t filesBefore);
+    void addSubdirectories(Worker& self, DirectoryNode& node);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
     SharedDirectory openWaiting(DirectoryNode& node);
     Anchor anchorFor(const DirectoryNode& node);
@@ -367,7 +370,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     node.state = NodeState::Read;
 
     if (node.subdirectories().empty()) return nullptr;
-    DirectoryNode& first = *node.subdirectories().front().node;
+    DirectoryNode& first = node.subdirectories().front();
     std::optional<OpenDirectory> opened = reading->openBelow(std::string(first.rawName()));
     if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::NoHandlesLeft) {
         addWaiting(node, 0, reading);
@@ -388,8 +391,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
         if (self.entries.kind(index) != EntryKind::File) {
             if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
-                acceptSubdirectory(self, node, index,
-                                   static_cast<std::uint32_t>(self.files.size()));
+                acceptSubdirectory(self, index, static_cast<std::uint32_t>(self.files.size()));
             }
             continue;
         }
@@ -400,35 +402,49 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.store = static_cast<std::uint32_t>(&self - workers_.data());
     node.fileNames = nameSpans_[node.store].keep(self.files).data();
     node.fileCount = static_cast<std::uint32_t>(self.files.size());
-    node.setSubdirectories(self.subdirectoryBlocks.keep(self.subdirectories));
+    addSubdirectories(self, node);
 }
 
-// The one place where a subdirectory entry becomes a directory to read.
-void TreeReading::State::acceptSubdirectory(Worker& self, const DirectoryNode& node,
-                                            std::size_t index, std::uint32_t filesBefore) {
-    DirectoryNode& child = self.nodes.emplace_back();
-    child.parent = &node;
-    const std::string_view rawName = self.entries.rawName(index);
-    const std::string_view shownName = self.entries.shownName(index);
-    child.shownApart = shownName != rawName;
-    char* names =
-        self.subdirectoryNames.room(rawName.size() + 1 + (child.shownApart ? shownName.size() : 0));
-    std::copy(rawName.begin(), rawName.end(), names);
-    names[rawName.size()] = '\0';
-    if (child.shownApart) std::copy(shownName.begin(), shownName.end(), names + rawName.size() + 1);
-    child.names = names;
-    child.rawLength = static_cast<std::uint32_t>(rawName.size());
-    child.shownLength = static_cast<std::uint32_t>(shownName.size());
-    child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
-    child.viaLink = node.viaLink || child.throughLink;
-    self.subdirectories.push_back({filesBefore, &child});
+void TreeReading::State::acceptSubdirectory(Worker& self, std::size_t index,
+                                            std::uint32_t filesBefore) {
+    self.subdirectories.push_back({static_cast<std::uint32_t>(index), filesBefore});
+}
+
+// The one place where subdirectory entries become directories to read: side by side, in the
+// directory's order.
+void TreeReading::State::addSubdirectories(Worker& self, DirectoryNode& node) {
+    if (self.subdirectories.empty()) return;
+    const std::span<DirectoryNode> children(self.nodes.room(self.subdirectories.size()),
+                                            self.subdirectories.size());
+    for (std::size_t at = 0; at < children.size(); ++at) {
+        const auto [index, filesBefore] = self.subdirectories[at];
+        DirectoryNode& child = children[at];
+        child.parent = &node;
+        child.filesBefore = filesBefore;
+        const std::string_view rawName = self.entries.rawName(index);
+        const std::string_view shownName = self.entries.shownName(index);
+        child.shownApart = shownName != rawName;
+        char* names = self.subdirectoryNames.room(rawName.size() + 1 +
+                                                  (child.shownApart ? shownName.size() : 0));
+        std::copy(rawName.begin(), rawName.end(), names);
+        names[rawName.size()] = '\0';
+        if (child.shownApart) {
+            std::copy(shownName.begin(), shownName.end(), names + rawName.size() + 1);
+        }
+        child.names = names;
+        child.rawLength = static_cast<std::uint16_t>(rawName.size());
+        child.shownLength = static_cast<std::uint32_t>(shownName.size());
+        child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
+        child.viaLink = node.viaLink || child.throughLink;
+    }
+    node.setSubdirectories(children);
 }
 
 // Keeps `directory` open, while descriptors allow, for the subdirectories from `first` on, and
 // puts them in the pool.
 void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
                                     const SharedDirectory& directory) {
-    const std::span<const Subdirectory> subdirectories = node.subdirectories();
+    const std::span<DirectoryNode> subdirectories = node.subdirectories();
     if (first >= subdirectories.size()) return;
     {
         std::lock_guard lock(handlesMutex_);
@@ -443,7 +459,7 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
         std::lock_guard lock(mutex_);
         // Last in, first out: the earliest subdirectory is taken first.
         for (std::size_t index = subdirectories.size(); index-- > first;) {
-            waiting_.push_back(subdirectories[index].node);
+            waiting_.push_back(&subdirectories[index]);
         }
         // The worker that adds them comes back for one soon, so a chain of directories stays
         // on one thread rather than waking another at each level.

@@ -199,6 +199,10 @@ TEST(FileList, DeepDirectoriesGiveWholePaths) {
         if (!whole) ADD_FAILURE() << "path at depth " << depth;
     });
     EXPECT_EQ(depth, 10000u);
+    // Paths asked for one by one, from runs in many storage blocks.
+    for (const std::size_t index : {0, 169, 170, 171, 4095, 9998}) {
+        EXPECT_EQ(list.path(index).size(), 1 + (index + 1) * name.size() + 1) << index;
+    }
     const std::string deepest = list.path(9999);
     EXPECT_EQ(deepest.size(), 1 + 10000 * name.size() + 1);
     EXPECT_EQ(deepest.substr(deepest.size() - name.size() - 1), name + "f");

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,27 +19,28 @@ namespace {
 const std::string kSeparator(1, kPathSeparator);
 const std::string kBase = "chosen" + kSeparator;
 
-// A tree of directories put together by hand, as the workers leave it once all are read.
+// A tree of directories put together by hand, then laid out as the workers leave it once all
+// are read: each directory's subdirectories side by side.
 class ReadTree {
   public:
     struct Directory {
-        DirectoryNode node;
         std::string name;
-        std::vector<DirectoryNode::Subdirectory> subdirectories;
+        std::uint64_t inode;
+        bool throughLink = false;
+        std::uint32_t filesBefore = 0;
+        std::vector<Directory*> subdirectories;
         std::vector<TextSpan> files;
     };
 
-    ReadTree() { add(nullptr, "", kRootInode); }
+    ReadTree() { directories_.push_back({"", kRootInode}); }
 
     Directory& root() { return directories_.front(); }
     // A subdirectory `name` of `parent` that sorts after the files it holds so far.
     Directory& directory(Directory& parent, const std::string& name, std::uint64_t inode,
                          bool throughLink = false) {
-        Directory& child = add(&parent, name, inode);
-        child.node.throughLink = throughLink;
-        child.node.viaLink = parent.node.viaLink || throughLink;
-        parent.subdirectories.push_back(
-            {static_cast<std::uint32_t>(parent.files.size()), &child.node});
+        Directory& child = directories_.emplace_back(
+            Directory{name, inode, throughLink, static_cast<std::uint32_t>(parent.files.size())});
+        parent.subdirectories.push_back(&child);
         return child;
     }
     void file(Directory& directory, std::string_view name) {
@@ -47,10 +50,10 @@ class ReadTree {
     // The paths listed, in order; `complete` says what the listing returned.
     std::vector<std::string> list(const std::function<bool(const FileList&)>& keepGoing,
                                   bool& complete) {
-        for (Directory& directory : directories_) publish(directory);
+        DirectoryNode chosen;
+        publish(root(), chosen);
         FileList list;
-        complete =
-            AppendInListingOrder(root().node, kBase, list, [&] { return keepGoing(list); }, {});
+        complete = AppendInListingOrder(chosen, kBase, list, [&] { return keepGoing(list); }, {});
         std::vector<TextStore> stores(1);
         stores[0] = std::move(names_);
         list.adoptStores(stores, 0);
@@ -62,24 +65,31 @@ class ReadTree {
     static constexpr std::uint64_t kRootInode = 1;
 
   private:
-    Directory& add(const Directory* parent, const std::string& name, std::uint64_t inode) {
-        Directory& directory = directories_.emplace_back();
-        directory.node.parent = parent != nullptr ? &parent->node : nullptr;
-        directory.name = name;
-        directory.node.identity = {1, inode};
-        return directory;
-    }
-    static void publish(Directory& directory) {
-        DirectoryNode& node = directory.node;
+    void publish(const Directory& directory, DirectoryNode& node) {
         node.names = directory.name.c_str();
-        node.rawLength = node.shownLength = static_cast<std::uint32_t>(directory.name.size());
+        node.rawLength = static_cast<std::uint16_t>(directory.name.size());
+        node.shownLength = static_cast<std::uint32_t>(directory.name.size());
+        node.identity = {1, directory.inode};
+        node.throughLink = directory.throughLink;
+        node.viaLink = (node.parent != nullptr && node.parent->viaLink) || directory.throughLink;
+        node.filesBefore = directory.filesBefore;
         node.fileNames = directory.files.data();
         node.fileCount = static_cast<std::uint32_t>(directory.files.size());
-        node.setSubdirectories(directory.subdirectories);
+        const std::span<DirectoryNode> subdirectories(
+            laidOut_
+                .emplace_back(std::make_unique<DirectoryNode[]>(directory.subdirectories.size()))
+                .get(),
+            directory.subdirectories.size());
+        node.setSubdirectories(subdirectories);
+        for (std::size_t at = 0; at < subdirectories.size(); ++at) {
+            subdirectories[at].parent = &node;
+            publish(*directory.subdirectories[at], subdirectories[at]);
+        }
         node.state = DirectoryNode::State::Read;
     }
 
     std::deque<Directory> directories_;
+    std::vector<std::unique_ptr<DirectoryNode[]>> laidOut_;
     TextStore names_;
 };
 

@@ -58,9 +58,10 @@ std::string GenerateInChild(const std::string& directory, const std::function<vo
     return outcome.output;
 }
 
+// Enough directories that a run takes far more allocations than the largest limit below.
 void BuildManyDirectories(const FixtureTree& tree) {
     tree.touch("0.txt");
-    for (int directory = 100; directory < 140; ++directory) {
+    for (int directory = 100; directory < 300; ++directory) {
         tree.touch(std::to_string(directory) + "/f.txt");
         tree.touch(std::to_string(directory) + "/deeper/g.txt");
     }
