@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "concurrent_identity_table.h"
 #include "descriptor_gate.h"
-#include "identity_table.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
 #include "stable_blocks.h"
@@ -187,8 +187,7 @@ struct TreeReading::State {
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
     std::unordered_map<const DirectoryNode*, KeptOpen> keptOpen_;
 
-    std::mutex claimMutex_;
-    IdentityTable claimed_;
+    ConcurrentIdentityTable claimed_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -517,7 +516,6 @@ bool TreeReading::State::releaseKeptOpen() {
 // lists it from there. A directory reached through no link is read as itself, unless it is the
 // same as one it was reached from.
 bool TreeReading::State::claim(DirectoryNode& node) {
-    std::lock_guard lock(claimMutex_);
     const auto [claimant, isFirst] = claimed_.insert(node);
     if (isFirst) return true;
     if (!node.viaLink) {
