@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "concurrent_identity_table.h"
 #include "descriptor_gate.h"
+#include "kept_open_directories.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
 #include "stable_blocks.h"
@@ -75,15 +75,8 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
     return false;
 }
 
-using SharedDirectory = std::shared_ptr<const OpenDirectory>;
+using SharedDirectory = KeptOpenDirectories::Shared;
 using Subdirectory = DirectoryNode::Subdirectory;
-
-// A directory kept open for its subdirectories waiting in the pool, and how many of them are
-// still to be opened from it.
-struct KeptOpen {
-    SharedDirectory directory;
-    std::uint32_t subdirectoriesToOpen;
-};
 
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
@@ -182,10 +175,8 @@ struct TreeReading::State {
     std::size_t running_ = 0;
 
     const SharedDirectory chosen_;
-    std::mutex handlesMutex_;  // guards:
-    std::size_t keptBudget_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
-    std::unordered_map<const DirectoryNode*, KeptOpen> keptOpen_;
+    KeptOpenDirectories keptOpen_;
 
     ConcurrentIdentityTable claimed_;
 };
@@ -203,7 +194,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       gate_(workers),
       running_(workers),
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
-      keptBudget_(workers * kKeptOpenPerWorker) {
+      keptOpen_(workers * kKeptOpenPerWorker) {
     root_.identity = chosen_->identity();
     waiting_.push_back(&root_);
 }
@@ -429,13 +420,8 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
                                     const SharedDirectory& directory) {
     const std::span<const Subdirectory> subdirectories = node.subdirectories();
     if (first >= subdirectories.size()) return;
-    {
-        std::lock_guard lock(handlesMutex_);
-        if (&node != &root_ && keptOpen_.size() < keptBudget_) {
-            keptOpen_.emplace(
-                &node,
-                KeptOpen{directory, static_cast<std::uint32_t>(subdirectories.size() - first)});
-        }
+    if (&node != &root_) {
+        keptOpen_.keep(node, directory, static_cast<std::uint32_t>(subdirectories.size() - first));
     }
     std::size_t wakes = 0;
     {
@@ -487,30 +473,19 @@ SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
 
 // The parent stops being kept open once its last waiting subdirectory is opened from it.
 Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
-    std::lock_guard lock(handlesMutex_);
-    Anchor anchor{chosen_, &root_};
-    for (const DirectoryNode* at = node.parent; at != &root_; at = at->parent) {
-        if (const auto kept = keptOpen_.find(at); kept != keptOpen_.end()) {
-            anchor = {kept->second.directory, at};
-            break;
+    if (SharedDirectory parent = keptOpen_.openingOneBelow(*node.parent)) {
+        return {std::move(parent), node.parent};
+    }
+    if (node.parent != &root_) {
+        for (const DirectoryNode* at = node.parent->parent; at != &root_; at = at->parent) {
+            if (SharedDirectory kept = keptOpen_.find(*at)) return {std::move(kept), at};
         }
     }
-    // The anchor's copy keeps it open for this opening; nothing is closed under the lock.
-    if (const auto parent = keptOpen_.find(node.parent);
-        parent != keptOpen_.end() && --parent->second.subdirectoriesToOpen == 0) {
-        keptOpen_.erase(parent);
-    }
-    return anchor;
+    return {chosen_, &root_};
 }
 
 // When descriptors run out, the directories kept open are closed, and none is kept any more.
-bool TreeReading::State::releaseKeptOpen() {
-    std::unordered_map<const DirectoryNode*, KeptOpen> released;
-    std::lock_guard lock(handlesMutex_);
-    keptBudget_ = 0;
-    released.swap(keptOpen_);
-    return !released.empty();
-}
+bool TreeReading::State::releaseKeptOpen() { return keptOpen_.releaseAll(); }
 
 // A directory reached through a link and already read elsewhere is not read again: the listing
 // lists it from there. A directory reached through no link is read as itself, unless it is the
