@@ -7,8 +7,7 @@ namespace kobrana {
 
 KeptOpenDirectories::Shard& KeptOpenDirectories::shardOf(const DirectoryNode& node) {
     const std::uint64_t mixed =
-        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&node)) *
-        0x9e3779b97f4a7c15ULL;
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&node)) * 0x9e3779b97f4a7c15ULL;
     return shards_[mixed >> (64 - kShardBits)];
 }
 

@@ -1,8 +1,10 @@
 #include "tree_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -39,8 +41,13 @@ constexpr std::size_t kPieceLinks = 8;
 constexpr std::size_t kKeptOpenPerWorker = 2;
 // How often the caller looks whether the directory it lists next has been read.
 constexpr std::chrono::milliseconds kNodeLookInterval(1);
-// How far down the pool the caller looks for the directory it lists next, to have it read first.
+// How far down the pool the caller looks for the directories it lists next, to have them read
+// first, and how many it looks for: enough for every worker.
 constexpr std::size_t kAwaitedSearchDepth = 256;
+constexpr std::size_t kFrontLength = 16;
+// How far the caller looks up the tree, and along each level, for the directories listed next.
+constexpr std::size_t kFrontLevels = 16;
+constexpr std::size_t kFrontSiblingSearch = 256;
 // Once stopped, the window waits no longer than this for a worker held in a read.
 constexpr std::chrono::milliseconds kStoppedWorkerWait(100);
 
@@ -77,6 +84,62 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 
 using SharedDirectory = KeptOpenDirectories::Shared;
 using Subdirectory = DirectoryNode::Subdirectory;
+
+// The directories still waiting that the listing comes to next after `node`: `node`, then the
+// subdirectories after it in its parent, then those after the parent in the grandparent, and so
+// on, as far as a short look finds them.
+class ListingFront {
+  public:
+    explicit ListingFront(const DirectoryNode& node) {
+        nodes_[count_++] = &node;
+        std::size_t levels = 0;
+        for (const DirectoryNode* at = &node;
+             at->parent != nullptr && levels < kFrontLevels && count_ < kFrontLength;
+             at = at->parent, ++levels) {
+            const std::span<const Subdirectory> siblings = at->parent->subdirectories();
+            const auto searched = siblings.begin() + std::min(siblings.size(), kFrontSiblingSearch);
+            auto next = std::find_if(siblings.begin(), searched, [at](const Subdirectory& sibling) {
+                return sibling.node == at;
+            });
+            if (next == searched) return;
+            for (++next; next != siblings.end() && count_ < kFrontLength; ++next) {
+                if (next->node->state == NodeState::Waiting) nodes_[count_++] = next->node;
+            }
+        }
+    }
+
+    /// Where `node` stands in the front, or kFrontLength when not in it.
+    std::size_t rank(const DirectoryNode* node) const {
+        const auto end = nodes_.begin() + static_cast<std::ptrdiff_t>(count_);
+        const auto at = std::find(nodes_.begin(), end, node);
+        return at == end ? kFrontLength : static_cast<std::size_t>(at - nodes_.begin());
+    }
+
+  private:
+    std::array<const DirectoryNode*, kFrontLength> nodes_{};
+    std::size_t count_ = 0;
+};
+
+// Moves the front's nodes among the top `depth` of `pool` to its top, the first of them last, and
+// leaves the others in their order.
+void PutFrontOnTop(std::vector<DirectoryNode*>& pool, const ListingFront& front,
+                   std::size_t depth) {
+    std::array<DirectoryNode*, kFrontLength> found{};
+    std::size_t foundCount = 0;
+    auto kept = pool.end() - static_cast<std::ptrdiff_t>(std::min(pool.size(), depth));
+    for (auto at = kept; at != pool.end(); ++at) {
+        if (front.rank(*at) < kFrontLength) {
+            found[foundCount++] = *at;
+        } else {
+            *kept++ = *at;
+        }
+    }
+    std::sort(found.begin(), found.begin() + foundCount,
+              [&front](const DirectoryNode* a, const DirectoryNode* b) {
+                  return front.rank(a) > front.rank(b);
+              });
+    std::copy(found.begin(), found.begin() + foundCount, kept);
+}
 
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
@@ -147,6 +210,7 @@ struct TreeReading::State {
     bool claim(DirectoryNode& node);
     bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
+    void settled(const DirectoryNode& node);
 
     const FileMask mask_;
     // The files to list; their names go straight into the store that the list takes over.
@@ -173,6 +237,8 @@ struct TreeReading::State {
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
     std::size_t running_ = 0;
+    // The node the caller sleeps on, set under mutex_ and read without it.
+    std::atomic<const DirectoryNode*> awaited_{nullptr};
 
     const SharedDirectory chosen_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
@@ -325,14 +391,23 @@ void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
     DescriptorPass pass(gate_);
     SharedDirectory directory;
     while (node != nullptr) {
+        DirectoryNode& reading = *node;
         if (stopped()) {
-            node->state = NodeState::Abandoned;
+            reading.state = NodeState::Abandoned;
             return;
         }
-        if (!directory) directory = openWaiting(*node);
-        if (!directory) return;
-        node = read(worker, *node, directory);
+        if (!directory) directory = openWaiting(reading);
+        node = directory ? read(worker, reading, directory) : nullptr;
+        settled(reading);
     }
+}
+
+// Wakes the caller when it sleeps on `node`, whose state is final now. Both sides look at the
+// other's write after making their own, so that one of them always sees it.
+void TreeReading::State::settled(const DirectoryNode& node) {
+    if (awaited_.load() != &node) return;
+    { std::lock_guard lock(mutex_); }
+    changed_.notify_all();
 }
 
 // Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
@@ -503,22 +578,23 @@ bool TreeReading::State::claim(DirectoryNode& node) {
     return false;
 }
 
-// The node the listing needs next goes to the top of the pool, so that the next worker free
-// takes it. The caller then looks at it every moment rather than being woken for it, so that a
-// worker never pays for waking the caller, which takes the directories read meanwhile in one go;
-// only the last worker to finish wakes it, so that the listing ends as soon as the reading.
+// The node the listing needs next goes to the top of the pool, and the directories listed after
+// it below, so that the next workers free take them all; the worker that settles it wakes the
+// caller. The listing's beginning then keeps up with the reading, rather than being left to put
+// together once every directory is read.
 bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    const ListingFront front(node);
     std::unique_lock lock(mutex_);
-    const auto searched = waiting_.rbegin() + std::min(waiting_.size(), kAwaitedSearchDepth);
-    if (const auto at = std::find(waiting_.rbegin(), searched, &node); at != searched) {
-        std::rotate(std::prev(at.base()), at.base(), waiting_.end());
-    }
+    PutFrontOnTop(waiting_, front, kAwaitedSearchDepth);
+    awaited_.store(&node);
+    // The look at intervals is for a node settled elsewhere than by its reader.
     for (std::chrono::milliseconds waited(0);
          node.state == NodeState::Waiting && !stopped() && waited < timeout;
          waited += kNodeLookInterval) {
         changed_.wait_for(lock, kNodeLookInterval,
                           [&] { return node.state != NodeState::Waiting || stopped(); });
     }
+    awaited_.store(nullptr);
     lock.unlock();
     if (externalStop_.stop_requested()) stop();
     return node.state != NodeState::Waiting;
