@@ -313,8 +313,8 @@ void TreeReading::stop() { state_->stop(); }
 
 bool TreeReading::finish() {
     const bool allLeft = state_->waitForWorkersToLeave();
-    // A worker that has left ends on its own once released, as one held in the kernel does: the
-    // caller waits for none to end.
+    // A worker that has left touches nothing but its share of the state, and one held in the
+    // kernel ends on its own: the caller waits for neither to end.
     for (std::thread& thread : threads_) thread.detach();
     threads_.clear();
     if (allLeft) state_->closeDirectories();

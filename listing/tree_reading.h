@@ -36,9 +36,8 @@ class TreeReading {
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
     /// Makes the workers end their reads promptly; the tree keeps what was complete.
     void stop();
-    /// Waits for the workers to leave the tree, and only a moment once stopped: false when one
-    /// is still held in a read, and then the name stores may not be taken. The directories the
-    /// reading opened are closed once all have left.
+    /// Waits for the workers to end, and only a moment once stopped: false when one is still
+    /// held in a read, and then the name stores may not be taken.
     bool finish();
 
     /// True when a directory could not be opened for want of descriptors, even after waiting for
