@@ -191,8 +191,6 @@ struct TreeReading::State {
     void work(std::size_t worker);
     void stop();
     bool waitForWorkersToLeave();
-    void closeDirectories();
-    void release();
     bool stopped() const {
         return stopRequested_.load(std::memory_order_relaxed) || externalStop_.stop_requested();
     }
@@ -235,8 +233,6 @@ struct TreeReading::State {
     std::mutex mutex_;                     // guards the fields below
     std::condition_variable workAdded_;    // for workers waiting for a directory
     std::condition_variable changed_;      // for the caller waiting for a node or the end
-    std::condition_variable released_;     // for workers that have left
-    bool caughtUp_ = false;                // the caller is done with the tree
     std::vector<DirectoryNode*> waiting_;  // taken from the back: depth first
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
@@ -244,7 +240,7 @@ struct TreeReading::State {
     // The node the caller sleeps on, set under mutex_ and read without it.
     std::atomic<const DirectoryNode*> awaited_{nullptr};
 
-    SharedDirectory chosen_;  // closed by the caller once every worker has left
+    const SharedDirectory chosen_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
     KeptOpenDirectories keptOpen_;
 
@@ -288,7 +284,6 @@ TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeT
         leaveUnstarted(workers);
         state_->stop();
         finish();
-        state_->release();
         throw;
     }
 }
@@ -302,7 +297,6 @@ void TreeReading::leaveUnstarted(std::size_t workers) {
 TreeReading::~TreeReading() {
     stop();
     if (!threads_.empty()) finish();
-    state_->release();
 }
 
 bool TreeReading::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
@@ -313,11 +307,9 @@ void TreeReading::stop() { state_->stop(); }
 
 bool TreeReading::finish() {
     const bool allLeft = state_->waitForWorkersToLeave();
-    // A worker that has left touches nothing but its share of the state, and one held in the
-    // kernel ends on its own: the caller waits for neither to end.
-    for (std::thread& thread : threads_) thread.detach();
+    // A worker held in the kernel keeps its share of the state and ends on its own.
+    for (std::thread& thread : threads_) allLeft ? thread.join() : thread.detach();
     threads_.clear();
-    if (allLeft) state_->closeDirectories();
     return allLeft;
 }
 
@@ -343,12 +335,6 @@ bool TreeReading::State::waitForWorkersToLeave() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return running_ == 0 || stopped(); });
     return changed_.wait_for(lock, kStoppedWorkerWait, [this] { return running_ == 0; });
-}
-
-// A worker's share of the state may outlive the reading, but none of its directories does.
-void TreeReading::State::closeDirectories() {
-    keptOpen_.releaseAll();
-    chosen_.reset();
 }
 
 void TreeReading::State::work(std::size_t worker) {
@@ -391,21 +377,12 @@ void TreeReading::State::finishedOne() {
     }
 }
 
-// A worker that has left stays until the caller is done, so that the last to go frees the tree
-// and its own stack, rather than the caller once the listing is put together.
 void TreeReading::State::leave() {
-    std::unique_lock lock(mutex_);
-    --running_;
-    changed_.notify_all();
-    released_.wait(lock, [this] { return caughtUp_; });
-}
-
-void TreeReading::State::release() {
     {
         std::lock_guard lock(mutex_);
-        caughtUp_ = true;
+        --running_;
     }
-    released_.notify_all();
+    changed_.notify_all();
 }
 
 // A worker goes on into the first subdirectory of what it read, opened from there; the others
