@@ -398,7 +398,9 @@ void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
         }
         if (!directory) directory = openWaiting(reading);
         node = directory ? read(worker, reading, directory) : nullptr;
-        settled(reading);
+        // Down a chain the caller would only wait again for the next level, so it is left to
+        // its next look rather than woken at every level.
+        if (node == nullptr) settled(reading);
     }
 }
 
