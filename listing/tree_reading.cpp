@@ -582,14 +582,14 @@ bool TreeReading::State::claim(DirectoryNode& node) {
 
 // The node the listing needs next goes to the top of the pool, and the directories listed after
 // it below, so that the next workers free take them all; the worker that settles it wakes the
-// caller. The listing's beginning then keeps up with the reading, rather than being left to put
-// together once every directory is read.
+// caller when its chain ends there. The listing's beginning then keeps up with the reading,
+// rather than being left to put together once every directory is read.
 bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
     const ListingFront front(node);
     std::unique_lock lock(mutex_);
     PutFrontOnTop(waiting_, front, kAwaitedSearchDepth);
     awaited_.store(&node);
-    // The look at intervals is for a node settled elsewhere than by its reader.
+    // The look at intervals is for a node settled down a chain or elsewhere than by its reader.
     for (std::chrono::milliseconds waited(0);
          node.state == NodeState::Waiting && !stopped() && waited < timeout;
          waited += kNodeLookInterval) {
