@@ -1,8 +1,10 @@
 #include "tree_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -13,12 +15,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "concurrent_identity_table.h"
 #include "descriptor_gate.h"
-#include "identity_table.h"
+#include "kept_open_directories.h"
 #include "pseudo_file_systems.h"
 #include "sorted_entries.h"
 #include "stable_blocks.h"
@@ -38,8 +40,12 @@ constexpr std::size_t kPieceLinks = 8;
 constexpr std::size_t kKeptOpenPerWorker = 2;
 // How often the caller looks whether the directory it lists next has been read.
 constexpr std::chrono::milliseconds kNodeLookInterval(1);
-// How far down the pool the caller looks for the directory it lists next, to have it read first.
+// How far down the pool the caller looks for the directories it lists next, to have them read
+// first, and how many it looks for: enough for every worker.
 constexpr std::size_t kAwaitedSearchDepth = 256;
+constexpr std::size_t kFrontLength = 16;
+// How far the caller looks up the tree for the directories listed next.
+constexpr std::size_t kFrontLevels = 16;
 // Once stopped, the window waits no longer than this for a worker held in a read.
 constexpr std::chrono::milliseconds kStoppedWorkerWait(100);
 
@@ -74,7 +80,7 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
     return false;
 }
 
-using SharedDirectory = std::shared_ptr<const OpenDirectory>;
+using SharedDirectory = KeptOpenDirectories::Shared;
 
 // A subdirectory entry of the directory being read, to become a node once all are known.
 struct AcceptedSubdirectory {
@@ -82,12 +88,58 @@ struct AcceptedSubdirectory {
     std::uint32_t filesBefore;
 };
 
-// A directory kept open for its subdirectories waiting in the pool, and how many of them are
-// still to be opened from it.
-struct KeptOpen {
-    SharedDirectory directory;
-    std::uint32_t subdirectoriesToOpen;
+// The directories still waiting that the listing comes to next after `node`: `node`, then the
+// subdirectories after it in its parent, then those after the parent in the grandparent, and so
+// on, as far as a short look finds them.
+class ListingFront {
+  public:
+    explicit ListingFront(const DirectoryNode& node) {
+        nodes_[count_++] = &node;
+        std::size_t levels = 0;
+        for (const DirectoryNode* at = &node;
+             at->parent != nullptr && levels < kFrontLevels && count_ < kFrontLength;
+             at = at->parent, ++levels) {
+            // Siblings lie side by side, so those after `at` follow it.
+            const std::span<DirectoryNode> siblings = at->parent->subdirectories();
+            const auto end = siblings.data() + siblings.size();
+            for (const DirectoryNode* next = at + 1; next != end && count_ < kFrontLength; ++next) {
+                if (next->state == NodeState::Waiting) nodes_[count_++] = next;
+            }
+        }
+    }
+
+    /// Where `node` stands in the front, or kFrontLength when not in it.
+    std::size_t rank(const DirectoryNode* node) const {
+        const auto end = nodes_.begin() + static_cast<std::ptrdiff_t>(count_);
+        const auto at = std::find(nodes_.begin(), end, node);
+        return at == end ? kFrontLength : static_cast<std::size_t>(at - nodes_.begin());
+    }
+
+  private:
+    std::array<const DirectoryNode*, kFrontLength> nodes_{};
+    std::size_t count_ = 0;
 };
+
+// Moves the front's nodes among the top `depth` of `pool` to its top, the first of them last, and
+// leaves the others in their order.
+void PutFrontOnTop(std::vector<DirectoryNode*>& pool, const ListingFront& front,
+                   std::size_t depth) {
+    std::array<DirectoryNode*, kFrontLength> found{};
+    std::size_t foundCount = 0;
+    auto kept = pool.end() - static_cast<std::ptrdiff_t>(std::min(pool.size(), depth));
+    for (auto at = kept; at != pool.end(); ++at) {
+        if (front.rank(*at) < kFrontLength) {
+            found[foundCount++] = *at;
+        } else {
+            *kept++ = *at;
+        }
+    }
+    std::sort(found.begin(), found.begin() + foundCount,
+              [&front](const DirectoryNode* a, const DirectoryNode* b) {
+                  return front.rank(a) > front.rank(b);
+              });
+    std::copy(found.begin(), found.begin() + foundCount, kept);
+}
 
 // The nearest directory above a waiting one that is still open, to open it from.
 struct Anchor {
@@ -157,6 +209,7 @@ struct TreeReading::State {
     bool claim(DirectoryNode& node);
     bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
+    void settled(const DirectoryNode& node);
 
     const FileMask mask_;
     // The files to list; their names go straight into the store that the list takes over.
@@ -183,15 +236,14 @@ struct TreeReading::State {
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
     std::size_t running_ = 0;
+    // The node the caller sleeps on, set under mutex_ and read without it.
+    std::atomic<const DirectoryNode*> awaited_{nullptr};
 
     const SharedDirectory chosen_;
-    std::mutex handlesMutex_;  // guards:
-    std::size_t keptBudget_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
-    std::unordered_map<const DirectoryNode*, KeptOpen> keptOpen_;
+    KeptOpenDirectories keptOpen_;
 
-    std::mutex claimMutex_;
-    IdentityTable claimed_;
+    ConcurrentIdentityTable claimed_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -207,7 +259,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       gate_(workers),
       running_(workers),
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
-      keptBudget_(workers * kKeptOpenPerWorker) {
+      keptOpen_(workers * kKeptOpenPerWorker) {
     root_.identity = chosen_->identity();
     waiting_.push_back(&root_);
 }
@@ -338,14 +390,25 @@ void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
     DescriptorPass pass(gate_);
     SharedDirectory directory;
     while (node != nullptr) {
+        DirectoryNode& reading = *node;
         if (stopped()) {
-            node->state = NodeState::Abandoned;
+            reading.state = NodeState::Abandoned;
             return;
         }
-        if (!directory) directory = openWaiting(*node);
-        if (!directory) return;
-        node = read(worker, *node, directory);
+        if (!directory) directory = openWaiting(reading);
+        node = directory ? read(worker, reading, directory) : nullptr;
+        // Down a chain the caller would only wait again for the next level, so it is left to
+        // its next look rather than woken at every level.
+        if (node == nullptr) settled(reading);
     }
+}
+
+// Wakes the caller when it sleeps on `node`, whose state is final now. Both sides look at the
+// other's write after making their own, so that one of them always sees it.
+void TreeReading::State::settled(const DirectoryNode& node) {
+    if (awaited_.load() != &node) return;
+    { std::lock_guard lock(mutex_); }
+    changed_.notify_all();
 }
 
 // Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
@@ -446,13 +509,8 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
                                     const SharedDirectory& directory) {
     const std::span<DirectoryNode> subdirectories = node.subdirectories();
     if (first >= subdirectories.size()) return;
-    {
-        std::lock_guard lock(handlesMutex_);
-        if (&node != &root_ && keptOpen_.size() < keptBudget_) {
-            keptOpen_.emplace(
-                &node,
-                KeptOpen{directory, static_cast<std::uint32_t>(subdirectories.size() - first)});
-        }
+    if (&node != &root_) {
+        keptOpen_.keep(node, directory, static_cast<std::uint32_t>(subdirectories.size() - first));
     }
     std::size_t wakes = 0;
     {
@@ -504,36 +562,24 @@ SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
 
 // The parent stops being kept open once its last waiting subdirectory is opened from it.
 Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
-    std::lock_guard lock(handlesMutex_);
-    Anchor anchor{chosen_, &root_};
-    for (const DirectoryNode* at = node.parent; at != &root_; at = at->parent) {
-        if (const auto kept = keptOpen_.find(at); kept != keptOpen_.end()) {
-            anchor = {kept->second.directory, at};
-            break;
+    if (SharedDirectory parent = keptOpen_.openingOneBelow(*node.parent)) {
+        return {std::move(parent), node.parent};
+    }
+    if (node.parent != &root_) {
+        for (const DirectoryNode* at = node.parent->parent; at != &root_; at = at->parent) {
+            if (SharedDirectory kept = keptOpen_.find(*at)) return {std::move(kept), at};
         }
     }
-    // The anchor's copy keeps it open for this opening; nothing is closed under the lock.
-    if (const auto parent = keptOpen_.find(node.parent);
-        parent != keptOpen_.end() && --parent->second.subdirectoriesToOpen == 0) {
-        keptOpen_.erase(parent);
-    }
-    return anchor;
+    return {chosen_, &root_};
 }
 
 // When descriptors run out, the directories kept open are closed, and none is kept any more.
-bool TreeReading::State::releaseKeptOpen() {
-    std::unordered_map<const DirectoryNode*, KeptOpen> released;
-    std::lock_guard lock(handlesMutex_);
-    keptBudget_ = 0;
-    released.swap(keptOpen_);
-    return !released.empty();
-}
+bool TreeReading::State::releaseKeptOpen() { return keptOpen_.releaseAll(); }
 
 // A directory reached through a link and already read elsewhere is not read again: the listing
 // lists it from there. A directory reached through no link is read as itself, unless it is the
 // same as one it was reached from.
 bool TreeReading::State::claim(DirectoryNode& node) {
-    std::lock_guard lock(claimMutex_);
     const auto [claimant, isFirst] = claimed_.insert(node);
     if (isFirst) return true;
     if (!node.viaLink) {
@@ -546,22 +592,23 @@ bool TreeReading::State::claim(DirectoryNode& node) {
     return false;
 }
 
-// The node the listing needs next goes to the top of the pool, so that the next worker free
-// takes it. The caller then looks at it every moment rather than being woken for it, so that a
-// worker never pays for waking the caller, which takes the directories read meanwhile in one go;
-// only the last worker to finish wakes it, so that the listing ends as soon as the reading.
+// The node the listing needs next goes to the top of the pool, and the directories listed after
+// it below, so that the next workers free take them all; the worker that settles it wakes the
+// caller when its chain ends there. The listing's beginning then keeps up with the reading,
+// rather than being left to put together once every directory is read.
 bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
+    const ListingFront front(node);
     std::unique_lock lock(mutex_);
-    const auto searched = waiting_.rbegin() + std::min(waiting_.size(), kAwaitedSearchDepth);
-    if (const auto at = std::find(waiting_.rbegin(), searched, &node); at != searched) {
-        std::rotate(std::prev(at.base()), at.base(), waiting_.end());
-    }
+    PutFrontOnTop(waiting_, front, kAwaitedSearchDepth);
+    awaited_.store(&node);
+    // The look at intervals is for a node settled down a chain or elsewhere than by its reader.
     for (std::chrono::milliseconds waited(0);
          node.state == NodeState::Waiting && !stopped() && waited < timeout;
          waited += kNodeLookInterval) {
         changed_.wait_for(lock, kNodeLookInterval,
                           [&] { return node.state != NodeState::Waiting || stopped(); });
     }
+    awaited_.store(nullptr);
     lock.unlock();
     if (externalStop_.stop_requested()) stop();
     return node.state != NodeState::Waiting;
