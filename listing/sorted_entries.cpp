@@ -1,6 +1,7 @@
 #include "sorted_entries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -50,15 +51,15 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 // Eight bytes of `key` from `at`, big-endian, so that they compare as the text does; a key that
 // ends sooner is padded with zero bytes, which sort first, as no name holds one.
 std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
-    unsigned char bytes[8] = {};
-    // Eight whole bytes are copied at once, as most names have them, rather than by length.
-    if (key.size() >= at + 8) {
-        std::memcpy(bytes, key.data() + at, 8);
-    } else if (at < key.size()) {
-        std::memcpy(bytes, key.data() + at, key.size() - at);
-    }
     std::uint64_t chunk = 0;
-    for (unsigned char byte : bytes) chunk = (chunk << 8) | byte;
+    if (key.size() >= at + 8) {
+        std::memcpy(&chunk, key.data() + at, 8);
+        if constexpr (std::endian::native == std::endian::little) chunk = __builtin_bswap64(chunk);
+        return chunk;
+    }
+    for (std::size_t byte = at; byte < key.size(); ++byte) {
+        chunk |= std::uint64_t{static_cast<unsigned char>(key[byte])} << (56 - 8 * (byte - at));
+    }
     return chunk;
 }
 
@@ -78,14 +79,17 @@ std::uint64_t FoldedChunkAt(std::string_view key, std::size_t at) {
 
 }  // namespace
 
-bool SortedEntries::read(const OpenDirectory& directory, const std::function<bool()>& keepReading,
-                         std::size_t sortThreads, const KeptFileNames* keptFiles) {
-    text_.clear();
+bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
+                         const std::function<bool()>& keepReading, std::size_t sortThreads) {
+    names_.clear();
     entries_.clear();
+    keys_.clear();
+    fileCount_ = 0;
+    std::size_t met = 0;
     bool complete = true;
     directory.forEachEntry([&](std::string_view name, EntryKind kind) {
         add(name, kind, keptFiles);
-        complete = entries_.size() % kEntriesPerBatch != 0 || !keepReading || keepReading();
+        complete = ++met % kEntriesPerBatch != 0 || !keepReading || keepReading();
         return complete;
     });
     if (!complete) return false;
@@ -93,17 +97,18 @@ bool SortedEntries::read(const OpenDirectory& directory, const std::function<boo
     return true;
 }
 
-bool SortedEntries::comesBefore(const Entry& a, const Entry& b) const {
-    if (a.keyPrefix[0] != b.keyPrefix[0]) return a.keyPrefix[0] < b.keyPrefix[0];
-    if (a.keyPrefix[1] != b.keyPrefix[1]) return a.keyPrefix[1] < b.keyPrefix[1];
-    const std::string_view keyA = view(a.key, a.keyLength);
-    const std::string_view keyB = view(b.key, b.keyLength);
+bool SortedEntries::comesBeforePastPrefix(const SortKey& a, const SortKey& b) const {
+    const std::string_view keyA(a.text, a.length);
+    const std::string_view keyB(b.text, b.length);
     for (std::size_t at = 16; at < std::max(keyA.size(), keyB.size()); at += 8) {
         const std::uint64_t chunkA = FoldedChunkAt(keyA, at);
         const std::uint64_t chunkB = FoldedChunkAt(keyB, at);
         if (chunkA != chunkB) return chunkA < chunkB;
     }
-    return view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
+    const Entry& entryA = entries_[a.entry];
+    const Entry& entryB = entries_[b.entry];
+    return std::string_view(entryA.raw, entryA.rawLength) <
+           std::string_view(entryB.raw, entryB.rawLength);
 }
 
 namespace {
@@ -133,22 +138,22 @@ struct MergePiece {
 // round by round, into a second buffer and back. Each merge is cut into pieces, so that every
 // round keeps all threads busy. No two entries compare equal, so a piece's bounds are exact.
 void SortedEntries::sort(std::size_t threads) {
-    const auto before = [this](const Entry& a, const Entry& b) { return comesBefore(a, b); };
+    const auto before = [this](const SortKey& a, const SortKey& b) { return comesBefore(a, b); };
     threads = std::max<std::size_t>(threads, 1);
-    const std::size_t count = entries_.size();
+    const std::size_t count = keys_.size();
     const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
     if (runs == 1) {
-        std::sort(entries_.begin(), entries_.end(), before);
+        std::sort(keys_.begin(), keys_.end(), before);
         return;
     }
     std::vector<std::size_t> bounds;
     for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(count * run / runs);
-    Entry* from = entries_.data();
+    SortKey* from = keys_.data();
     InParallel(runs, [&](std::size_t run) {
         std::sort(from + bounds[run], from + bounds[run + 1], before);
     });
-    Entries other(count);
-    Entry* to = other.data();
+    Keys other(count);
+    SortKey* to = other.data();
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged;
         std::vector<MergePiece> pieces;
@@ -179,48 +184,48 @@ void SortedEntries::sort(std::size_t threads) {
         std::swap(from, to);
         bounds = std::move(merged);
     }
-    if (from == other.data()) entries_.swap(other);
+    if (from == other.data()) keys_.swap(other);
 }
 
-void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames* keptFiles) {
-    Entry entry{};
-    entry.kind = kind;
-    entry.keptBlock = kNotKept;
-    entry.raw = static_cast<std::uint32_t>(text_.size());
-    entry.rawLength = static_cast<std::uint32_t>(rawName.size());
-    text_.append(rawName);
-    entry.shown = entry.raw;
-    entry.shownLength = entry.rawLength;
-    entry.key = entry.raw;
-    entry.keyLength = entry.rawLength;
+void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
+    std::string_view shown = rawName;
+    std::string_view key = rawName;
     if (!IsAscii(rawName) && !ShowsAndSortsAsItIs(rawName)) {
-        std::string_view shown = rawName;  // still the caller's bytes, which appending cannot move
         if (!IsValidUtf8(rawName)) {
             invalidNameText_.clear();
             AppendAsValidUtf8(invalidNameText_, rawName);
             shown = invalidNameText_;
-            entry.shown = static_cast<std::uint32_t>(text_.size());
-            entry.shownLength = static_cast<std::uint32_t>(shown.size());
-            text_.append(shown);
         }
+        key = shown;
         if (UpperCasingChangesBeyondAscii(shown)) {
-            entry.key = static_cast<std::uint32_t>(text_.size());
-            AppendUpperUtf8(text_, shown);
-            entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
-        } else {
-            entry.key = entry.shown;
-            entry.keyLength = entry.shownLength;
+            upperNameText_.clear();
+            AppendUpperUtf8(upperNameText_, shown);
+            key = upperNameText_;
         }
     }
-    const std::string_view shown = view(entry.shown, entry.shownLength);
-    if (kind == EntryKind::File && keptFiles != nullptr && keptFiles->wanted(shown)) {
-        const TextSpan kept = keptFiles->store.store(shown);
+    Entry entry{};
+    entry.kind = kind;
+    entry.rawLength = static_cast<std::uint32_t>(rawName.size());
+    entry.shownLength = static_cast<std::uint32_t>(shown.size());
+    const auto keep = [this](std::string_view text) { return names_.text(names_.store(text)).data(); };
+    if (kind == EntryKind::File) {
+        if (!keptFiles.mask.matches(shown)) return;
+        // A wanted file's name goes straight to its final place, and is sorted from there.
+        const TextSpan kept = keptFiles.store.store(shown);
         entry.keptBlock = kept.block;
         entry.keptOffset = kept.offset;
+        entry.shown = keptFiles.store.text(kept).data();
+        ++fileCount_;
+    } else {
+        entry.shown = keep(shown);
     }
-    const std::string_view key = view(entry.key, entry.keyLength);
-    entry.keyPrefix[0] = FoldedChunkAt(key, 0);
-    entry.keyPrefix[1] = FoldedChunkAt(key, 8);
+    // The raw name and the key are most often the shown name itself.
+    entry.raw = rawName.data() == shown.data() ? entry.shown : keep(rawName);
+    const char* keyText = key.data() == shown.data() ? entry.shown : keep(key);
+    keys_.push_back({{FoldedChunkAt(key, 0), FoldedChunkAt(key, 8)},
+                     keyText,
+                     static_cast<std::uint32_t>(key.size()),
+                     static_cast<std::uint32_t>(entries_.size())});
     entries_.push_back(entry);
 }
 
