@@ -17,10 +17,15 @@ constexpr std::size_t kEntriesPerBatch = 4096;
 // Below this many entries a directory sorts faster on one thread than on several.
 constexpr std::size_t kEntriesPerSortThread = 16384;
 
-bool IsAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+// How many bytes `text` begins with that are ASCII, looked at eight at a time.
+std::size_t AsciiLength(std::string_view text) {
+    std::size_t at = 0;
+    for (std::uint64_t bytes = 0; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&bytes, text.data() + at, 8);
+        if ((bytes & 0x8080808080808080ULL) != 0) break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
 }
 
 // True when every character of `name` beyond ASCII is a well-formed three-byte one that has no
@@ -84,6 +89,7 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
     names_.clear();
     entries_.clear();
     keys_.clear();
+    order_.clear();
     fileCount_ = 0;
     std::size_t met = 0;
     bool complete = true;
@@ -143,7 +149,7 @@ void SortedEntries::sort(std::size_t threads) {
     const std::size_t count = keys_.size();
     const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
     if (runs == 1) {
-        std::sort(keys_.begin(), keys_.end(), before);
+        sortOnOneThread();
         return;
     }
     std::vector<std::size_t> bounds;
@@ -185,12 +191,45 @@ void SortedEntries::sort(std::size_t threads) {
         bounds = std::move(merged);
     }
     if (from == other.data()) keys_.swap(other);
+    order_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) order_[index] = keys_[index].entry;
+}
+
+// The entries are sorted as plain numbers, each the key's first 16 bytes with the entry's index
+// in place of the last bits, which moves and compares far less than the keys do. Only entries
+// whose keys agree so far are then sorted among themselves by the whole comparison.
+void SortedEntries::sortOnOneThread() {
+    const std::size_t count = keys_.size();
+    const std::uint64_t indexMask = (std::uint64_t{1} << std::bit_width(count)) - 1;
+    packed_.resize(count);
+    spare_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        packed_[index] = {keys_[index].prefix[0], (keys_[index].prefix[1] & ~indexMask) | index};
+    }
+    SortWithoutBranches(packed_, spare_);
+    const auto agreeSoFar = [indexMask](const WideKey& a, const WideKey& b) {
+        return a.high == b.high && (a.low ^ b.low) <= indexMask;
+    };
+    const auto before = [this, indexMask](const WideKey& a, const WideKey& b) {
+        return comesBefore(keys_[a.low & indexMask], keys_[b.low & indexMask]);
+    };
+    for (std::size_t start = 0; start < count;) {
+        std::size_t end = start + 1;
+        while (end < count && agreeSoFar(packed_[start], packed_[end])) ++end;
+        if (end - start > 1) std::sort(packed_.begin() + start, packed_.begin() + end, before);
+        start = end;
+    }
+    order_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        order_[index] = static_cast<std::uint32_t>(packed_[index].low & indexMask);
+    }
 }
 
 void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
     std::string_view shown = rawName;
     std::string_view key = rawName;
-    if (!IsAscii(rawName) && !ShowsAndSortsAsItIs(rawName)) {
+    const std::size_t asciiLength = AsciiLength(rawName);
+    if (asciiLength != rawName.size() && !ShowsAndSortsAsItIs(rawName.substr(asciiLength))) {
         if (!IsValidUtf8(rawName)) {
             invalidNameText_.clear();
             AppendAsValidUtf8(invalidNameText_, rawName);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "branchless_sort.h"
 #include "directory_search.h"
 #include "file_mask.h"
 #include "text_store.h"
@@ -60,7 +61,7 @@ class SortedEntries {
     bool read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
               const std::function<bool()>& keepReading, std::size_t sortThreads = 1);
 
-    std::size_t size() const { return keys_.size(); }
+    std::size_t size() const { return order_.size(); }
     /// How many of the entries are files.
     std::size_t fileCount() const { return fileCount_; }
     /// The name in the file system's bytes, to open the entry by.
@@ -102,7 +103,7 @@ class SortedEntries {
     };
     using Keys = std::vector<SortKey, detail::UnclearedAllocator<SortKey>>;
 
-    const Entry& at(std::size_t index) const { return entries_[keys_[index].entry]; }
+    const Entry& at(std::size_t index) const { return entries_[order_[index]]; }
     void add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
     bool comesBefore(const SortKey& a, const SortKey& b) const {
         if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
@@ -111,12 +112,16 @@ class SortedEntries {
     }
     bool comesBeforePastPrefix(const SortKey& a, const SortKey& b) const;
     void sort(std::size_t threads);
+    void sortOnOneThread();
 
     // The names not kept in the caller's store: of subdirectories, and raw names and keys that
     // are not the shown name.
     TextStore names_;
     std::vector<Entry, detail::UnclearedAllocator<Entry>> entries_;
     Keys keys_;
+    std::vector<WideKey> packed_;  // the keys the sort on one thread sorts
+    std::vector<WideKey> spare_;   // and merges into
+    std::vector<std::uint32_t> order_;   // the entries in listing order
     std::size_t fileCount_ = 0;
     std::string invalidNameText_;
     std::string upperNameText_;

@@ -17,7 +17,9 @@ struct TextSpan {
 
 /// Texts kept in large blocks that never move once filled, so that a span stays valid however
 /// much is stored after it, and a whole store can be handed on without copying its texts.
-class TextStore {
+/// Each store has cache lines of its own, so that threads filling stores side by side in a vector
+/// never contend for one.
+class alignas(64) TextStore {
   public:
     /// Keeps a copy of `text`; its bytes stay together in one block.
     TextSpan store(std::string_view text) {

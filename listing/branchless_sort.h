@@ -1,0 +1,105 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+namespace kobrana {
+
+/// Two words that compare as one number, the high word first. The high word is never all ones
+/// (a key's first byte is UTF-8, never 0xFF), which lets one comparison order the two.
+struct WideKey {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+/// Compares without a branch: in random input half of all branches would be guessed wrong. A
+/// borrow from the low words is added to `b`'s high word, which then cannot overflow.
+inline bool operator<(const WideKey& a, const WideKey& b) {
+    return a.high < b.high + static_cast<std::uint64_t>(a.low < b.low);
+}
+
+namespace detail {
+
+inline WideKey Choose(bool second, const WideKey& first, const WideKey& other) {
+    return {second ? other.high : first.high, second ? other.low : first.low};
+}
+
+inline void OrderPair(WideKey& low, WideKey& high) {
+    const bool swapped = high < low;
+    const WideKey lower = Choose(swapped, low, high);
+    high = Choose(swapped, high, low);
+    low = lower;
+}
+
+// The merge of two neighbouring sorted runs of `from` into the same places of `to`.
+struct Merge {
+    const WideKey* from;
+    std::size_t left, leftEnd, right, rightEnd;
+    WideKey* out;
+
+    bool bothLeft() const { return left != leftEnd && right != rightEnd; }
+    void step() {
+        // The side to take as a mask of bits: compilers turn a choice of values, or of
+        // pointers, back into a branch.
+        const std::size_t takeRight = 0 - std::size_t{from[right] < from[left]};
+        *out++ = from[(right & takeRight) | (left & ~takeRight)];
+        right -= takeRight;
+        left += 1 + takeRight;
+    }
+    void finish() {
+        while (bothLeft()) step();
+        out = std::copy(from + left, from + leftEnd, out);
+        std::copy(from + right, from + rightEnd, out);
+    }
+};
+
+}  // namespace detail
+
+/// Sorts `values` in ascending order with `spare` (as many values) to merge into: by sorting
+/// networks of four, then by merges that pick each next value by a conditional move rather than
+/// by a branch.
+inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> spare) {
+    const std::size_t count = values.size();
+    constexpr std::size_t kNetworkWidth = 4;
+    std::size_t start = 0;
+    for (; start + kNetworkWidth <= count; start += kNetworkWidth) {
+        WideKey* four = values.data() + start;
+        detail::OrderPair(four[0], four[1]);
+        detail::OrderPair(four[2], four[3]);
+        detail::OrderPair(four[0], four[2]);
+        detail::OrderPair(four[1], four[3]);
+        detail::OrderPair(four[1], four[2]);
+    }
+    std::sort(values.begin() + start, values.end());
+
+    WideKey* from = values.data();
+    WideKey* to = spare.data();
+    for (std::size_t width = kNetworkWidth; width < count; width *= 2) {
+        const auto mergeAt = [&](std::size_t low) {
+            const std::size_t middle = std::min(low + width, count);
+            return detail::Merge{from, low, middle, middle, std::min(low + 2 * width, count),
+                                 to + low};
+        };
+        // Two merges at a time: each step waits for the one before it, and the steps of two
+        // merges can run side by side.
+        std::size_t low = 0;
+        for (; low + 2 * width < count; low += 4 * width) {
+            detail::Merge first = mergeAt(low);
+            detail::Merge second = mergeAt(low + 2 * width);
+            while (first.bothLeft() && second.bothLeft()) {
+                first.step();
+                second.step();
+            }
+            first.finish();
+            second.finish();
+        }
+        if (low < count) mergeAt(low).finish();
+        std::swap(from, to);
+    }
+    if (from != values.data()) std::copy(from, from + count, values.data());
+}
+
+}  // namespace kobrana
