@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -58,37 +59,33 @@ struct Merge {
 
 }  // namespace detail
 
-/// Sorts `values` in ascending order with `spare` (as many values) to merge into: by sorting
-/// networks of four, then by merges that pick each next value by a conditional move rather than
-/// by a branch.
-inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> spare) {
-    const std::size_t count = values.size();
+namespace detail {
+
+// Sorts `count` values from `from` on, merging between it and `to`; returns the one that holds
+// them sorted.
+inline WideKey* MergeSort(WideKey* from, WideKey* to, std::size_t count) {
     constexpr std::size_t kNetworkWidth = 4;
     std::size_t start = 0;
     for (; start + kNetworkWidth <= count; start += kNetworkWidth) {
-        WideKey* four = values.data() + start;
-        detail::OrderPair(four[0], four[1]);
-        detail::OrderPair(four[2], four[3]);
-        detail::OrderPair(four[0], four[2]);
-        detail::OrderPair(four[1], four[3]);
-        detail::OrderPair(four[1], four[2]);
+        WideKey* four = from + start;
+        OrderPair(four[0], four[1]);
+        OrderPair(four[2], four[3]);
+        OrderPair(four[0], four[2]);
+        OrderPair(four[1], four[3]);
+        OrderPair(four[1], four[2]);
     }
-    std::sort(values.begin() + start, values.end());
-
-    WideKey* from = values.data();
-    WideKey* to = spare.data();
+    std::sort(from + start, from + count);
     for (std::size_t width = kNetworkWidth; width < count; width *= 2) {
         const auto mergeAt = [&](std::size_t low) {
             const std::size_t middle = std::min(low + width, count);
-            return detail::Merge{from, low, middle, middle, std::min(low + 2 * width, count),
-                                 to + low};
+            return Merge{from, low, middle, middle, std::min(low + 2 * width, count), to + low};
         };
         // Two merges at a time: each step waits for the one before it, and the steps of two
         // merges can run side by side.
         std::size_t low = 0;
         for (; low + 2 * width < count; low += 4 * width) {
-            detail::Merge first = mergeAt(low);
-            detail::Merge second = mergeAt(low + 2 * width);
+            Merge first = mergeAt(low);
+            Merge second = mergeAt(low + 2 * width);
             while (first.bothLeft() && second.bothLeft()) {
                 first.step();
                 second.step();
@@ -99,7 +96,31 @@ inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> sp
         if (low < count) mergeAt(low).finish();
         std::swap(from, to);
     }
-    if (from != values.data()) std::copy(from, from + count, values.data());
+    return from;
+}
+
+}  // namespace detail
+
+/// Sorts `values` in ascending order with `spare` (as many values) as room to work in: into
+/// buckets by their first byte, then each bucket by sorting networks of four and merges that
+/// pick each next value by a conditional move rather than by a branch.
+inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> spare) {
+    constexpr int kByteShift = 56;
+    std::array<std::size_t, 257> bucketStarts{};
+    for (const WideKey& value : values) ++bucketStarts[(value.high >> kByteShift) + 1];
+    for (std::size_t bucket = 1; bucket < bucketStarts.size(); ++bucket) {
+        bucketStarts[bucket] += bucketStarts[bucket - 1];
+    }
+    std::array<std::size_t, 256> next;
+    std::copy(bucketStarts.begin(), bucketStarts.end() - 1, next.begin());
+    for (const WideKey& value : values) spare[next[value.high >> kByteShift]++] = value;
+    for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+        const std::size_t start = bucketStarts[bucket];
+        const std::size_t count = bucketStarts[bucket + 1] - start;
+        if (count == 0) continue;
+        const WideKey* sorted = detail::MergeSort(spare.data() + start, values.data() + start, count);
+        if (sorted != values.data() + start) std::copy(sorted, sorted + count, values.data() + start);
+    }
 }
 
 }  // namespace kobrana
