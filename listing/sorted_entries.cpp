@@ -17,12 +17,17 @@ constexpr std::size_t kEntriesPerBatch = 4096;
 // Below this many entries a directory sorts faster on one thread than on several.
 constexpr std::size_t kEntriesPerSortThread = 16384;
 
-// How many bytes `text` begins with that are ASCII, looked at eight at a time.
-std::size_t AsciiLength(std::string_view text) {
-    std::size_t at = 0;
-    for (std::uint64_t bytes = 0; at + 8 <= text.size(); at += 8) {
+// How many bytes `text` holds from `at` on before one that is not ASCII, looked at eight at a time.
+std::size_t AsciiRunFrom(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t bytes;
         std::memcpy(&bytes, text.data() + at, 8);
-        if ((bytes & 0x8080808080808080ULL) != 0) break;
+        if (const std::uint64_t beyond = bytes & kTopBits; beyond != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(beyond)
+                                                                        : std::countl_zero(beyond);
+            return at + static_cast<std::size_t>(bit) / 8;
+        }
     }
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
     return at;
@@ -32,12 +37,10 @@ std::size_t AsciiLength(std::string_view text) {
 // case, as in names in Chinese, Japanese or Korean: the name is then shown and sorted as it is.
 // One pass, where a name in any other script takes the long way of checking and upper-casing.
 bool ShowsAndSortsAsItIs(std::string_view name) {
-    for (std::size_t at = 0; at < name.size();) {
+    for (std::size_t at = 0;;) {
+        at = AsciiRunFrom(name, at);
+        if (at == name.size()) return true;
         const auto lead = static_cast<unsigned char>(name[at]);
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
         if ((lead & 0xF0) != 0xE0 || name.size() - at < 3) return false;
         const auto second = static_cast<unsigned char>(name[at + 1]);
         const auto third = static_cast<unsigned char>(name[at + 2]);
@@ -48,7 +51,6 @@ bool ShowsAndSortsAsItIs(std::string_view name) {
         if (!detail::HasNoCase(character)) return false;
         at += 3;
     }
-    return true;
 }
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
@@ -228,8 +230,7 @@ void SortedEntries::sortOnOneThread() {
 void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
     std::string_view shown = rawName;
     std::string_view key = rawName;
-    const std::size_t asciiLength = AsciiLength(rawName);
-    if (asciiLength != rawName.size() && !ShowsAndSortsAsItIs(rawName.substr(asciiLength))) {
+    if (!ShowsAndSortsAsItIs(rawName)) {
         if (!IsValidUtf8(rawName)) {
             invalidNameText_.clear();
             AppendAsValidUtf8(invalidNameText_, rawName);
