@@ -118,8 +118,10 @@ inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> sp
         const std::size_t start = bucketStarts[bucket];
         const std::size_t count = bucketStarts[bucket + 1] - start;
         if (count == 0) continue;
-        const WideKey* sorted = detail::MergeSort(spare.data() + start, values.data() + start, count);
-        if (sorted != values.data() + start) std::copy(sorted, sorted + count, values.data() + start);
+        const WideKey* sorted =
+            detail::MergeSort(spare.data() + start, values.data() + start, count);
+        if (sorted != values.data() + start)
+            std::copy(sorted, sorted + count, values.data() + start);
     }
 }
 

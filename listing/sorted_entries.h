@@ -119,9 +119,9 @@ class SortedEntries {
     TextStore names_;
     std::vector<Entry, detail::UnclearedAllocator<Entry>> entries_;
     Keys keys_;
-    std::vector<WideKey> packed_;  // the keys the sort on one thread sorts
-    std::vector<WideKey> spare_;   // and merges into
-    std::vector<std::uint32_t> order_;   // the entries in listing order
+    std::vector<WideKey> packed_;       // the keys the sort on one thread sorts
+    std::vector<WideKey> spare_;        // and merges into
+    std::vector<std::uint32_t> order_;  // the entries in listing order
     std::size_t fileCount_ = 0;
     std::string invalidNameText_;
     std::string upperNameText_;

@@ -27,7 +27,8 @@ std::vector<WideKey> RandomKeys(std::size_t count, std::mt19937_64& random) {
 // Sizes around the sorting networks' width and the merges' powers of two, and a large one.
 TEST(BranchlessSort, SortsAsTheStandardSortDoes) {
     std::mt19937_64 random(7);
-    for (const std::size_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 129, 5000}) {
+    for (const std::size_t count :
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 129, 5000}) {
         SCOPED_TRACE(count);
         std::vector<WideKey> keys = RandomKeys(count, random);
         std::vector<WideKey> expected = keys;
@@ -36,10 +37,9 @@ TEST(BranchlessSort, SortsAsTheStandardSortDoes) {
         });
         std::vector<WideKey> spare(count);
         SortWithoutBranches(keys, spare);
-        EXPECT_TRUE(std::equal(keys.begin(), keys.end(), expected.begin(), expected.end(),
-                               [](const WideKey& a, const WideKey& b) {
-                                   return a.high == b.high && a.low == b.low;
-                               }));
+        EXPECT_TRUE(std::equal(
+            keys.begin(), keys.end(), expected.begin(), expected.end(),
+            [](const WideKey& a, const WideKey& b) { return a.high == b.high && a.low == b.low; }));
     }
 }
 
