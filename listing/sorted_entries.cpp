@@ -25,7 +25,7 @@ std::size_t AsciiRunFrom(std::string_view text, std::size_t at) {
         std::memcpy(&bytes, text.data() + at, 8);
         if (const std::uint64_t beyond = bytes & kTopBits; beyond != 0) {
             const int bit = std::endian::native == std::endian::little ? std::countr_zero(beyond)
-                                                                        : std::countl_zero(beyond);
+                                                                       : std::countl_zero(beyond);
             return at + static_cast<std::size_t>(bit) / 8;
         }
     }
@@ -90,7 +90,7 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
                          const std::function<bool()>& keepReading, std::size_t sortThreads) {
     names_.clear();
     entries_.clear();
-    keys_.clear();
+    packed_.clear();
     order_.clear();
     fileCount_ = 0;
     std::size_t met = 0;
@@ -105,18 +105,17 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
     return true;
 }
 
-bool SortedEntries::comesBeforePastPrefix(const SortKey& a, const SortKey& b) const {
-    const std::string_view keyA(a.text, a.length);
-    const std::string_view keyB(b.text, b.length);
-    for (std::size_t at = 16; at < std::max(keyA.size(), keyB.size()); at += 8) {
+bool SortedEntries::comesBeforeFrom(std::string_view keyA, std::uint32_t entryA,
+                                    std::string_view keyB, std::uint32_t entryB,
+                                    std::size_t at) const {
+    for (; at < std::max(keyA.size(), keyB.size()); at += 8) {
         const std::uint64_t chunkA = FoldedChunkAt(keyA, at);
         const std::uint64_t chunkB = FoldedChunkAt(keyB, at);
         if (chunkA != chunkB) return chunkA < chunkB;
     }
-    const Entry& entryA = entries_[a.entry];
-    const Entry& entryB = entries_[b.entry];
-    return std::string_view(entryA.raw, entryA.rawLength) <
-           std::string_view(entryB.raw, entryB.rawLength);
+    const Entry& a = entries_[entryA];
+    const Entry& b = entries_[entryB];
+    return std::string_view(a.raw, a.rawLength) < std::string_view(b.raw, b.rawLength);
 }
 
 namespace {
@@ -148,11 +147,17 @@ struct MergePiece {
 void SortedEntries::sort(std::size_t threads) {
     const auto before = [this](const SortKey& a, const SortKey& b) { return comesBefore(a, b); };
     threads = std::max<std::size_t>(threads, 1);
-    const std::size_t count = keys_.size();
+    const std::size_t count = entries_.size();
     const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
     if (runs == 1) {
         sortOnOneThread();
         return;
+    }
+    keys_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const Entry& entry = entries_[index];
+        keys_[index] = {packed_[index], entry.key, entry.keyLength,
+                        static_cast<std::uint32_t>(index)};
     }
     std::vector<std::size_t> bounds;
     for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(count * run / runs);
@@ -201,19 +206,22 @@ void SortedEntries::sort(std::size_t threads) {
 // in place of the last bits, which moves and compares far less than the keys do. Only entries
 // whose keys agree so far are then sorted among themselves by the whole comparison.
 void SortedEntries::sortOnOneThread() {
-    const std::size_t count = keys_.size();
+    const std::size_t count = packed_.size();
     const std::uint64_t indexMask = (std::uint64_t{1} << std::bit_width(count)) - 1;
-    packed_.resize(count);
-    spare_.resize(count);
     for (std::size_t index = 0; index < count; ++index) {
-        packed_[index] = {keys_[index].prefix[0], (keys_[index].prefix[1] & ~indexMask) | index};
+        packed_[index].low = (packed_[index].low & ~indexMask) | index;
     }
+    spare_.resize(count);
     SortWithoutBranches(packed_, spare_);
     const auto agreeSoFar = [indexMask](const WideKey& a, const WideKey& b) {
         return a.high == b.high && (a.low ^ b.low) <= indexMask;
     };
+    // The bytes from the eighth on are compared again: the index took the place of some of them.
     const auto before = [this, indexMask](const WideKey& a, const WideKey& b) {
-        return comesBefore(keys_[a.low & indexMask], keys_[b.low & indexMask]);
+        const auto entryA = static_cast<std::uint32_t>(a.low & indexMask);
+        const auto entryB = static_cast<std::uint32_t>(b.low & indexMask);
+        return comesBeforeFrom({entries_[entryA].key, entries_[entryA].keyLength}, entryA,
+                               {entries_[entryB].key, entries_[entryB].keyLength}, entryB, 8);
     };
     for (std::size_t start = 0; start < count;) {
         std::size_t end = start + 1;
@@ -247,7 +255,9 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     entry.kind = kind;
     entry.rawLength = static_cast<std::uint32_t>(rawName.size());
     entry.shownLength = static_cast<std::uint32_t>(shown.size());
-    const auto keep = [this](std::string_view text) { return names_.text(names_.store(text)).data(); };
+    const auto keep = [this](std::string_view text) {
+        return names_.text(names_.store(text)).data();
+    };
     if (kind == EntryKind::File) {
         if (!keptFiles.mask.matches(shown)) return;
         // A wanted file's name goes straight to its final place, and is sorted from there.
@@ -261,11 +271,9 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     }
     // The raw name and the key are most often the shown name itself.
     entry.raw = rawName.data() == shown.data() ? entry.shown : keep(rawName);
-    const char* keyText = key.data() == shown.data() ? entry.shown : keep(key);
-    keys_.push_back({{FoldedChunkAt(key, 0), FoldedChunkAt(key, 8)},
-                     keyText,
-                     static_cast<std::uint32_t>(key.size()),
-                     static_cast<std::uint32_t>(entries_.size())});
+    entry.key = key.data() == shown.data() ? entry.shown : keep(key);
+    entry.keyLength = static_cast<std::uint32_t>(key.size());
+    packed_.push_back({FoldedChunkAt(key, 0), FoldedChunkAt(key, 8)});
     entries_.push_back(entry);
 }
 

@@ -84,33 +84,35 @@ class SortedEntries {
   private:
     // The sort key is the name upper-cased. A name that only upper-casing its ASCII letters
     // changes is its own key, upper-cased as it is compared; only other names keep an upper-cased
-    // copy, which that comparison leaves as it is. The sort moves these small keys rather than
-    // the entries, which stay where they were read.
-    struct SortKey {
-        // The key's first 16 bytes, upper-cased and big-endian: they settle most comparisons
-        // without a look into the text, which a huge directory holds far from the cache.
-        std::uint64_t prefix[2];
-        const char* text;
-        std::uint32_t length;
-        std::uint32_t entry;
-    };
+    // copy, which that comparison leaves as it is. The sort moves small keys rather than the
+    // entries, which stay where they were read.
     struct Entry {
         const char* raw;
         const char* shown;
-        std::uint32_t rawLength, shownLength;
+        const char* key;
+        std::uint32_t rawLength, shownLength, keyLength;
         std::uint32_t keptBlock, keptOffset;
         EntryKind kind;
+    };
+    // What the sort on several threads moves: with the key's text at hand, as a huge directory
+    // holds the entries far from the cache.
+    struct SortKey {
+        WideKey prefix;
+        const char* text;
+        std::uint32_t length;
+        std::uint32_t entry;
     };
     using Keys = std::vector<SortKey, detail::UnclearedAllocator<SortKey>>;
 
     const Entry& at(std::size_t index) const { return entries_[order_[index]]; }
     void add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
     bool comesBefore(const SortKey& a, const SortKey& b) const {
-        if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
-        if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
-        return comesBeforePastPrefix(a, b);
+        if (a.prefix.high != b.prefix.high) return a.prefix.high < b.prefix.high;
+        if (a.prefix.low != b.prefix.low) return a.prefix.low < b.prefix.low;
+        return comesBeforeFrom({a.text, a.length}, a.entry, {b.text, b.length}, b.entry, 16);
     }
-    bool comesBeforePastPrefix(const SortKey& a, const SortKey& b) const;
+    bool comesBeforeFrom(std::string_view keyA, std::uint32_t entryA, std::string_view keyB,
+                         std::uint32_t entryB, std::size_t at) const;
     void sort(std::size_t threads);
     void sortOnOneThread();
 
@@ -118,9 +120,11 @@ class SortedEntries {
     // are not the shown name.
     TextStore names_;
     std::vector<Entry, detail::UnclearedAllocator<Entry>> entries_;
-    Keys keys_;
-    std::vector<WideKey> packed_;       // the keys the sort on one thread sorts
-    std::vector<WideKey> spare_;        // and merges into
+    // By entry, the first 16 bytes of its key, upper-cased and big-endian: they settle most
+    // comparisons without a look into the text.
+    std::vector<WideKey> packed_;
+    std::vector<WideKey> spare_;        // for the sort on one thread to merge into
+    Keys keys_;                         // for the sort on several threads
     std::vector<std::uint32_t> order_;  // the entries in listing order
     std::size_t fileCount_ = 0;
     std::string invalidNameText_;
