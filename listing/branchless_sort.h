@@ -61,9 +61,10 @@ struct Merge {
 
 namespace detail {
 
-// Sorts `count` values from `from` on, merging between it and `to`; returns the one that holds
-// them sorted.
-inline WideKey* MergeSort(WideKey* from, WideKey* to, std::size_t count) {
+// Sorts `count` values at `values` in place, merging between them and as many at `room`.
+inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t count) {
+    WideKey* from = values;
+    WideKey* to = room;
     constexpr std::size_t kNetworkWidth = 4;
     std::size_t start = 0;
     for (; start + kNetworkWidth <= count; start += kNetworkWidth) {
@@ -96,15 +97,21 @@ inline WideKey* MergeSort(WideKey* from, WideKey* to, std::size_t count) {
         if (low < count) mergeAt(low).finish();
         std::swap(from, to);
     }
-    return from;
+    if (from != values) std::copy(from, from + count, values);
 }
 
 }  // namespace detail
 
 /// Sorts `values` in ascending order with `spare` (as many values) as room to work in: into
-/// buckets by their first byte, then each bucket by sorting networks of four and merges that
-/// pick each next value by a conditional move rather than by a branch.
+/// buckets by their first byte when they are many, then each bucket by sorting networks of four
+/// and merges that pick each next value by a conditional move rather than by a branch.
 inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> spare) {
+    // Fewer values than this sort faster than their buckets are counted.
+    constexpr std::size_t kFewestForBuckets = 64;
+    if (values.size() < kFewestForBuckets) {
+        detail::MergeSort(values.data(), spare.data(), values.size());
+        return;
+    }
     constexpr int kByteShift = 56;
     std::array<std::size_t, 257> bucketStarts{};
     for (const WideKey& value : values) ++bucketStarts[(value.high >> kByteShift) + 1];
@@ -118,10 +125,8 @@ inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> sp
         const std::size_t start = bucketStarts[bucket];
         const std::size_t count = bucketStarts[bucket + 1] - start;
         if (count == 0) continue;
-        const WideKey* sorted =
-            detail::MergeSort(spare.data() + start, values.data() + start, count);
-        if (sorted != values.data() + start)
-            std::copy(sorted, sorted + count, values.data() + start);
+        detail::MergeSort(spare.data() + start, values.data() + start, count);
+        std::copy(spare.begin() + start, spare.begin() + start + count, values.begin() + start);
     }
 }
 
