@@ -57,10 +57,6 @@ struct Merge {
     }
 };
 
-}  // namespace detail
-
-namespace detail {
-
 // Sorts `count` values at `values` in place, merging between them and as many at `room`.
 inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t count) {
     WideKey* from = values;
