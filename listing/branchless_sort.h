@@ -71,7 +71,13 @@ inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t co
         OrderPair(four[1], four[3]);
         OrderPair(four[1], four[2]);
     }
-    std::sort(from + start, from + count);
+    // The last one to three values, by the network for three.
+    WideKey* const rest = from + start;
+    if (count - start >= 2) OrderPair(rest[0], rest[1]);
+    if (count - start == 3) {
+        OrderPair(rest[1], rest[2]);
+        OrderPair(rest[0], rest[1]);
+    }
     for (std::size_t width = kNetworkWidth; width < count; width *= 2) {
         const auto mergeAt = [&](std::size_t low) {
             const std::size_t middle = std::min(low + width, count);
@@ -117,12 +123,11 @@ inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> sp
     std::array<std::size_t, 256> next;
     std::copy(bucketStarts.begin(), bucketStarts.end() - 1, next.begin());
     for (const WideKey& value : values) spare[next[value.high >> kByteShift]++] = value;
+    std::copy(spare.begin(), spare.end(), values.begin());
     for (std::size_t bucket = 0; bucket < 256; ++bucket) {
         const std::size_t start = bucketStarts[bucket];
         const std::size_t count = bucketStarts[bucket + 1] - start;
-        if (count == 0) continue;
-        detail::MergeSort(spare.data() + start, values.data() + start, count);
-        std::copy(spare.begin() + start, spare.begin() + start + count, values.begin() + start);
+        if (count > 1) detail::MergeSort(values.data() + start, spare.data() + start, count);
     }
 }
 
