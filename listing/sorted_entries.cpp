@@ -60,8 +60,10 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
     std::uint64_t chunk = 0;
     if (key.size() >= at + 8) {
-        std::memcpy(&chunk, key.data() + at, 8);
-        if constexpr (std::endian::native == std::endian::little) chunk = __builtin_bswap64(chunk);
+        // Compilers make this one load, byte-swapped where the machine is little-endian.
+        for (std::size_t byte = at; byte < at + 8; ++byte) {
+            chunk = (chunk << 8) | static_cast<unsigned char>(key[byte]);
+        }
         return chunk;
     }
     for (std::size_t byte = at; byte < key.size(); ++byte) {
