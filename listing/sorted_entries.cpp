@@ -55,16 +55,20 @@ bool ShowsAndSortsAsItIs(std::string_view name) {
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
+// Compilers make this one instruction.
+constexpr std::uint64_t ByteSwapped(std::uint64_t value) {
+    value = ((value & 0x00FF00FF00FF00FFULL) << 8) | ((value >> 8) & 0x00FF00FF00FF00FFULL);
+    value = ((value & 0x0000FFFF0000FFFFULL) << 16) | ((value >> 16) & 0x0000FFFF0000FFFFULL);
+    return (value << 32) | (value >> 32);
+}
+
 // Eight bytes of `key` from `at`, big-endian, so that they compare as the text does; a key that
 // ends sooner is padded with zero bytes, which sort first, as no name holds one.
 std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
     std::uint64_t chunk = 0;
     if (key.size() >= at + 8) {
-        // Compilers make this one load, byte-swapped where the machine is little-endian.
-        for (std::size_t byte = at; byte < at + 8; ++byte) {
-            chunk = (chunk << 8) | static_cast<unsigned char>(key[byte]);
-        }
-        return chunk;
+        std::memcpy(&chunk, key.data() + at, 8);
+        return std::endian::native == std::endian::little ? ByteSwapped(chunk) : chunk;
     }
     for (std::size_t byte = at; byte < key.size(); ++byte) {
         chunk |= std::uint64_t{static_cast<unsigned char>(key[byte])} << (56 - 8 * (byte - at));
