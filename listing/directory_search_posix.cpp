@@ -168,19 +168,26 @@ bool OpenDirectory::isOnPseudoFileSystem() const {
 
 void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     const int directory = DescriptorOf(search_);
-    if (lseek(directory, 0, SEEK_SET) != 0) return;
     EntryBuffer buffer = TakeEntryBuffer();
+    const auto readSome = [&] {
+        return syscall(SYS_getdents64, directory, buffer.get(), kEntryBufferBytes);
+    };
+    // A read that ends early leaves the directory at its start again, and one read whole leaves
+    // it at its end, where the next read finds nothing and starts over: a fresh descriptor, as
+    // nearly every one is, costs no seek.
+    long bytes = readSome();
+    if (bytes == 0 && lseek(directory, 0, SEEK_SET) == 0) bytes = readSome();
     bool goOn = true;
-    while (goOn) {
-        const long bytes = syscall(SYS_getdents64, directory, buffer.get(), kEntryBufferBytes);
-        if (bytes <= 0) break;
+    while (goOn && bytes > 0) {
         for (long at = 0; goOn && at < bytes;) {
             const RawEntry entry = RawEntryAt(buffer.get() + at);
             at += entry.length;
             if (IsDotOrDotDot(entry.name)) continue;
             goOn = callback(context, std::string_view(entry.name), KindOf(directory, entry));
         }
+        if (goOn) bytes = readSome();
     }
+    if (bytes != 0) lseek(directory, 0, SEEK_SET);
     spareEntryBuffer = std::move(buffer);
 }
 

@@ -1,6 +1,7 @@
 #include "sorted_entries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -16,22 +17,30 @@ constexpr std::size_t kEntriesPerBatch = 4096;
 // Below this many entries a directory sorts faster on one thread than on several.
 constexpr std::size_t kEntriesPerSortThread = 16384;
 
-bool IsAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+// How many bytes `text` holds from `at` on before one that is not ASCII, looked at eight at a time.
+std::size_t AsciiRunFrom(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + at, 8);
+        if (const std::uint64_t beyond = bytes & kTopBits; beyond != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(beyond)
+                                                                       : std::countl_zero(beyond);
+            return at + static_cast<std::size_t>(bit) / 8;
+        }
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
 }
 
 // True when every character of `name` beyond ASCII is a well-formed three-byte one that has no
 // case, as in names in Chinese, Japanese or Korean: the name is then shown and sorted as it is.
 // One pass, where a name in any other script takes the long way of checking and upper-casing.
 bool ShowsAndSortsAsItIs(std::string_view name) {
-    for (std::size_t at = 0; at < name.size();) {
+    for (std::size_t at = 0;;) {
+        at = AsciiRunFrom(name, at);
+        if (at == name.size()) return true;
         const auto lead = static_cast<unsigned char>(name[at]);
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
         if ((lead & 0xF0) != 0xE0 || name.size() - at < 3) return false;
         const auto second = static_cast<unsigned char>(name[at + 1]);
         const auto third = static_cast<unsigned char>(name[at + 2]);
@@ -42,23 +51,28 @@ bool ShowsAndSortsAsItIs(std::string_view name) {
         if (!detail::HasNoCase(character)) return false;
         at += 3;
     }
-    return true;
 }
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
+// Compilers make this one instruction.
+constexpr std::uint64_t ByteSwapped(std::uint64_t value) {
+    value = ((value & 0x00FF00FF00FF00FFULL) << 8) | ((value >> 8) & 0x00FF00FF00FF00FFULL);
+    value = ((value & 0x0000FFFF0000FFFFULL) << 16) | ((value >> 16) & 0x0000FFFF0000FFFFULL);
+    return (value << 32) | (value >> 32);
+}
+
 // Eight bytes of `key` from `at`, big-endian, so that they compare as the text does; a key that
 // ends sooner is padded with zero bytes, which sort first, as no name holds one.
 std::uint64_t ChunkAt(std::string_view key, std::size_t at) {
-    unsigned char bytes[8] = {};
-    // Eight whole bytes are copied at once, as most names have them, rather than by length.
-    if (key.size() >= at + 8) {
-        std::memcpy(bytes, key.data() + at, 8);
-    } else if (at < key.size()) {
-        std::memcpy(bytes, key.data() + at, key.size() - at);
-    }
     std::uint64_t chunk = 0;
-    for (unsigned char byte : bytes) chunk = (chunk << 8) | byte;
+    if (key.size() >= at + 8) {
+        std::memcpy(&chunk, key.data() + at, 8);
+        return std::endian::native == std::endian::little ? ByteSwapped(chunk) : chunk;
+    }
+    for (std::size_t byte = at; byte < key.size(); ++byte) {
+        chunk |= std::uint64_t{static_cast<unsigned char>(key[byte])} << (56 - 8 * (byte - at));
+    }
     return chunk;
 }
 
@@ -78,14 +92,18 @@ std::uint64_t FoldedChunkAt(std::string_view key, std::size_t at) {
 
 }  // namespace
 
-bool SortedEntries::read(const OpenDirectory& directory, const std::function<bool()>& keepReading,
-                         std::size_t sortThreads, const KeptFileNames* keptFiles) {
-    text_.clear();
+bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
+                         const std::function<bool()>& keepReading, std::size_t sortThreads) {
+    names_.clear();
     entries_.clear();
+    packed_.clear();
+    order_.clear();
+    fileCount_ = 0;
+    std::size_t met = 0;
     bool complete = true;
     directory.forEachEntry([&](std::string_view name, EntryKind kind) {
         add(name, kind, keptFiles);
-        complete = entries_.size() % kEntriesPerBatch != 0 || !keepReading || keepReading();
+        complete = ++met % kEntriesPerBatch != 0 || !keepReading || keepReading();
         return complete;
     });
     if (!complete) return false;
@@ -93,17 +111,17 @@ bool SortedEntries::read(const OpenDirectory& directory, const std::function<boo
     return true;
 }
 
-bool SortedEntries::comesBefore(const Entry& a, const Entry& b) const {
-    if (a.keyPrefix[0] != b.keyPrefix[0]) return a.keyPrefix[0] < b.keyPrefix[0];
-    if (a.keyPrefix[1] != b.keyPrefix[1]) return a.keyPrefix[1] < b.keyPrefix[1];
-    const std::string_view keyA = view(a.key, a.keyLength);
-    const std::string_view keyB = view(b.key, b.keyLength);
-    for (std::size_t at = 16; at < std::max(keyA.size(), keyB.size()); at += 8) {
+bool SortedEntries::comesBeforeFrom(std::string_view keyA, std::uint32_t entryA,
+                                    std::string_view keyB, std::uint32_t entryB,
+                                    std::size_t at) const {
+    for (; at < std::max(keyA.size(), keyB.size()); at += 8) {
         const std::uint64_t chunkA = FoldedChunkAt(keyA, at);
         const std::uint64_t chunkB = FoldedChunkAt(keyB, at);
         if (chunkA != chunkB) return chunkA < chunkB;
     }
-    return view(a.raw, a.rawLength) < view(b.raw, b.rawLength);
+    const Entry& a = entries_[entryA];
+    const Entry& b = entries_[entryB];
+    return std::string_view(a.raw, a.rawLength) < std::string_view(b.raw, b.rawLength);
 }
 
 namespace {
@@ -133,22 +151,28 @@ struct MergePiece {
 // round by round, into a second buffer and back. Each merge is cut into pieces, so that every
 // round keeps all threads busy. No two entries compare equal, so a piece's bounds are exact.
 void SortedEntries::sort(std::size_t threads) {
-    const auto before = [this](const Entry& a, const Entry& b) { return comesBefore(a, b); };
+    const auto before = [this](const SortKey& a, const SortKey& b) { return comesBefore(a, b); };
     threads = std::max<std::size_t>(threads, 1);
     const std::size_t count = entries_.size();
     const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
     if (runs == 1) {
-        std::sort(entries_.begin(), entries_.end(), before);
+        sortOnOneThread();
         return;
+    }
+    keys_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const Entry& entry = entries_[index];
+        keys_[index] = {packed_[index], entry.key, entry.keyLength,
+                        static_cast<std::uint32_t>(index)};
     }
     std::vector<std::size_t> bounds;
     for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(count * run / runs);
-    Entry* from = entries_.data();
+    SortKey* from = keys_.data();
     InParallel(runs, [&](std::size_t run) {
         std::sort(from + bounds[run], from + bounds[run + 1], before);
     });
-    Entries other(count);
-    Entry* to = other.data();
+    Keys other(count);
+    SortKey* to = other.data();
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged;
         std::vector<MergePiece> pieces;
@@ -179,48 +203,83 @@ void SortedEntries::sort(std::size_t threads) {
         std::swap(from, to);
         bounds = std::move(merged);
     }
-    if (from == other.data()) entries_.swap(other);
+    if (from == other.data()) keys_.swap(other);
+    order_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) order_[index] = keys_[index].entry;
 }
 
-void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames* keptFiles) {
-    Entry entry{};
-    entry.kind = kind;
-    entry.keptBlock = kNotKept;
-    entry.raw = static_cast<std::uint32_t>(text_.size());
-    entry.rawLength = static_cast<std::uint32_t>(rawName.size());
-    text_.append(rawName);
-    entry.shown = entry.raw;
-    entry.shownLength = entry.rawLength;
-    entry.key = entry.raw;
-    entry.keyLength = entry.rawLength;
-    if (!IsAscii(rawName) && !ShowsAndSortsAsItIs(rawName)) {
-        std::string_view shown = rawName;  // still the caller's bytes, which appending cannot move
+// The entries are sorted as plain numbers, each the key's first 16 bytes with the entry's index
+// in place of the last bits, which moves and compares far less than the keys do. Only entries
+// whose keys agree so far are then sorted among themselves by the whole comparison.
+void SortedEntries::sortOnOneThread() {
+    const std::size_t count = packed_.size();
+    const std::uint64_t indexMask = (std::uint64_t{1} << std::bit_width(count)) - 1;
+    for (std::size_t index = 0; index < count; ++index) {
+        packed_[index].low = (packed_[index].low & ~indexMask) | index;
+    }
+    spare_.resize(count);
+    SortWithoutBranches(packed_, spare_);
+    const auto agreeSoFar = [indexMask](const WideKey& a, const WideKey& b) {
+        return a.high == b.high && (a.low ^ b.low) <= indexMask;
+    };
+    // The bytes from the eighth on are compared again: the index took the place of some of them.
+    const auto before = [this, indexMask](const WideKey& a, const WideKey& b) {
+        const auto entryA = static_cast<std::uint32_t>(a.low & indexMask);
+        const auto entryB = static_cast<std::uint32_t>(b.low & indexMask);
+        return comesBeforeFrom({entries_[entryA].key, entries_[entryA].keyLength}, entryA,
+                               {entries_[entryB].key, entries_[entryB].keyLength}, entryB, 8);
+    };
+    for (std::size_t start = 0; start < count;) {
+        std::size_t end = start + 1;
+        while (end < count && agreeSoFar(packed_[start], packed_[end])) ++end;
+        if (end - start > 1) std::sort(packed_.begin() + start, packed_.begin() + end, before);
+        start = end;
+    }
+    order_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        order_[index] = static_cast<std::uint32_t>(packed_[index].low & indexMask);
+    }
+}
+
+void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
+    std::string_view shown = rawName;
+    std::string_view key = rawName;
+    if (!ShowsAndSortsAsItIs(rawName)) {
         if (!IsValidUtf8(rawName)) {
             invalidNameText_.clear();
             AppendAsValidUtf8(invalidNameText_, rawName);
             shown = invalidNameText_;
-            entry.shown = static_cast<std::uint32_t>(text_.size());
-            entry.shownLength = static_cast<std::uint32_t>(shown.size());
-            text_.append(shown);
         }
+        key = shown;
         if (UpperCasingChangesBeyondAscii(shown)) {
-            entry.key = static_cast<std::uint32_t>(text_.size());
-            AppendUpperUtf8(text_, shown);
-            entry.keyLength = static_cast<std::uint32_t>(text_.size() - entry.key);
-        } else {
-            entry.key = entry.shown;
-            entry.keyLength = entry.shownLength;
+            upperNameText_.clear();
+            AppendUpperUtf8(upperNameText_, shown);
+            key = upperNameText_;
         }
     }
-    const std::string_view shown = view(entry.shown, entry.shownLength);
-    if (kind == EntryKind::File && keptFiles != nullptr && keptFiles->wanted(shown)) {
-        const TextSpan kept = keptFiles->store.store(shown);
+    Entry entry{};
+    entry.kind = kind;
+    entry.rawLength = static_cast<std::uint32_t>(rawName.size());
+    entry.shownLength = static_cast<std::uint32_t>(shown.size());
+    const auto keep = [this](std::string_view text) {
+        return names_.text(names_.store(text)).data();
+    };
+    if (kind == EntryKind::File) {
+        if (!keptFiles.mask.matches(shown)) return;
+        // A wanted file's name goes straight to its final place, and is sorted from there.
+        const TextSpan kept = keptFiles.store.store(shown);
         entry.keptBlock = kept.block;
         entry.keptOffset = kept.offset;
+        entry.shown = keptFiles.store.text(kept).data();
+        ++fileCount_;
+    } else {
+        entry.shown = keep(shown);
     }
-    const std::string_view key = view(entry.key, entry.keyLength);
-    entry.keyPrefix[0] = FoldedChunkAt(key, 0);
-    entry.keyPrefix[1] = FoldedChunkAt(key, 8);
+    // The raw name and the key are most often the shown name itself.
+    entry.raw = rawName.data() == shown.data() ? entry.shown : keep(rawName);
+    entry.key = key.data() == shown.data() ? entry.shown : keep(key);
+    entry.keyLength = static_cast<std::uint32_t>(key.size());
+    packed_.push_back({FoldedChunkAt(key, 0), FoldedChunkAt(key, 8)});
     entries_.push_back(entry);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,20 +17,39 @@ struct TextSpan {
 
 /// Texts kept in large blocks that never move once filled, so that a span stays valid however
 /// much is stored after it, and a whole store can be handed on without copying its texts.
-class TextStore {
+/// Each store has cache lines of its own, so that threads filling stores side by side in a vector
+/// never contend for one.
+class alignas(64) TextStore {
   public:
     /// Keeps a copy of `text`; its bytes stay together in one block.
-    TextSpan store(std::string_view text);
+    TextSpan store(std::string_view text) {
+        // An empty store has no room, so even an empty text finds a block to point into.
+        if (text.size() >= room_) startBlock(text.size());
+        const TextSpan span{static_cast<std::uint32_t>(blocks_.size() - 1),
+                            static_cast<std::uint32_t>(used_),
+                            static_cast<std::uint32_t>(text.size())};
+        std::copy(text.begin(), text.end(), blocks_.back().get() + used_);
+        used_ += text.size();
+        room_ -= text.size();
+        return span;
+    }
     std::string_view text(const TextSpan& span) const {
-        return std::string_view(blocks_[span.block]).substr(span.offset, span.length);
+        return {blocks_[span.block].get() + span.offset, span.length};
     }
 
     /// Moves every block of `other` behind this store's own. Returns what to add to the block of
     /// a span of `other` to find its text here.
     std::uint32_t takeOver(TextStore&& other);
 
+    /// Forgets every text, keeping one block for the texts stored next.
+    void clear();
+
   private:
-    std::vector<std::string> blocks_;
+    void startBlock(std::size_t bytes);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;  // of the last block
+    std::size_t room_ = 0;  // left in the last block
 };
 
 }  // namespace kobrana

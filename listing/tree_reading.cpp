@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -180,7 +179,6 @@ struct TreeReading::State {
         StableBlocks<DirectoryNode> nodes;  // the children of the directories it read
         std::vector<AcceptedSubdirectory> subdirectories;  // of the directory being read
         StableBlocks<char> subdirectoryNames;
-        std::vector<TextSpan> files;  // of the directory being read
         SortedEntries entries;
     };
 
@@ -212,10 +210,6 @@ struct TreeReading::State {
     void settled(const DirectoryNode& node);
 
     const FileMask mask_;
-    // The files to list; their names go straight into the store that the list takes over.
-    const std::function<bool(std::string_view)> wantedFile_ = [this](std::string_view name) {
-        return mask_.matches(name);
-    };
     const bool wholeTree_;
     const std::size_t sortThreads_;
     const std::uint64_t chosenDevice_;
@@ -423,9 +417,10 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
-    const KeptFileNames keptFiles{nameStores_[worker], wantedFile_};
+    // The files to list; their names go straight into the store that the list takes over.
+    const KeptFileNames keptFiles{nameStores_[worker], mask_};
     if (!self.entries.read(
-            *reading, [this] { return !stopped(); }, sortThreads_, &keptFiles)) {
+            *reading, keptFiles, [this] { return !stopped(); }, sortThreads_)) {
         node.state = NodeState::Abandoned;
         return nullptr;
     }
@@ -450,21 +445,20 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     self.subdirectories.clear();
-    self.files.clear();
+    node.store = static_cast<std::uint32_t>(&self - workers_.data());
+    // The spans are written once, straight into the blocks the list reads them from.
+    const std::size_t fileCount = self.entries.fileCount();
+    TextSpan* const files = fileCount == 0 ? nullptr : nameSpans_[node.store].room(fileCount);
+    std::uint32_t filesBefore = 0;
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
-        if (self.entries.kind(index) != EntryKind::File) {
-            if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
-                acceptSubdirectory(self, index, static_cast<std::uint32_t>(self.files.size()));
-            }
-            continue;
-        }
-        if (const std::optional<TextSpan> kept = self.entries.keptName(index)) {
-            self.files.push_back(*kept);
+        if (self.entries.kind(index) == EntryKind::File) {
+            files[filesBefore++] = self.entries.keptName(index);
+        } else if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
+            acceptSubdirectory(self, index, filesBefore);
         }
     }
-    node.store = static_cast<std::uint32_t>(&self - workers_.data());
-    node.fileNames = nameSpans_[node.store].keep(self.files).data();
-    node.fileCount = static_cast<std::uint32_t>(self.files.size());
+    node.fileNames = files;
+    node.fileCount = filesBefore;
     addSubdirectories(self, node);
 }
 

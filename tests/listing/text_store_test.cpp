@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kobrana {
 namespace {
@@ -18,6 +20,20 @@ TEST(TextStore, TakingOverKeepsBothStoresTexts) {
     EXPECT_EQ(store.text(own), "own");
     EXPECT_EQ(store.text(theirs), "theirs");
     EXPECT_EQ(store.text(added), "new");
+}
+
+// A cleared store fills its kept block again and takes new ones past it, whole texts in each.
+TEST(TextStore, TextsStoredAfterClearingReadBackWhole) {
+    TextStore store;
+    store.store("before");
+    store.clear();
+    std::vector<std::pair<TextSpan, std::string>> stored;
+    for (int index = 0; index < 30000; ++index) {
+        const std::string text = std::to_string(index) + std::string(index % 97, 'x');
+        stored.emplace_back(store.store(text), text);
+    }
+    EXPECT_GT(stored.back().first.block, 0u);
+    for (const auto& [span, text] : stored) EXPECT_EQ(store.text(span), text);
 }
 
 }  // namespace

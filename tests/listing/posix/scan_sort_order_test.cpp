@@ -77,28 +77,32 @@ std::vector<std::string> ReferenceOrder(const std::string& directory,
     return paths;
 }
 
-// Enough random names for the sort to cut them into runs on several threads and merge them: the
-// order is the plain one however many threads sort.
+// A small directory, sorted on one thread, and one with enough random names for the sort to cut
+// them into runs on several threads and merge them: the order is the plain one however many
+// threads sort.
 TEST(ScanSortOrder, RandomNamesSortAsUpperCasedCodePointsThenBytes) {
-    FixtureTree tree;
-    std::set<std::string> names;
-    for (std::uint64_t seed = 1; names.size() < 70000; ++seed) {
-        const std::string name = RandomName(seed);
-        if (name != "." && name != "..") names.insert(name);
-    }
-    const int directory = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(directory, 0);
-    for (const std::string& name : names) testing::TouchAt(directory, name);
-    close(directory);
-    const std::vector<std::string> expected = ReferenceOrder(tree.root(), names);
+    for (const std::size_t count : {300, 70000}) {
+        SCOPED_TRACE(std::to_string(count) + " names");
+        FixtureTree tree;
+        std::set<std::string> names;
+        for (std::uint64_t seed = count; names.size() < count; ++seed) {
+            const std::string name = RandomName(seed);
+            if (name != "." && name != "..") names.insert(name);
+        }
+        const int directory = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(directory, 0);
+        for (const std::string& name : names) testing::TouchAt(directory, name);
+        close(directory);
+        const std::vector<std::string> expected = ReferenceOrder(tree.root(), names);
 
-    for (const std::size_t threads : {1, 2, 3, 8, 32}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        for (const WalkDepth depth : {WalkDepth::ThisDirectoryOnly, WalkDepth::WholeTree}) {
-            FileList list;
-            EXPECT_EQ(WalkDirectory(tree.root(), list, FileMask("*"), depth, {}, {}, threads),
-                      ScanOutcome::Listed);
-            EXPECT_EQ(testing::DescribeMismatch(testing::Paths(list), expected), "");
+        for (const std::size_t threads : {1, 2, 3, 8, 32}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            for (const WalkDepth depth : {WalkDepth::ThisDirectoryOnly, WalkDepth::WholeTree}) {
+                FileList list;
+                EXPECT_EQ(WalkDirectory(tree.root(), list, FileMask("*"), depth, {}, {}, threads),
+                          ScanOutcome::Listed);
+                EXPECT_EQ(testing::DescribeMismatch(testing::Paths(list), expected), "");
+            }
         }
     }
 }
