@@ -207,7 +207,6 @@ struct TreeReading::State {
     bool claim(DirectoryNode& node);
     bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
-    void settled(const DirectoryNode& node);
 
     const FileMask mask_;
     const bool wholeTree_;
@@ -230,8 +229,6 @@ struct TreeReading::State {
     std::size_t busy_ = 0;
     std::size_t idle_ = 0;
     std::size_t running_ = 0;
-    // The node the caller sleeps on, set under mutex_ and read without it.
-    std::atomic<const DirectoryNode*> awaited_{nullptr};
 
     const SharedDirectory chosen_;
     // Directories kept open while subdirectories waiting in the pool are still to be opened.
@@ -391,18 +388,7 @@ void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
         }
         if (!directory) directory = openWaiting(reading);
         node = directory ? read(worker, reading, directory) : nullptr;
-        // Down a chain the caller would only wait again for the next level, so it is left to
-        // its next look rather than woken at every level.
-        if (node == nullptr) settled(reading);
     }
-}
-
-// Wakes the caller when it sleeps on `node`, whose state is final now. Both sides look at the
-// other's write after making their own, so that one of them always sees it.
-void TreeReading::State::settled(const DirectoryNode& node) {
-    if (awaited_.load() != &node) return;
-    { std::lock_guard lock(mutex_); }
-    changed_.notify_all();
 }
 
 // Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
@@ -587,22 +573,21 @@ bool TreeReading::State::claim(DirectoryNode& node) {
 }
 
 // The node the listing needs next goes to the top of the pool, and the directories listed after
-// it below, so that the next workers free take them all; the worker that settles it wakes the
-// caller when its chain ends there. The listing's beginning then keeps up with the reading,
-// rather than being left to put together once every directory is read.
+// it below, so that the next workers free take them all. The listing's beginning then keeps up
+// with the reading, rather than being left to put together once every directory is read. The
+// caller looks at the node every moment rather than being woken for it: on few processors a
+// wake-up for each awaited node costs the workers more than the caller gains; only the last
+// worker to finish wakes it, so that the listing ends as soon as the reading.
 bool TreeReading::State::waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout) {
     const ListingFront front(node);
     std::unique_lock lock(mutex_);
     PutFrontOnTop(waiting_, front, kAwaitedSearchDepth);
-    awaited_.store(&node);
-    // The look at intervals is for a node settled down a chain or elsewhere than by its reader.
     for (std::chrono::milliseconds waited(0);
          node.state == NodeState::Waiting && !stopped() && waited < timeout;
          waited += kNodeLookInterval) {
         changed_.wait_for(lock, kNodeLookInterval,
                           [&] { return node.state != NodeState::Waiting || stopped(); });
     }
-    awaited_.store(nullptr);
     lock.unlock();
     if (externalStop_.stop_requested()) stop();
     return node.state != NodeState::Waiting;
