@@ -242,20 +242,20 @@ void SortedEntries::sortOnOneThread() {
 }
 
 void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
+    const bool asItIs = ShowsAndSortsAsItIs(rawName);
     std::string_view shown = rawName;
-    std::string_view key = rawName;
-    if (!ShowsAndSortsAsItIs(rawName)) {
-        if (!IsValidUtf8(rawName)) {
-            invalidNameText_.clear();
-            AppendAsValidUtf8(invalidNameText_, rawName);
-            shown = invalidNameText_;
-        }
-        key = shown;
-        if (UpperCasingChangesBeyondAscii(shown)) {
-            upperNameText_.clear();
-            AppendUpperUtf8(upperNameText_, shown);
-            key = upperNameText_;
-        }
+    if (!asItIs && !IsValidUtf8(rawName)) {
+        invalidNameText_.clear();
+        AppendAsValidUtf8(invalidNameText_, rawName);
+        shown = invalidNameText_;
+    }
+    // A file the mask leaves out needs no key.
+    if (kind == EntryKind::File && !keptFiles.mask.matches(shown)) return;
+    std::string_view key = shown;
+    if (!asItIs && UpperCasingChangesBeyondAscii(shown)) {
+        upperNameText_.clear();
+        AppendUpperUtf8(upperNameText_, shown);
+        key = upperNameText_;
     }
     Entry entry{};
     entry.kind = kind;
@@ -265,7 +265,6 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
         return names_.text(names_.store(text)).data();
     };
     if (kind == EntryKind::File) {
-        if (!keptFiles.mask.matches(shown)) return;
         // A wanted file's name goes straight to its final place, and is sorted from there.
         const TextSpan kept = keptFiles.store.store(shown);
         entry.keptBlock = kept.block;

@@ -198,7 +198,6 @@ struct TreeReading::State {
     void readChain(std::size_t worker, DirectoryNode* node);
     DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
     void collect(Worker& self, DirectoryNode& node);
-    void acceptSubdirectory(Worker& self, std::size_t index, std::uint32_t filesBefore);
     void addSubdirectories(Worker& self, DirectoryNode& node);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
     SharedDirectory openWaiting(DirectoryNode& node);
@@ -440,17 +439,12 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
         if (self.entries.kind(index) == EntryKind::File) {
             files[filesBefore++] = self.entries.keptName(index);
         } else if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
-            acceptSubdirectory(self, index, filesBefore);
+            self.subdirectories.push_back({static_cast<std::uint32_t>(index), filesBefore});
         }
     }
     node.fileNames = files;
     node.fileCount = filesBefore;
     addSubdirectories(self, node);
-}
-
-void TreeReading::State::acceptSubdirectory(Worker& self, std::size_t index,
-                                            std::uint32_t filesBefore) {
-    self.subdirectories.push_back({static_cast<std::uint32_t>(index), filesBefore});
 }
 
 // The one place where subdirectory entries become directories to read: side by side, in the
