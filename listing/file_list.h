@@ -33,6 +33,8 @@ class FileList {
     /// The same for the directory `name` (ending with its separator) inside the directory that
     /// addDirectory or addSubdirectory returned `parent` for.
     std::uint32_t addSubdirectory(std::uint32_t parent, std::string_view name);
+    /// The directory that `directory` was added in, as addSubdirectory's `parent`.
+    std::uint32_t parentOf(std::uint32_t directory) const { return directories_[directory].parent; }
     /// Appends one path per name: the directory `addDirectory` returned `directory` for,
     /// directly followed by the name. The names lie in the store numbered `store` of those that
     /// adoptStores hands over later; until then the new paths may not be read. The spans are

@@ -14,17 +14,7 @@ using State = DirectoryNode::State;
 // Between two looks at the stop, also on a long way down or up a deep tree.
 constexpr std::size_t kStepsBetweenLooks = 64;
 
-constexpr std::uint32_t kNotListed = UINT32_MAX;
-
-// A directory being listed, at one place of the listing; small, as a deep tree holds many. How
-// far a place below the last one has got follows from the entry the next place was entered by.
-struct Place {
-    const DirectoryNode* entry;                  // its name is unused for the chosen directory
-    std::uint32_t listedDirectory = kNotListed;  // kept in the list once, for all its runs
-    bool throughLink;  // this place, or one above it, was reached through a link
-
-    const DirectoryNode& contents() const { return entry->contents(); }
-};
+constexpr std::size_t kNoPlace = SIZE_MAX;
 
 class ListingOrder {
   public:
@@ -36,22 +26,29 @@ class ListingOrder {
 
   private:
     bool isRead(const DirectoryNode& node);
+    bool isOnDescent(const DirectoryNode& contents);
     void listFiles(std::uint32_t until);
-    std::uint32_t listedDirectory(std::size_t placeIndex);
     bool keepsGoing() { return ++steps_ % kStepsBetweenLooks != 0 || !keepGoing_ || keepGoing_(); }
+    bool lastThroughLink() const { return throughLinkFrom_ < places_.size(); }
     void enter(const DirectoryNode& entry, bool throughLink) {
-        places_.push_back({&entry, kNotListed, throughLink});
-        onDescent_.insert(entry.contents());
+        if (throughLink && !lastThroughLink()) throughLinkFrom_ = places_.size();
+        places_.push_back(&entry);
+        if (descentKept_) onDescent_.insert(entry.contents());
         nextSubdirectory_ = 0;
         filesListed_ = 0;
     }
     void leave() {
-        const DirectoryNode& left = *places_.back().entry;
-        onDescent_.erase(left.contents().identity);
+        const DirectoryNode& left = *places_.back();
+        if (descentKept_) onDescent_.erase(left.contents().identity);
+        if (listedPlaces_ == places_.size()) {
+            listedDirectory_ = list_.parentOf(listedDirectory_);
+            --listedPlaces_;
+        }
         places_.pop_back();
+        if (throughLinkFrom_ == places_.size()) throughLinkFrom_ = kNoPlace;
         if (places_.empty()) return;
         // The place now last goes on after the subdirectory it had entered.
-        const DirectoryNode* siblings = places_.back().contents().subdirectories().data();
+        const DirectoryNode* siblings = places_.back()->contents().subdirectories().data();
         nextSubdirectory_ = static_cast<std::uint32_t>(&left - siblings) + 1;
         filesListed_ = left.filesBefore;
     }
@@ -60,14 +57,23 @@ class ListingOrder {
     FileList& list_;
     const std::function<bool()>& keepGoing_;
     const std::function<bool(const DirectoryNode&)>& awaitRead_;
-    BlockArray<Place> places_;
+    // The entries of the directories being listed, from the chosen one down; a place is only its
+    // entry, as a deep tree holds many. The rest of each follows from the places below it.
+    BlockArray<const DirectoryNode*> places_;
+    // The places from this one down were reached through a link.
+    std::size_t throughLinkFrom_ = kNoPlace;
+    // The places from the top that are in the list, and the list's directory of the last of them.
+    std::size_t listedPlaces_ = 0;
+    std::uint32_t listedDirectory_ = 0;
     // How far the last place has got.
     std::uint32_t nextSubdirectory_ = 0;
     std::uint32_t filesListed_ = 0;
     std::string nameWithSeparator_;
     std::size_t steps_ = 0;
-    // The contents of places_, each there once, as a directory is never entered below itself.
+    // The contents of the places, each there once, as a directory is never entered below itself.
+    // Only a link can lead back onto the descent, so the set is made when the first link is met.
     IdentityTable onDescent_;
+    bool descentKept_ = false;
     IdentityTable enteredThroughLinks_;
 };
 
@@ -76,8 +82,7 @@ bool ListingOrder::append(const DirectoryNode& root) {
     enter(root, false);
     while (!places_.empty()) {
         if (!keepsGoing()) return false;
-        const Place& place = places_.back();
-        const DirectoryNode& contents = place.contents();
+        const DirectoryNode& contents = places_.back()->contents();
         if (nextSubdirectory_ == contents.subdirectories().size()) {
             listFiles(contents.fileCount);
             leave();
@@ -86,31 +91,27 @@ bool ListingOrder::append(const DirectoryNode& root) {
         const DirectoryNode& child = contents.subdirectories()[nextSubdirectory_++];
         listFiles(child.filesBefore);
         if (!isRead(child)) return false;
-        if (child.state == State::Unreadable || child.state == State::Unopened ||
-            onDescent_.contains(child.contents().identity))
+        if (child.state == State::Unreadable || child.state == State::Unopened) continue;
+        const DirectoryNode& childContents = child.contents();
+        // What lists nothing is not entered. A directory reached through no link that is the
+        // same as one above it was read as nothing, so only a link is looked for on the descent.
+        if (childContents.fileCount == 0 && childContents.subdirectories().empty()) continue;
+        const bool throughLink = lastThroughLink() || child.throughLink;
+        if (throughLink &&
+            (isOnDescent(childContents) || !enteredThroughLinks_.insert(child).second))
             continue;
-        const bool throughLink = place.throughLink || child.throughLink;
-        if (throughLink && !enteredThroughLinks_.insert(child).second) continue;
         enter(child, throughLink);
     }
     return !keepGoing_ || keepGoing_();
 }
 
-// Adds the directory of a place to the list when its first files are listed, and the places
-// above it that have none yet, each as its parent and its name.
-std::uint32_t ListingOrder::listedDirectory(std::size_t placeIndex) {
-    std::size_t first = placeIndex;
-    while (places_[first].listedDirectory == kNotListed && first > 0) --first;
-    if (places_[first].listedDirectory == kNotListed) {
-        places_[first].listedDirectory = list_.addDirectory(base_);
+bool ListingOrder::isOnDescent(const DirectoryNode& contents) {
+    if (!descentKept_) {
+        for (std::size_t at = 0; at < places_.size(); ++at)
+            onDescent_.insert(places_[at]->contents());
+        descentKept_ = true;
     }
-    for (std::size_t at = first + 1; at <= placeIndex; ++at) {
-        nameWithSeparator_.assign(places_[at].entry->shownName());
-        nameWithSeparator_.push_back(kPathSeparator);
-        places_[at].listedDirectory =
-            list_.addSubdirectory(places_[at - 1].listedDirectory, nameWithSeparator_);
-    }
-    return places_[placeIndex].listedDirectory;
+    return onDescent_.contains(contents.identity);
 }
 
 // Waits for `node` when it is not read yet; false when it will never be read to the end.
@@ -124,9 +125,20 @@ bool ListingOrder::isRead(const DirectoryNode& node) {
 // Lists the last place's files up to `until`.
 void ListingOrder::listFiles(std::uint32_t until) {
     if (until == filesListed_) return;
-    const DirectoryNode& contents = places_.back().contents();
-    const std::uint32_t directory = listedDirectory(places_.size() - 1);
-    list_.appendRun(directory, std::span(contents.fileNames + filesListed_, until - filesListed_),
+    // The last place's directory is added to the list when its first files are, and the places
+    // above it that have none yet, each as its parent and its name.
+    for (; listedPlaces_ < places_.size(); ++listedPlaces_) {
+        if (listedPlaces_ == 0) {
+            listedDirectory_ = list_.addDirectory(base_);
+            continue;
+        }
+        nameWithSeparator_.assign(places_[listedPlaces_]->shownName());
+        nameWithSeparator_.push_back(kPathSeparator);
+        listedDirectory_ = list_.addSubdirectory(listedDirectory_, nameWithSeparator_);
+    }
+    const DirectoryNode& contents = places_.back()->contents();
+    list_.appendRun(listedDirectory_,
+                    std::span(contents.fileNames + filesListed_, until - filesListed_),
                     contents.store);
     filesListed_ = until;
 }

@@ -12,8 +12,10 @@ namespace kobrana {
 /// Appends the files of a tree being read to `list` in listing order: depth first in pre-order,
 /// each subdirectory's files where its entry sorts. A subdirectory reached through no link is
 /// always entered; one reached through a link (its own entry, or one above it, is a link) only
-/// at the first place in this order where its directory is reached so; a directory already on
-/// the descent is never entered again. The decisions depend on the tree alone, never on which
+/// at the first place in this order where its directory is reached so, and never where that
+/// directory is already on the descent. One reached through no link that comes back onto its
+/// descent is left by the reading with nothing in it, and what lists nothing is not entered. The
+/// decisions depend on the tree alone, never on which
 /// thread read what first. `base` is the chosen directory ending with a separator. A directory
 /// not read yet is handed to `awaitRead`, which waits until it is and says whether it was; the
 /// names are appended as runs in the reading's stores, which the caller hands to the list once

@@ -121,12 +121,12 @@ TEST(ListingOrder, IdentitiesStopOnlyLinksAndReturnsOntoTheDescent) {
                   (std::vector<std::string>{PathOf({"a", "a.txt"}), PathOf({"b", "b.txt"})}));
     }
     {
-        SCOPED_TRACE("a directory that is the chosen one again, deep down");
+        SCOPED_TRACE("a link to the chosen directory, deep down below no other link");
         ReadTree tree;
         ReadTree::Directory* at = &tree.root();
         for (int level = 0; level < 200; ++level) at = &tree.directory(*at, "d", 10 + level);
         tree.file(*at, "bottom.txt");
-        tree.file(tree.directory(*at, "again", ReadTree::kRootInode), "inside.txt");
+        tree.file(tree.directory(*at, "again", ReadTree::kRootInode, true), "inside.txt");
         const std::vector<std::string> paths = ListWhole(tree);
         ASSERT_EQ(paths.size(), 1u);
         EXPECT_TRUE(paths[0].ends_with(kSeparator + "d" + kSeparator + "bottom.txt"));

@@ -7,6 +7,9 @@
 
 #include "fixture_tree.h"
 #include "forked_child.h"
+#include "listing/directory_walk.h"
+#include "listing/file_list.h"
+#include "listing/file_mask.h"
 #include "listing/pseudo_file_systems.h"
 #include "scan_support.h"
 
@@ -68,6 +71,40 @@ TEST(ScanPruning, ProcMountedBelowTheChosenDirectoryIsListedAsNothing) {
     std::vector<std::string> expected = tree.paths({"a.txt", "z/z.txt"});
     expected.push_back("|");
     expected.push_back("boot_id listed");
+    EXPECT_EQ(testing::DecodePaths(outcome.output), expected);
+}
+
+// A directory mounted again below itself comes back onto its own descent: it lists as nothing,
+// however many threads read the tree.
+TEST(ScanPruning, TheChosenDirectoryMountedBelowItselfListsAsNothingThere) {
+    FixtureTree tree;
+    tree.build({"a.txt", "d/b.txt", "d/e/c.txt"});
+    const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
+        if (std::string reason = testing::EnterPrivateMounts(); !reason.empty()) {
+            return "skip: " + reason;
+        }
+        tree.bindMount(tree.root(), "d/e/again");
+        std::vector<std::string> listed;
+        for (const std::size_t threads : {1, 2, 8}) {
+            FileList list;
+            WalkDirectory(tree.root(), list, FileMask("*.*"), WalkDepth::WholeTree, {}, {},
+                          threads);
+            for (std::size_t index = 0; index < list.size(); ++index) {
+                listed.push_back(list.path(index));
+            }
+            listed.push_back("|");
+        }
+        return testing::EncodePaths(listed);
+    });
+    ASSERT_TRUE(outcome.exitedNormally) << outcome.output;
+    if (outcome.output.starts_with("skip: ")) GTEST_SKIP() << outcome.output.substr(6);
+    std::vector<std::string> expected;
+    for (int run = 0; run < 3; ++run) {
+        for (const std::string& path : tree.paths({"a.txt", "d/b.txt", "d/e/c.txt"})) {
+            expected.push_back(path);
+        }
+        expected.push_back("|");
+    }
     EXPECT_EQ(testing::DecodePaths(outcome.output), expected);
 }
 
