@@ -24,13 +24,13 @@ struct DirectoryNode {
         Abandoned,      ///< the scan was stopped while reading it
     };
 
-    // A tree can hold about one directory a file, so the fields are packed and the rare ones
-    // share room with others.
+    // A tree can hold about one directory a file, so the fields are packed into 64 bytes and the
+    // rare ones share room with others.
     const DirectoryNode* parent = nullptr;  ///< null for the chosen directory
     // The entry's name in the file system's bytes, ending with a zero byte, and then, when it
-    // is not the same, the name as UTF-8; kept by the reading that met the entry.
+    // is not the same, the name as UTF-8 ending with one too; kept by the reading that met the
+    // entry.
     const char* names = nullptr;
-    DirectoryIdentity identity;  ///< set once opened
     union {
         const TextSpan* fileNames = nullptr;  ///< the matching files' names, fileCount of them
         const DirectoryNode* readAs;          ///< with ReadElsewhere, which has no files of its own
@@ -38,11 +38,11 @@ struct DirectoryNode {
     // The subdirectories in the directory's listing order, side by side, so that no list of
     // them is kept apart.
     DirectoryNode* firstSubdirectory = nullptr;
+    DirectoryIdentity identity;  ///< set once opened
     std::uint32_t subdirectoryCount = 0;
     std::uint32_t fileCount = 0;
     std::uint32_t filesBefore = 0;  ///< how many of the parent's files sort before this entry
-    std::uint32_t shownLength = 0;
-    std::uint32_t store = 0;  ///< the store of the reading that holds the names
+    std::uint16_t store = 0;        ///< the store of the reading that holds the names
     // A directory entry's record has a 16-bit length on Linux, and a Windows name is at most 255
     // UTF-16 units, so no name met is longer.
     std::uint16_t rawLength = 0;
@@ -55,7 +55,7 @@ struct DirectoryNode {
     std::string_view rawName() const { return {names, rawLength}; }
     /// The same as UTF-8, for the paths.
     std::string_view shownName() const {
-        return {shownApart ? names + rawLength + 1 : names, shownLength};
+        return shownApart ? std::string_view(names + rawLength + 1) : rawName();
     }
 
     std::span<DirectoryNode> subdirectories() const {
@@ -71,5 +71,6 @@ struct DirectoryNode {
         return state == State::ReadElsewhere ? *readAs : *this;
     }
 };
+static_assert(sizeof(void*) != 8 || sizeof(DirectoryNode) == 64);
 
 }  // namespace kobrana

@@ -11,11 +11,15 @@
 namespace kobrana {
 
 /// What tells two directories apart, however they were reached (device and inode on POSIX).
+/// Device numbers are 32 bits on Linux, as volume serial numbers are on Windows; packed, an
+/// identity takes 12 bytes in each node of a scan rather than 16.
+#pragma pack(push, 4)
 struct DirectoryIdentity {
-    std::uint64_t device = 0;
+    std::uint32_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const DirectoryIdentity&) const = default;
 };
+#pragma pack(pop)
 
 struct DirectoryIdentityHash {
     std::size_t operator()(const DirectoryIdentity& identity) const {

@@ -137,7 +137,7 @@ std::optional<OpenDirectory> OpenDirectory::adopt(int handle) {
         close(handle);
         return std::nullopt;
     }
-    return OpenDirectory(SearchOf(handle), {static_cast<std::uint64_t>(status.st_dev),
+    return OpenDirectory(SearchOf(handle), {static_cast<std::uint32_t>(status.st_dev),
                                             static_cast<std::uint64_t>(status.st_ino)});
 }
 

@@ -45,8 +45,15 @@ constexpr std::size_t kAwaitedSearchDepth = 256;
 constexpr std::size_t kFrontLength = 16;
 // How far the caller looks up the tree for the directories listed next.
 constexpr std::size_t kFrontLevels = 16;
+// More workers than any machine has processors for; a node keeps its worker's number in 16 bits.
+constexpr std::size_t kMostWorkers = 1024;
 // Once stopped, the window waits no longer than this for a worker held in a read.
 constexpr std::chrono::milliseconds kStoppedWorkerWait(100);
+
+// One directory alone is read by one worker.
+std::size_t WorkersFor(bool wholeTree, std::size_t threads) {
+    return wholeTree ? std::clamp<std::size_t>(threads, 1, kMostWorkers) : 1;
+}
 
 // Opens `relativePath` below `from` one name at a time, for a path whose links are too many for
 // one lookup.
@@ -257,8 +264,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
 TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
                          std::size_t threads, std::stop_token stop)
     : state_(std::make_shared<State>(std::move(chosen), mask, wholeTree,
-                                     wholeTree ? std::max<std::size_t>(threads, 1) : 1, threads,
-                                     std::move(stop))) {
+                                     WorkersFor(wholeTree, threads), threads, std::move(stop))) {
     const std::size_t workers = state_->workers_.size();
     threads_.reserve(workers);
     try {
@@ -430,7 +436,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
 
 void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     self.subdirectories.clear();
-    node.store = static_cast<std::uint32_t>(&self - workers_.data());
+    node.store = static_cast<std::uint16_t>(&self - workers_.data());
     // The spans are written once, straight into the blocks the list reads them from.
     const std::size_t fileCount = self.entries.fileCount();
     TextSpan* const files = fileCount == 0 ? nullptr : nameSpans_[node.store].room(fileCount);
@@ -462,15 +468,13 @@ void TreeReading::State::addSubdirectories(Worker& self, DirectoryNode& node) {
         const std::string_view shownName = self.entries.shownName(index);
         child.shownApart = shownName != rawName;
         char* names = self.subdirectoryNames.room(rawName.size() + 1 +
-                                                  (child.shownApart ? shownName.size() : 0));
-        std::copy(rawName.begin(), rawName.end(), names);
-        names[rawName.size()] = '\0';
+                                                  (child.shownApart ? shownName.size() + 1 : 0));
+        *std::copy(rawName.begin(), rawName.end(), names) = '\0';
         if (child.shownApart) {
-            std::copy(shownName.begin(), shownName.end(), names + rawName.size() + 1);
+            *std::copy(shownName.begin(), shownName.end(), names + rawName.size() + 1) = '\0';
         }
         child.names = names;
         child.rawLength = static_cast<std::uint16_t>(rawName.size());
-        child.shownLength = static_cast<std::uint32_t>(shownName.size());
         child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
         child.viaLink = node.viaLink || child.throughLink;
     }

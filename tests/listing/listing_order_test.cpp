@@ -68,7 +68,6 @@ class ReadTree {
     void publish(const Directory& directory, DirectoryNode& node) {
         node.names = directory.name.c_str();
         node.rawLength = static_cast<std::uint16_t>(directory.name.size());
-        node.shownLength = static_cast<std::uint32_t>(directory.name.size());
         node.identity = {1, directory.inode};
         node.throughLink = directory.throughLink;
         node.viaLink = (node.parent != nullptr && node.parent->viaLink) || directory.throughLink;
