@@ -17,6 +17,8 @@ class ConcurrentIdentityTable {
   public:
     /// As IdentityTable::insert.
     std::pair<const DirectoryNode*, bool> insert(const DirectoryNode& node);
+    /// As IdentityTable::find.
+    const DirectoryNode* find(const DirectoryIdentity& identity);
 
   private:
     static constexpr unsigned kShardBits = 6;
@@ -26,6 +28,7 @@ class ConcurrentIdentityTable {
         std::mutex mutex;
         IdentityTable table;
     };
+    Shard& shardOf(const DirectoryIdentity& identity);
 
     std::array<Shard, std::size_t{1} << kShardBits> shards_;
 };

@@ -15,7 +15,7 @@ IdentityTable::Home IdentityTable::home(const DirectoryIdentity& identity) const
             static_cast<std::uint8_t>(0x80 | ((mixed >> (57 - bits_)) & 0x7F))};
 }
 
-std::size_t IdentityTable::find(const DirectoryIdentity& identity) const {
+std::size_t IdentityTable::slotOf(const DirectoryIdentity& identity) const {
     if (count_ == 0) return kNone;
     const Home start = home(identity);
     for (std::size_t index = start.index; tags_[index] != 0; index = next(index)) {
@@ -43,7 +43,7 @@ std::pair<const DirectoryNode*, bool> IdentityTable::insert(const DirectoryNode&
 // The nodes after the freed slot move back into it when their own slot lies at or before it, so
 // that every run of taken slots still holds all the nodes that hash into it.
 void IdentityTable::erase(const DirectoryIdentity& identity) {
-    std::size_t freed = find(identity);
+    std::size_t freed = slotOf(identity);
     if (freed == kNone) return;
     for (std::size_t at = next(freed); tags_[at] != 0; at = next(at)) {
         const std::size_t own = home(nodes_[at]->identity).index;

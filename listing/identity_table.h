@@ -18,7 +18,12 @@ class IdentityTable {
     /// Keeps `node` unless a node of its identity is kept already. Returns the node kept for the
     /// identity, and whether that is `node`, as std::unordered_set::insert does.
     std::pair<const DirectoryNode*, bool> insert(const DirectoryNode& node);
-    bool contains(const DirectoryIdentity& identity) const { return find(identity) != kNone; }
+    bool contains(const DirectoryIdentity& identity) const { return slotOf(identity) != kNone; }
+    /// The node kept for `identity`, or null.
+    const DirectoryNode* find(const DirectoryIdentity& identity) const {
+        const std::size_t slot = slotOf(identity);
+        return slot == kNone ? nullptr : nodes_[slot];
+    }
     /// Forgets the node of `identity`, if one is kept.
     void erase(const DirectoryIdentity& identity);
 
@@ -31,7 +36,7 @@ class IdentityTable {
     };
 
     Home home(const DirectoryIdentity& identity) const;
-    std::size_t find(const DirectoryIdentity& identity) const;
+    std::size_t slotOf(const DirectoryIdentity& identity) const;
     void grow();
     std::size_t next(std::size_t index) const { return (index + 1) & (nodes_.size() - 1); }
 

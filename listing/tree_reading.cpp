@@ -211,6 +211,7 @@ struct TreeReading::State {
     Anchor anchorFor(const DirectoryNode& node);
     bool releaseKeptOpen();
     bool claim(DirectoryNode& node);
+    void claimRead(const DirectoryNode& node);
     bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
 
@@ -416,6 +417,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
         return nullptr;
     }
     collect(self, node);
+    claimRead(node);
     node.state = NodeState::Read;
 
     if (node.subdirectories().empty()) return nullptr;
@@ -556,18 +558,27 @@ bool TreeReading::State::releaseKeptOpen() { return keptOpen_.releaseAll(); }
 
 // A directory reached through a link and already read elsewhere is not read again: the listing
 // lists it from there. A directory reached through no link is read as itself, unless it is the
-// same as one it was reached from.
+// same as one it was reached from. A link claims its directory before reading it, so that a
+// cycle of links ends at once.
 bool TreeReading::State::claim(DirectoryNode& node) {
-    const auto [claimant, isFirst] = claimed_.insert(node);
-    if (isFirst) return true;
-    if (!node.viaLink) {
-        if (!ComesBackOntoItsDescent(node)) return true;
-        node.state = NodeState::Read;
+    if (node.viaLink) {
+        const auto [claimant, isFirst] = claimed_.insert(node);
+        if (isFirst) return true;
+        node.readAs = claimant;
+        node.state = NodeState::ReadElsewhere;
         return false;
     }
-    node.readAs = claimant;
-    node.state = NodeState::ReadElsewhere;
+    if (claimed_.find(node.identity) == nullptr || !ComesBackOntoItsDescent(node)) return true;
+    node.state = NodeState::Read;
     return false;
+}
+
+// A directory reached through no link is claimed once read, before its subdirectories are, and
+// only when it has some: only a directory with subdirectories can be come back onto, and a link
+// that finds its directory unclaimed reads it again, which lists the same. A tree can hold about
+// one directory a file, and most have none.
+void TreeReading::State::claimRead(const DirectoryNode& node) {
+    if (!node.viaLink && !node.subdirectories().empty()) claimed_.insert(node);
 }
 
 // The node the listing needs next goes to the top of the pool, and the directories listed after

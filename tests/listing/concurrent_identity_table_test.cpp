@@ -19,7 +19,7 @@ std::uint64_t IdentityAt(std::size_t thread, std::uint64_t step) {
 }
 
 // Threads that claim the same identities at once: every identity has one first claimant, the
-// node that claimant put in, and every thread is told the same one.
+// node that claimant put in, and every thread is told the same one, by an insert or a look-up.
 TEST(ConcurrentIdentityTable, EveryIdentityHasOneFirstClaimantForAllThreads) {
     ConcurrentIdentityTable table;
     std::vector<std::deque<DirectoryNode>> nodes(kThreads);
@@ -37,6 +37,8 @@ TEST(ConcurrentIdentityTable, EveryIdentityHasOneFirstClaimantForAllThreads) {
                     node.identity = {number % 3, number};
                     const auto [claimant, isFirst] = table.insert(node);
                     claimants[thread][number] = claimant;
+                    // A look-up among the other threads' inserts finds the claimant at once.
+                    if (table.find(node.identity) != claimant) claimants[thread][number] = nullptr;
                     if (isFirst) firsts[thread][number] = &node;
                 }
             });
@@ -51,7 +53,9 @@ TEST(ConcurrentIdentityTable, EveryIdentityHasOneFirstClaimantForAllThreads) {
             EXPECT_EQ(firsts[thread][number], claimants[0][number]) << number;
         }
         EXPECT_EQ(firstCount, 1u) << number;
+        EXPECT_EQ(table.find({number % 3, number}), claimants[0][number]) << number;
     }
+    EXPECT_EQ(table.find({0, kIdentities * 3}), nullptr);
 }
 
 }  // namespace
