@@ -13,15 +13,14 @@ void FileList::append(std::string_view directory, std::string_view name) {
     *span = texts_.store(name);
     // Names appended one by one to the same directory make one run while their spans follow on.
     if (!runs_.empty()) {
-        Run& last = runs_.back();
+        const Run& last = runs_.back();
         if (last.store == kOwnTexts && last.directory == lastAppendedDirectory_ &&
-            last.names + last.count == span) {
-            ++last.count;
+            last.names + (size_ - last.first) == span) {
             ++size_;
             return;
         }
     }
-    runs_.push_back({size_, kOwnTexts, span, 1, lastAppendedDirectory_});
+    runs_.push_back({size_, kOwnTexts, span, lastAppendedDirectory_});
     ++size_;
 }
 
@@ -38,8 +37,7 @@ std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view n
 void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> names,
                          std::uint32_t store) {
     if (names.empty()) return;
-    runs_.push_back(
-        {size_, store, names.data(), static_cast<std::uint32_t>(names.size()), directory});
+    runs_.push_back({size_, store, names.data(), directory});
     size_ += names.size();
 }
 
@@ -58,9 +56,6 @@ void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first,
 
 void FileList::truncate(std::size_t size) {
     while (!runs_.empty() && runs_.back().first >= size) runs_.pop_back();
-    if (!runs_.empty() && runs_.back().first + runs_.back().count > size) {
-        runs_.back().count = static_cast<std::uint32_t>(size - runs_.back().first);
-    }
     size_ = std::min(size_, size);
 }
 

@@ -65,15 +65,16 @@ class FileList {
     static constexpr std::uint32_t kNoParent = UINT32_MAX;
     static constexpr std::uint32_t kOwnTexts = 0;  // the store of what the list copied itself
 
-    // A tree can hold about one run a file, so a run is packed into 24 bytes: no list reaches
-    // 2^40 paths or 2^24 stores.
+    // A tree can hold about one run a file, so a run is packed into 20 bytes: no list reaches
+    // 2^40 paths or 2^24 stores, and a run ends where the next begins.
+#pragma pack(push, 4)
     struct Run {
         std::uint64_t first : 40;  // the index of its first path
         std::uint64_t store : 24;  // kOwnTexts, or one more than its index into adoptedStores_
         const TextSpan* names;
-        std::uint32_t count;
         std::uint32_t directory;  // index into directories_
     };
+#pragma pack(pop)
     struct Directory {
         std::uint32_t parent;  // kNoParent when `name` is the whole path
         TextSpan name;
@@ -101,6 +102,10 @@ class FileList {
     }
     /// The index of the run holding the path at `index`, which must be below size().
     std::size_t runAt(std::size_t index) const;
+    /// One past the index of the last path of the run at `runIndex`.
+    std::size_t endOfRun(std::size_t runIndex) const {
+        return runIndex + 1 < runs_.size() ? runs_[runIndex + 1].first : size_;
+    }
 
     TextStore texts_;
     StableBlocks<TextSpan> ownSpans_;
@@ -124,7 +129,7 @@ void FileList::forEachPath(std::size_t first, std::size_t last, Visit&& visit) c
             directoryPath.moveTo(directory);
         }
         const TextStore& store = storeOf(*run);
-        const std::size_t end = std::min<std::size_t>(last, run->first + run->count);
+        const std::size_t end = std::min(last, endOfRun(runIndex));
         for (; first < end; ++first) {
             std::string& path = directoryPath.text();
             path.resize(directoryPath.length());

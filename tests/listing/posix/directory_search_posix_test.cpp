@@ -24,7 +24,7 @@ constexpr EntryKind kLink = EntryKind::LinkToDirectory;
 DirectoryIdentity IdentityOf(const std::string& path) {
     struct stat status;
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return {static_cast<std::uint32_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 // Links to directories are told apart from directories: a scan enters them by another rule.
