@@ -65,8 +65,9 @@ class FileList {
     static constexpr std::uint32_t kNoParent = UINT32_MAX;
     static constexpr std::uint32_t kOwnTexts = 0;  // the store of what the list copied itself
 
-    // A tree can hold about one run a file, so a run is packed into 20 bytes: no list reaches
-    // 2^40 paths or 2^24 stores, and a run ends where the next begins.
+    // A tree can hold about one run and one directory a file, so a run is packed into 20 bytes
+    // and a directory into 12: no list reaches 2^40 paths or 2^24 stores, and a run ends where
+    // the next begins.
 #pragma pack(push, 4)
     struct Run {
         std::uint64_t first : 40;  // the index of its first path
@@ -74,11 +75,11 @@ class FileList {
         const TextSpan* names;
         std::uint32_t directory;  // index into directories_
     };
-#pragma pack(pop)
     struct Directory {
         std::uint32_t parent;  // kNoParent when `name` is the whole path
         TextSpan name;
     };
+#pragma pack(pop)
     // The path of the directory whose files are being visited, grown and cut back as the walk
     // moves between directories, so that a deep one costs only the names that changed.
     class DirectoryPath {

@@ -1,40 +1,50 @@
 #include "text_store.h"
 
-#include <iterator>
-#include <utility>
+#include <new>
 
 namespace kobrana {
 namespace {
 
+// A span's offset has 20 bits.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// A span's block has 24 bits: 16 TiB of texts in one store.
+constexpr std::size_t kMostBlocks = std::size_t{1} << 24;
 
 }  // namespace
 
-void TextStore::startBlock(std::size_t bytes) {
-    const std::size_t size = std::max(kBlockBytes, bytes + 1);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    used_ = 0;
-    room_ = size;
+std::size_t TextStore::nextBlock() const {
+    if (blocks_.size() == kMostBlocks) throw std::bad_alloc();
+    return blocks_.size();
 }
 
-std::uint32_t TextStore::takeOver(TextStore&& other) {
-    const auto shift = static_cast<std::uint32_t>(blocks_.size());
-    if (!other.blocks_.empty()) {
-        // The last block is now the other's, with the other's room left in it.
-        used_ = std::exchange(other.used_, 0);
-        room_ = std::exchange(other.room_, 0);
-    }
-    blocks_.insert(blocks_.end(), std::make_move_iterator(other.blocks_.begin()),
-                   std::make_move_iterator(other.blocks_.end()));
-    other.blocks_.clear();
-    return shift;
+void TextStore::startBlock() {
+    current_ = nextBlock();
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    used_ = 0;
+    room_ = kBlockBytes;
+}
+
+TextSpan TextStore::storeLong(std::string_view text) {
+    const std::size_t block = nextBlock();
+    auto& kept = blocks_.emplace_back(
+        std::make_unique_for_overwrite<char[]>(sizeof(std::size_t) + text.size()));
+    const std::size_t length = text.size();
+    std::memcpy(kept.get(), &length, sizeof length);
+    std::copy(text.begin(), text.end(), kept.get() + sizeof length);
+    return {block, 0, kLongText};
 }
 
 void TextStore::clear() {
-    // Every block holds at least kBlockBytes, so the first has that much room.
-    if (blocks_.size() > 1) blocks_.resize(1);
+    if (room_ == 0) {
+        blocks_.clear();
+        return;
+    }
+    std::unique_ptr<char[]> kept = std::move(blocks_[current_]);
+    blocks_.clear();
+    blocks_.push_back(std::move(kept));
+    current_ = 0;
     used_ = 0;
-    room_ = blocks_.empty() ? 0 : kBlockBytes;
+    room_ = kBlockBytes;
 }
 
 }  // namespace kobrana

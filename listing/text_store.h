@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace kobrana {
 
-/// Where a text is kept in a TextStore.
+/// Where a text is kept in a TextStore, in 8 bytes, as a list keeps one for each of its files.
 struct TextSpan {
-    std::uint32_t block = 0;
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
+    std::uint64_t block : 24 = 0;
+    std::uint64_t offset : 20 = 0;
+    std::uint64_t length : 20 = 0;
 };
 
 /// Texts kept in large blocks that never move once filled, so that a span stays valid however
@@ -23,33 +24,41 @@ class alignas(64) TextStore {
   public:
     /// Keeps a copy of `text`; its bytes stay together in one block.
     TextSpan store(std::string_view text) {
+        if (text.size() >= kLongText) return storeLong(text);
         // An empty store has no room, so even an empty text finds a block to point into.
-        if (text.size() >= room_) startBlock(text.size());
-        const TextSpan span{static_cast<std::uint32_t>(blocks_.size() - 1),
-                            static_cast<std::uint32_t>(used_),
-                            static_cast<std::uint32_t>(text.size())};
-        std::copy(text.begin(), text.end(), blocks_.back().get() + used_);
+        if (text.size() >= room_) startBlock();
+        const TextSpan span{current_, used_, text.size()};
+        std::copy(text.begin(), text.end(), blocks_[current_].get() + used_);
         used_ += text.size();
         room_ -= text.size();
         return span;
     }
     std::string_view text(const TextSpan& span) const {
-        return {blocks_[span.block].get() + span.offset, span.length};
+        const char* block = blocks_[span.block].get();
+        if (span.length == kLongText) {
+            std::size_t length;
+            std::memcpy(&length, block, sizeof length);
+            return {block + sizeof length, length};
+        }
+        return {block + span.offset, span.length};
     }
-
-    /// Moves every block of `other` behind this store's own. Returns what to add to the block of
-    /// a span of `other` to find its text here.
-    std::uint32_t takeOver(TextStore&& other);
 
     /// Forgets every text, keeping one block for the texts stored next.
     void clear();
 
   private:
-    void startBlock(std::size_t bytes);
+    // A span's length says this when the text is longer: it then has a block of its own, which
+    // begins with its length.
+    static constexpr std::size_t kLongText = (std::size_t{1} << 20) - 1;
+
+    void startBlock();
+    TextSpan storeLong(std::string_view text);
+    std::size_t nextBlock() const;
 
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t used_ = 0;  // of the last block
-    std::size_t room_ = 0;  // left in the last block
+    std::size_t current_ = 0;  // the block being filled, when there is room
+    std::size_t used_ = 0;     // of the current block
+    std::size_t room_ = 0;     // left in the current block
 };
 
 }  // namespace kobrana

@@ -34,7 +34,7 @@ TEST(ConcurrentIdentityTable, EveryIdentityHasOneFirstClaimantForAllThreads) {
                 for (std::uint64_t step = 0; step < kIdentities; ++step) {
                     const std::uint64_t number = IdentityAt(thread, step);
                     DirectoryNode& node = nodes[thread].emplace_back();
-                    node.identity = {number % 3, number};
+                    node.identity = {static_cast<std::uint32_t>(number % 3), number};
                     const auto [claimant, isFirst] = table.insert(node);
                     claimants[thread][number] = claimant;
                     // A look-up among the other threads' inserts finds the claimant at once.
@@ -53,7 +53,9 @@ TEST(ConcurrentIdentityTable, EveryIdentityHasOneFirstClaimantForAllThreads) {
             EXPECT_EQ(firsts[thread][number], claimants[0][number]) << number;
         }
         EXPECT_EQ(firstCount, 1u) << number;
-        EXPECT_EQ(table.find({number % 3, number}), claimants[0][number]) << number;
+        EXPECT_EQ(table.find({static_cast<std::uint32_t>(number % 3), number}),
+                  claimants[0][number])
+            << number;
     }
     EXPECT_EQ(table.find({0, kIdentities * 3}), nullptr);
 }

@@ -10,9 +10,13 @@ namespace kobrana {
 namespace {
 
 DirectoryIdentity InodesInARow(std::uint64_t number) { return {7, number}; }
-DirectoryIdentity DevicesInARow(std::uint64_t number) { return {number, 7}; }
+DirectoryIdentity DevicesInARow(std::uint64_t number) {
+    return {static_cast<std::uint32_t>(number), 7};
+}
 DirectoryIdentity InodesFarApart(std::uint64_t number) { return {1, number << 20}; }
-DirectoryIdentity BothInARow(std::uint64_t number) { return {number, number}; }
+DirectoryIdentity BothInARow(std::uint64_t number) {
+    return {static_cast<std::uint32_t>(number), number};
+}
 
 struct Row {
     const char* what;

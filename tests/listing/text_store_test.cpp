@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace kobrana {
 namespace {
-
-// After taking over another store's blocks, a new text holds only its own bytes.
-TEST(TextStore, TakingOverKeepsBothStoresTexts) {
-    TextStore store;
-    const TextSpan own = store.store("own");
-    TextStore other;
-    TextSpan theirs = other.store("theirs");
-    theirs.block += store.takeOver(std::move(other));
-    const TextSpan added = store.store("new");
-    EXPECT_EQ(store.text(own), "own");
-    EXPECT_EQ(store.text(theirs), "theirs");
-    EXPECT_EQ(store.text(added), "new");
-}
 
 // A cleared store fills its kept block again and takes new ones past it, whole texts in each.
 TEST(TextStore, TextsStoredAfterClearingReadBackWhole) {
@@ -34,6 +22,26 @@ TEST(TextStore, TextsStoredAfterClearingReadBackWhole) {
     }
     EXPECT_GT(stored.back().first.block, 0u);
     for (const auto& [span, text] : stored) EXPECT_EQ(store.text(span), text);
+}
+
+// A text too long for a span's length keeps a block of its own, and the texts around it go on
+// filling theirs; clearing keeps that block, not the long one.
+TEST(TextStore, LongTextsReadBackWholeAmongShortOnes) {
+    TextStore store;
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "after clearing" : "fresh");
+        std::vector<std::pair<TextSpan, std::string>> stored;
+        for (const std::size_t length :
+             {std::size_t{5}, (std::size_t{1} << 20) - 1, std::size_t{7}, std::size_t{1} << 20,
+              (std::size_t{1} << 20) - 2, std::size_t{3} << 20, std::size_t{0}}) {
+            std::string text(length, 'a');
+            if (!text.empty()) text.back() = static_cast<char>('b' + stored.size());
+            stored.emplace_back(store.store(text), text);
+        }
+        for (const auto& [span, text] : stored) EXPECT_EQ(store.text(span), text);
+        EXPECT_EQ(stored[2].first.block, stored[0].first.block) << "past a long text";
+        store.clear();
+    }
 }
 
 }  // namespace
