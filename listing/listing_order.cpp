@@ -107,8 +107,9 @@ bool ListingOrder::append(const DirectoryNode& root) {
 
 bool ListingOrder::isOnDescent(const DirectoryNode& contents) {
     if (!descentKept_) {
-        for (std::size_t at = 0; at < places_.size(); ++at)
+        for (std::size_t at = 0; at < places_.size(); ++at) {
             onDescent_.insert(places_[at]->contents());
+        }
         descentKept_ = true;
     }
     return onDescent_.contains(contents.identity);
