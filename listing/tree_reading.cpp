@@ -38,7 +38,7 @@ constexpr std::size_t kPieceLinks = 8;
 // each worker holds while it reads.
 constexpr std::size_t kKeptOpenPerWorker = 2;
 // How often the caller looks whether the directory it lists next has been read.
-constexpr std::chrono::milliseconds kNodeLookInterval(1);
+constexpr std::chrono::milliseconds kNodeLookInterval(8);
 // How far down the pool the caller looks for the directories it lists next, to have them read
 // first, and how many it looks for: enough for every worker.
 constexpr std::size_t kAwaitedSearchDepth = 256;
