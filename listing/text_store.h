@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ class alignas(64) TextStore {
         const TextSpan span{static_cast<std::uint32_t>(blocks_.size() - 1),
                             static_cast<std::uint32_t>(used_),
                             static_cast<std::uint32_t>(text.size())};
-        std::copy(text.begin(), text.end(), blocks_.back().get() + used_);
+        CopyText(text, blocks_.back().get() + used_);
         used_ += text.size();
         room_ -= text.size();
         return span;
@@ -45,6 +46,27 @@ class alignas(64) TextStore {
     void clear();
 
   private:
+    // Most texts are a file name of a few dozen bytes: two copies of a fixed size, which may
+    // overlap, take them with no call.
+    template <std::size_t kBytes>
+    static void CopyEnds(const char* from, std::size_t size, char* to) {
+        std::memcpy(to, from, kBytes);
+        std::memcpy(to + size - kBytes, from + size - kBytes, kBytes);
+    }
+    static void CopyText(std::string_view text, char* to) {
+        const std::size_t size = text.size();
+        if (size > 32) {
+            std::memcpy(to, text.data(), size);
+        } else if (size >= 16) {
+            CopyEnds<16>(text.data(), size, to);
+        } else if (size >= 8) {
+            CopyEnds<8>(text.data(), size, to);
+        } else if (size >= 4) {
+            CopyEnds<4>(text.data(), size, to);
+        } else {
+            std::copy(text.begin(), text.end(), to);
+        }
+    }
     void startBlock(std::size_t bytes);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
