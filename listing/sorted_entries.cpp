@@ -110,7 +110,7 @@ std::uint64_t FoldedChunkAt(std::string_view key, std::size_t at) {
 }
 
 // The same for a key followed by slack, without a byte loop.
-std::uint64_t FoldedChunkBeforeSlackAt(std::string_view key, std::size_t at) {
+inline std::uint64_t FoldedChunkBeforeSlackAt(std::string_view key, std::size_t at) {
     const std::uint64_t word = WordBeforeSlackAt(key, at);
     return FoldAscii(std::endian::native == std::endian::little ? ByteSwapped(word) : word);
 }
