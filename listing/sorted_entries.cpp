@@ -61,14 +61,15 @@ bool ShowsAndSortsAsItIs(std::string_view name) {
     for (std::size_t at = 0;;) {
         at = AsciiRunFrom(name, at);
         if (at == name.size()) return true;
-        const auto lead = static_cast<unsigned char>(name[at]);
-        if ((lead & 0xF0) != 0xE0 || name.size() - at < 3) return false;
-        const auto second = static_cast<unsigned char>(name[at + 1]);
-        const auto third = static_cast<unsigned char>(name[at + 2]);
-        if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return false;
+        if (name.size() - at < 3) return false;
+        // The three bytes at once, the lead byte highest: 1110xxxx 10xxxxxx 10xxxxxx.
+        const std::uint32_t bytes = std::uint32_t{static_cast<unsigned char>(name[at])} << 16 |
+                                    std::uint32_t{static_cast<unsigned char>(name[at + 1])} << 8 |
+                                    std::uint32_t{static_cast<unsigned char>(name[at + 2])};
+        if ((bytes & 0xF0C0C0) != 0xE08080) return false;
         // Overlong forms and surrogates lie outside the caseless ranges.
-        const char32_t character = (char32_t{lead & 0x0Fu} << 12) |
-                                   (char32_t{second & 0x3Fu} << 6) | char32_t{third & 0x3Fu};
+        const char32_t character =
+            ((bytes >> 4) & 0xF000) | ((bytes >> 2) & 0x0FC0) | (bytes & 0x3F);
         if (!detail::HasNoCase(character)) return false;
         at += 3;
     }
