@@ -252,8 +252,10 @@ void SortedEntries::sortOnOneThread() {
     }
     spare_.resize(count);
     SortWithoutBranches(packed_, spare_);
+    // One test of all the bits but the index, rather than a branch on the high words, which
+    // names that begin alike make equal as often as not.
     const auto agreeSoFar = [indexMask](const WideKey& a, const WideKey& b) {
-        return a.high == b.high && (a.low ^ b.low) <= indexMask;
+        return ((a.high ^ b.high) | ((a.low ^ b.low) & ~indexMask)) == 0;
     };
     // The bytes from the eighth on are compared again: the index took the place of some of them.
     const auto before = [this, indexMask](const WideKey& a, const WideKey& b) {
