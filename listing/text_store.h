@@ -46,23 +46,19 @@ class alignas(64) TextStore {
     void clear();
 
   private:
-    // Most texts are a file name of a few dozen bytes: two copies of a fixed size, which may
-    // overlap, take them with no call.
-    template <std::size_t kBytes>
-    static void CopyEnds(const char* from, std::size_t size, char* to) {
-        std::memcpy(to, from, kBytes);
-        std::memcpy(to + size - kBytes, from + size - kBytes, kBytes);
-    }
+    // Most texts are a file name of 8 to 32 bytes: four copies of eight bytes, which may overlap,
+    // take any of them with no call, and with no branch on the length, which varies from one
+    // name to the next.
     static void CopyText(std::string_view text, char* to) {
+        constexpr std::size_t kWord = 8;
+        const char* from = text.data();
         const std::size_t size = text.size();
-        if (size > 32) {
-            std::memcpy(to, text.data(), size);
-        } else if (size >= 16) {
-            CopyEnds<16>(text.data(), size, to);
-        } else if (size >= 8) {
-            CopyEnds<8>(text.data(), size, to);
-        } else if (size >= 4) {
-            CopyEnds<4>(text.data(), size, to);
+        if (size >= kWord && size <= 4 * kWord) {
+            const std::size_t last = size - kWord;
+            for (const std::size_t at :
+                 {std::size_t{0}, std::min(kWord, last), std::min(2 * kWord, last), last}) {
+                std::memcpy(to + at, from + at, kWord);
+            }
         } else {
             std::copy(text.begin(), text.end(), to);
         }
