@@ -57,15 +57,19 @@ struct Merge {
     }
 };
 
-// Sorts `count` values at `values` into `target`, which is `values` or `room`, one by one, each
-// put in its place among those before it: for so few values, the branches guessed wrong cost less
-// than rounds of merging.
-inline void InsertionSort(const WideKey* values, std::size_t count, WideKey* target) {
+// Puts each of `count` values straight into its place in `target`, found by comparing it with
+// every other value: for so few values, more comparisons without a branch cost less than rounds
+// of merging, or than the branches of an insertion. Of equal values the first goes first.
+inline void RankSort(const WideKey* values, std::size_t count, WideKey* target) {
     for (std::size_t index = 0; index < count; ++index) {
-        const WideKey value = values[index];
-        std::size_t at = index;
-        for (; at > 0 && value < target[at - 1]; --at) target[at] = target[at - 1];
-        target[at] = value;
+        std::size_t rank = 0;
+        for (std::size_t other = 0; other < index; ++other) {
+            rank += static_cast<std::size_t>(!(values[index] < values[other]));
+        }
+        for (std::size_t other = index + 1; other < count; ++other) {
+            rank += static_cast<std::size_t>(values[other] < values[index]);
+        }
+        target[rank] = values[index];
     }
 }
 
@@ -75,9 +79,11 @@ inline void InsertionSort(const WideKey* values, std::size_t count, WideKey* tar
 // end.
 inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t count,
                       WideKey* const target) {
-    constexpr std::size_t kMostToInsert = 16;
-    if (count <= kMostToInsert) {
-        InsertionSort(values, count, target);
+    constexpr std::size_t kMostToRank = 16;
+    if (count <= kMostToRank) {
+        // Ranked values are written elsewhere than they are read from.
+        if (target == values) std::copy(values, values + count, room);
+        RankSort(target == values ? room : values, count, target);
         return;
     }
     constexpr std::size_t kNetworkWidth = 4;
@@ -134,7 +140,7 @@ inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t co
 /// Sorts `values` in ascending order with `spare` (as many values) as room to work in: into
 /// buckets by their first byte when they are many, then each bucket by sorting networks of four
 /// and merges that pick each next value by a conditional move rather than by a branch, or, when
-/// it holds only a handful, by insertion.
+/// it holds only a handful, by comparing each value with every other.
 inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> spare) {
     // Fewer values than this sort faster than their buckets are counted.
     constexpr std::size_t kFewestForBuckets = 64;

@@ -24,8 +24,8 @@ std::vector<WideKey> RandomKeys(std::size_t count, std::mt19937_64& random) {
     return keys;
 }
 
-// Sizes around the sorting networks' width, the merges' powers of two and the most values put in
-// place one by one, a size whose buckets are that small, and a large one.
+// Sizes around the sorting networks' width, the merges' powers of two and the most values ranked
+// one by one, a size whose buckets are that small, and a large one.
 TEST(BranchlessSort, SortsAsTheStandardSortDoes) {
     std::mt19937_64 random(7);
     for (const std::size_t count :
