@@ -96,16 +96,19 @@ std::size_t NameLength(const char* record, const RawEntry& entry) {
 }
 
 // Each thread reads every directory into the same buffer, so that no read touches fresh pages,
-// and a buffer is cleared only when made, so that small directories touch only its first pages.
-// The slack after its end is cleared with it, so that a name is followed by bytes of known worth.
-// A read nested in another's callback takes a buffer of its own.
+// and a buffer is never cleared, so that small directories touch only its first pages. The slack
+// after its end is cleared, so that a name at its very end is followed by bytes of known worth;
+// what follows any other name is masked off by whoever reads it. A read nested in another's
+// callback takes a buffer of its own.
 using EntryBuffer = std::unique_ptr<char[]>;
 thread_local EntryBuffer spareEntryBuffer;
 
 EntryBuffer TakeEntryBuffer() {
-    EntryBuffer buffer = std::move(spareEntryBuffer);
-    return buffer ? std::move(buffer)
-                  : std::make_unique<char[]>(kEntryBufferBytes + kNameSlackBytes);
+    if (EntryBuffer buffer = std::move(spareEntryBuffer)) return buffer;
+    EntryBuffer buffer =
+        std::make_unique_for_overwrite<char[]>(kEntryBufferBytes + kNameSlackBytes);
+    std::fill_n(buffer.get() + kEntryBufferBytes, kNameSlackBytes, '\0');
+    return buffer;
 }
 
 bool IsDotOrDotDot(const char* name) {
