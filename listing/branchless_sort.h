@@ -57,14 +57,48 @@ struct Merge {
     }
 };
 
-// Sorts `count` values at `values` in place, merging between them and as many at `room`.
-inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t count) {
-    WideKey* from = values;
-    WideKey* to = room;
+// Puts each of `count` values straight into its place in `target`, found by comparing it with
+// every other value: for so few values, more comparisons without a branch cost less than rounds
+// of merging, or than the branches of an insertion. Of equal values the first goes first.
+inline void RankSort(const WideKey* values, std::size_t count, WideKey* target) {
+    for (std::size_t index = 0; index < count; ++index) {
+        std::size_t rank = 0;
+        for (std::size_t other = 0; other < index; ++other) {
+            rank += static_cast<std::size_t>(!(values[index] < values[other]));
+        }
+        for (std::size_t other = index + 1; other < count; ++other) {
+            rank += static_cast<std::size_t>(values[other] < values[index]);
+        }
+        target[rank] = values[index];
+    }
+}
+
+// Sorts `count` values at `values` into `target`, which is `values` or `room`, as many values
+// that it merges between. Each round of merges moves the values to the other of the two, so the
+// sorting networks write where the last round then ends in `target`, and no copy is left for the
+// end.
+inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t count,
+                      WideKey* const target) {
+    constexpr std::size_t kMostToRank = 16;
+    if (count <= kMostToRank) {
+        // Ranked values are written elsewhere than they are read from.
+        if (target == values) std::copy(values, values + count, room);
+        RankSort(target == values ? room : values, count, target);
+        return;
+    }
     constexpr std::size_t kNetworkWidth = 4;
+    std::size_t rounds = 0;
+    for (std::size_t width = kNetworkWidth; width < count; width *= 2) ++rounds;
+    WideKey* from = rounds % 2 == 0 ? target : (target == values ? room : values);
+    WideKey* to = from == values ? room : values;
+    // The values of one network, in the place it sorts them in.
+    const auto bring = [&](std::size_t start, std::size_t length) {
+        if (from != values) std::copy(values + start, values + start + length, from + start);
+        return from + start;
+    };
     std::size_t start = 0;
     for (; start + kNetworkWidth <= count; start += kNetworkWidth) {
-        WideKey* four = from + start;
+        WideKey* four = bring(start, kNetworkWidth);
         OrderPair(four[0], four[1]);
         OrderPair(four[2], four[3]);
         OrderPair(four[0], four[2]);
@@ -72,7 +106,7 @@ inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t co
         OrderPair(four[1], four[2]);
     }
     // The last one to three values, by the network for three.
-    WideKey* const rest = from + start;
+    WideKey* const rest = bring(start, count - start);
     if (count - start >= 2) OrderPair(rest[0], rest[1]);
     if (count - start == 3) {
         OrderPair(rest[1], rest[2]);
@@ -99,35 +133,45 @@ inline void MergeSort(WideKey* const values, WideKey* const room, std::size_t co
         if (low < count) mergeAt(low).finish();
         std::swap(from, to);
     }
-    if (from != values) std::copy(from, from + count, values);
 }
 
 }  // namespace detail
 
 /// Sorts `values` in ascending order with `spare` (as many values) as room to work in: into
 /// buckets by their first byte when they are many, then each bucket by sorting networks of four
-/// and merges that pick each next value by a conditional move rather than by a branch.
+/// and merges that pick each next value by a conditional move rather than by a branch, or, when
+/// it holds only a handful, by comparing each value with every other.
 inline void SortWithoutBranches(std::span<WideKey> values, std::span<WideKey> spare) {
     // Fewer values than this sort faster than their buckets are counted.
     constexpr std::size_t kFewestForBuckets = 64;
     if (values.size() < kFewestForBuckets) {
-        detail::MergeSort(values.data(), spare.data(), values.size());
+        detail::MergeSort(values.data(), spare.data(), values.size(), values.data());
         return;
     }
     constexpr int kByteShift = 56;
+    // Only the buckets between the lowest first byte and the highest are counted up and sorted.
     std::array<std::size_t, 257> bucketStarts{};
-    for (const WideKey& value : values) ++bucketStarts[(value.high >> kByteShift) + 1];
-    for (std::size_t bucket = 1; bucket < bucketStarts.size(); ++bucket) {
+    std::size_t lowest = 255;
+    std::size_t highest = 0;
+    for (const WideKey& value : values) {
+        const auto byte = static_cast<std::size_t>(value.high >> kByteShift);
+        ++bucketStarts[byte + 1];
+        lowest = std::min(lowest, byte);
+        highest = std::max(highest, byte);
+    }
+    for (std::size_t bucket = lowest + 1; bucket <= highest + 1; ++bucket) {
         bucketStarts[bucket] += bucketStarts[bucket - 1];
     }
     std::array<std::size_t, 256> next;
-    std::copy(bucketStarts.begin(), bucketStarts.end() - 1, next.begin());
+    std::copy(bucketStarts.begin() + lowest, bucketStarts.begin() + highest + 1,
+              next.begin() + lowest);
     for (const WideKey& value : values) spare[next[value.high >> kByteShift]++] = value;
-    std::copy(spare.begin(), spare.end(), values.begin());
-    for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+    // Each bucket is sorted from `spare` back into its place in `values`.
+    for (std::size_t bucket = lowest; bucket <= highest; ++bucket) {
         const std::size_t start = bucketStarts[bucket];
         const std::size_t count = bucketStarts[bucket + 1] - start;
-        if (count > 1) detail::MergeSort(values.data() + start, spare.data() + start, count);
+        WideKey* const place = values.data() + start;
+        if (count != 0) detail::MergeSort(spare.data() + start, place, count, place);
     }
 }
 

@@ -41,6 +41,10 @@ enum class OpenFailure {
     Other,          ///< the directory is not there, not a directory or not readable
 };
 
+/// How many bytes after each name that OpenDirectory::forEachEntry gives may be read, whatever
+/// they hold, so that a name can be looked at a word at a time without a byte loop at its end.
+inline constexpr std::size_t kNameSlackBytes = 16;
+
 /// An open directory of the platform's directory search. Directories below it are opened
 /// relative to it, so the length of the full path never matters. Closes itself when destroyed.
 class OpenDirectory {
@@ -69,7 +73,7 @@ class OpenDirectory {
 
     /// Calls `onEntry(name, kind)` for every entry but "." and "..", in the file system's order,
     /// until it returns false. `name` is in the file system's own bytes and lasts only for the
-    /// call. A read error ends the entries early.
+    /// call; kNameSlackBytes more bytes after it may be read. A read error ends the entries early.
     template <typename OnEntry>
     void forEachEntry(OnEntry&& onEntry) const;
 

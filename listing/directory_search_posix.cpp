@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -72,15 +73,42 @@ RawEntry RawEntryAt(const char* record) {
     return entry;
 }
 
+// The kernel pads a record to eight bytes after the name's ending zero, so that zero lies in the
+// record's last eight bytes: one word finds it, where a search from the name's start would look
+// at every byte.
+std::size_t NameLength(const char* record, const RawEntry& entry) {
+    constexpr std::size_t kWord = 8;
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+    if (entry.length < kNameAt + 2 || entry.length % kWord != 0) return std::strlen(entry.name);
+    const std::size_t wordAt = entry.length - kWord;
+    char bytes[kWord];
+    std::memcpy(bytes, record + wordAt, kWord);
+    // The bytes of the word before the name (the record's length and type) are not its end.
+    for (std::size_t at = wordAt; at < kNameAt; ++at) bytes[at - wordAt] = 1;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, kWord);
+    // The lowest byte flagged is the first zero byte: a borrow only runs up from it.
+    const std::uint64_t zeros = (word - kEveryByte) & ~word & (0x80 * kEveryByte);
+    if (zeros == 0) return std::strlen(entry.name);
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros)
+                                                               : std::countl_zero(zeros);
+    return wordAt + static_cast<std::size_t>(bit) / 8 - kNameAt;
+}
+
 // Each thread reads every directory into the same buffer, so that no read touches fresh pages,
-// and a buffer is never cleared, so that small directories touch only its first pages. A read
-// nested in another's callback takes a buffer of its own.
+// and a buffer is never cleared, so that small directories touch only its first pages. The slack
+// after its end is cleared, so that a name at its very end is followed by bytes of known worth;
+// what follows any other name is masked off by whoever reads it. A read nested in another's
+// callback takes a buffer of its own.
 using EntryBuffer = std::unique_ptr<char[]>;
 thread_local EntryBuffer spareEntryBuffer;
 
 EntryBuffer TakeEntryBuffer() {
-    EntryBuffer buffer = std::move(spareEntryBuffer);
-    return buffer ? std::move(buffer) : std::make_unique_for_overwrite<char[]>(kEntryBufferBytes);
+    if (EntryBuffer buffer = std::move(spareEntryBuffer)) return buffer;
+    EntryBuffer buffer =
+        std::make_unique_for_overwrite<char[]>(kEntryBufferBytes + kNameSlackBytes);
+    std::fill_n(buffer.get() + kEntryBufferBytes, kNameSlackBytes, '\0');
+    return buffer;
 }
 
 bool IsDotOrDotDot(const char* name) {
@@ -180,10 +208,12 @@ void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     bool goOn = true;
     while (goOn && bytes > 0) {
         for (long at = 0; goOn && at < bytes;) {
-            const RawEntry entry = RawEntryAt(buffer.get() + at);
+            const char* const record = buffer.get() + at;
+            const RawEntry entry = RawEntryAt(record);
             at += entry.length;
             if (IsDotOrDotDot(entry.name)) continue;
-            goOn = callback(context, std::string_view(entry.name), KindOf(directory, entry));
+            goOn = callback(context, std::string_view(entry.name, NameLength(record, entry)),
+                            KindOf(directory, entry));
         }
         if (goOn) bytes = readSome();
     }

@@ -180,7 +180,11 @@ void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     do {
         if (IsDotOrDotDot(entry.cFileName)) continue;
         AssignWtf8(name, entry.cFileName);
-        if (!callback(context, name, KindOf(directory, entry))) break;
+        const std::size_t length = name.size();
+        name.append(kNameSlackBytes, '\0');
+        if (!callback(context, std::string_view(name.data(), length), KindOf(directory, entry))) {
+            break;
+        }
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

@@ -116,8 +116,7 @@ FileMask::FileMask(std::string_view mask) {
     listsEveryFile_ = listed_.matchesEverything() || (anyPart && !anyListingPart);
 }
 
-bool FileMask::matches(std::string_view name) const {
-    if (listsEveryFile_ && leftOutFiles_.empty()) return true;
+bool FileMask::matchesSomeFiles(std::string_view name) const {
     if (!listsEveryFile_ && listed_.empty()) return false;
     const UpperName upper(name);
     return (listsEveryFile_ || listed_.matches(upper.text())) &&

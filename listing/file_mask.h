@@ -22,7 +22,10 @@ class FileMask {
     explicit FileMask(std::string_view mask);
 
     /// True when the file `name` (UTF-8, one file name without any directory) is listed.
-    bool matches(std::string_view name) const;
+    bool matches(std::string_view name) const {
+        // Most masks list every file; that answer needs no call for each name.
+        return (listsEveryFile_ && leftOutFiles_.empty()) || matchesSomeFiles(name);
+    }
     /// True when the directory `name` is left out, with all that lies below it.
     bool leavesOutDirectory(std::string_view name) const;
 
@@ -39,6 +42,8 @@ class FileMask {
         bool matchesEverything_ = false;
         std::vector<std::u32string> patterns_;
     };
+
+    bool matchesSomeFiles(std::string_view name) const;
 
     Patterns listed_;
     Patterns leftOutFiles_;

@@ -17,20 +17,41 @@ constexpr std::size_t kEntriesPerBatch = 4096;
 // Below this many entries a directory sorts faster on one thread than on several.
 constexpr std::size_t kEntriesPerSortThread = 16384;
 
-// How many bytes `text` holds from `at` on before one that is not ASCII, looked at eight at a time.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// Eight bytes of `text` from `at` in memory order, those past its end made zero. `text` is
+// followed by kNameSlackBytes that may be read, as a directory's names are, so no byte loop is
+// needed at its end.
+std::uint64_t WordBeforeSlackAt(std::string_view text, std::size_t at) {
+    static_assert(kNameSlackBytes >= 16, "two words are read from any name");
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    const std::size_t kept = at < text.size() ? std::min<std::size_t>(text.size() - at, 8) : 0;
+    if (kept == 8) return word;
+    const std::uint64_t firstBytes = std::endian::native == std::endian::little
+                                         ? (std::uint64_t{1} << (8 * kept)) - 1
+                                         : ~(~std::uint64_t{0} >> (8 * kept));
+    return word & firstBytes;
+}
+
+// Where the first byte flagged in `flags` (only top bits of bytes set) lies in a word read from
+// memory.
+std::size_t FirstFlaggedByte(std::uint64_t flags) {
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(flags)
+                                                               : std::countl_zero(flags);
+    return static_cast<std::size_t>(bit) / 8;
+}
+
+// How many bytes `text` holds from `at` on before one that is not ASCII, looked at eight at a
+// time; `text` is followed by slack.
 std::size_t AsciiRunFrom(std::string_view text, std::size_t at) {
-    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text.data() + at, 8);
-        if (const std::uint64_t beyond = bytes & kTopBits; beyond != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(beyond)
-                                                                       : std::countl_zero(beyond);
-            return at + static_cast<std::size_t>(bit) / 8;
+    constexpr std::uint64_t kTopBits = 0x80 * kEveryByte;
+    for (; at < text.size(); at += 8) {
+        if (const std::uint64_t beyond = WordBeforeSlackAt(text, at) & kTopBits; beyond != 0) {
+            return at + FirstFlaggedByte(beyond);
         }
     }
-    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-    return at;
+    return text.size();
 }
 
 // True when every character of `name` beyond ASCII is a well-formed three-byte one that has no
@@ -40,20 +61,19 @@ bool ShowsAndSortsAsItIs(std::string_view name) {
     for (std::size_t at = 0;;) {
         at = AsciiRunFrom(name, at);
         if (at == name.size()) return true;
-        const auto lead = static_cast<unsigned char>(name[at]);
-        if ((lead & 0xF0) != 0xE0 || name.size() - at < 3) return false;
-        const auto second = static_cast<unsigned char>(name[at + 1]);
-        const auto third = static_cast<unsigned char>(name[at + 2]);
-        if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return false;
+        if (name.size() - at < 3) return false;
+        // The three bytes at once, the lead byte highest: 1110xxxx 10xxxxxx 10xxxxxx.
+        const std::uint32_t bytes = std::uint32_t{static_cast<unsigned char>(name[at])} << 16 |
+                                    std::uint32_t{static_cast<unsigned char>(name[at + 1])} << 8 |
+                                    std::uint32_t{static_cast<unsigned char>(name[at + 2])};
+        if ((bytes & 0xF0C0C0) != 0xE08080) return false;
         // Overlong forms and surrogates lie outside the caseless ranges.
-        const char32_t character = (char32_t{lead & 0x0Fu} << 12) |
-                                   (char32_t{second & 0x3Fu} << 6) | char32_t{third & 0x3Fu};
+        const char32_t character =
+            ((bytes >> 4) & 0xF000) | ((bytes >> 2) & 0x0FC0) | (bytes & 0x3F);
         if (!detail::HasNoCase(character)) return false;
         at += 3;
     }
 }
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
 // Compilers make this one instruction.
 constexpr std::uint64_t ByteSwapped(std::uint64_t value) {
@@ -88,6 +108,19 @@ std::uint64_t FoldAscii(std::uint64_t chunk) {
 
 std::uint64_t FoldedChunkAt(std::string_view key, std::size_t at) {
     return FoldAscii(ChunkAt(key, at));
+}
+
+// The same for a key followed by slack, without a byte loop.
+inline std::uint64_t FoldedChunkBeforeSlackAt(std::string_view key, std::size_t at) {
+    const std::uint64_t word = WordBeforeSlackAt(key, at);
+    return FoldAscii(std::endian::native == std::endian::little ? ByteSwapped(word) : word);
+}
+
+// Makes `text` followed by slack like a directory's names, and returns it without the slack.
+std::string_view WithSlack(std::string& text) {
+    const std::size_t length = text.size();
+    text.append(kNameSlackBytes, '\0');
+    return {text.data(), length};
 }
 
 }  // namespace
@@ -219,8 +252,10 @@ void SortedEntries::sortOnOneThread() {
     }
     spare_.resize(count);
     SortWithoutBranches(packed_, spare_);
+    // One test of all the bits but the index, rather than a branch on the high words, which
+    // names that begin alike make equal as often as not.
     const auto agreeSoFar = [indexMask](const WideKey& a, const WideKey& b) {
-        return a.high == b.high && (a.low ^ b.low) <= indexMask;
+        return ((a.high ^ b.high) | ((a.low ^ b.low) & ~indexMask)) == 0;
     };
     // The bytes from the eighth on are compared again: the index took the place of some of them.
     const auto before = [this, indexMask](const WideKey& a, const WideKey& b) {
@@ -247,7 +282,7 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     if (!asItIs && !IsValidUtf8(rawName)) {
         invalidNameText_.clear();
         AppendAsValidUtf8(invalidNameText_, rawName);
-        shown = invalidNameText_;
+        shown = WithSlack(invalidNameText_);
     }
     // A file the mask leaves out needs no key.
     if (kind == EntryKind::File && !keptFiles.mask.matches(shown)) return;
@@ -255,7 +290,7 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     if (!asItIs && UpperCasingChangesBeyondAscii(shown)) {
         upperNameText_.clear();
         AppendUpperUtf8(upperNameText_, shown);
-        key = upperNameText_;
+        key = WithSlack(upperNameText_);
     }
     Entry entry{};
     entry.kind = kind;
@@ -278,7 +313,7 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     entry.raw = rawName.data() == shown.data() ? entry.shown : keep(rawName);
     entry.key = key.data() == shown.data() ? entry.shown : keep(key);
     entry.keyLength = static_cast<std::uint32_t>(key.size());
-    packed_.push_back({FoldedChunkAt(key, 0), FoldedChunkAt(key, 8)});
+    packed_.push_back({FoldedChunkBeforeSlackAt(key, 0), FoldedChunkBeforeSlackAt(key, 8)});
     entries_.push_back(entry);
 }
 

@@ -105,6 +105,7 @@ class SortedEntries {
     using Keys = std::vector<SortKey, detail::UnclearedAllocator<SortKey>>;
 
     const Entry& at(std::size_t index) const { return entries_[order_[index]]; }
+    // `rawName` is followed by slack, as forEachEntry gives it.
     void add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
     bool comesBefore(const SortKey& a, const SortKey& b) const {
         if (a.prefix.high != b.prefix.high) return a.prefix.high < b.prefix.high;

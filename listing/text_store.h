@@ -28,7 +28,7 @@ class alignas(64) TextStore {
         // An empty store has no room, so even an empty text finds a block to point into.
         if (text.size() >= room_) startBlock();
         const TextSpan span{current_, used_, text.size()};
-        std::copy(text.begin(), text.end(), blocks_[current_].get() + used_);
+        CopyText(text, blocks_[current_].get() + used_);
         used_ += text.size();
         room_ -= text.size();
         return span;
@@ -47,6 +47,24 @@ class alignas(64) TextStore {
     void clear();
 
   private:
+    // Most texts are a file name of 8 to 32 bytes: four copies of eight bytes, which may overlap,
+    // take any of them with no call, and with no branch on the length, which varies from one
+    // name to the next.
+    static void CopyText(std::string_view text, char* to) {
+        constexpr std::size_t kWord = 8;
+        const char* from = text.data();
+        const std::size_t size = text.size();
+        if (size >= kWord && size <= 4 * kWord) {
+            const std::size_t last = size - kWord;
+            for (const std::size_t at :
+                 {std::size_t{0}, std::min(kWord, last), std::min(2 * kWord, last), last}) {
+                std::memcpy(to + at, from + at, kWord);
+            }
+        } else {
+            std::copy(text.begin(), text.end(), to);
+        }
+    }
+
     // A span's length says this when the text is longer: it then has a block of its own, which
     // begins with its length.
     static constexpr std::size_t kLongText = (std::size_t{1} << 20) - 1;

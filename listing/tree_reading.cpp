@@ -37,8 +37,10 @@ constexpr std::size_t kPieceLinks = 8;
 // Directories kept open for their subdirectories waiting in the pool, per worker, beyond the two
 // each worker holds while it reads.
 constexpr std::size_t kKeptOpenPerWorker = 2;
-// How often the caller looks whether the directory it lists next has been read.
-constexpr std::chrono::milliseconds kNodeLookInterval(1);
+// How often the caller looks whether the directory it lists next has been read: seldom enough
+// that on few processors its looks take little time from the workers, and often enough that the
+// listing keeps up with the reading (the last worker to finish wakes it in any case).
+constexpr std::chrono::milliseconds kNodeLookInterval(8);
 // How far down the pool the caller looks for the directories it lists next, to have them read
 // first, and how many it looks for: enough for every worker.
 constexpr std::size_t kAwaitedSearchDepth = 256;

@@ -24,11 +24,12 @@ std::vector<WideKey> RandomKeys(std::size_t count, std::mt19937_64& random) {
     return keys;
 }
 
-// Sizes around the sorting networks' width and the merges' powers of two, and a large one.
+// Sizes around the sorting networks' width, the merges' powers of two and the most values ranked
+// one by one, a size whose buckets are that small, and a large one.
 TEST(BranchlessSort, SortsAsTheStandardSortDoes) {
     std::mt19937_64 random(7);
     for (const std::size_t count :
-         {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 129, 5000}) {
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 100, 129, 5000}) {
         SCOPED_TRACE(count);
         std::vector<WideKey> keys = RandomKeys(count, random);
         std::vector<WideKey> expected = keys;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,22 @@
 
 namespace kobrana {
 namespace {
+
+// Short texts are copied by pieces of fixed sizes: every length around those sizes reads back
+// byte for byte, and no text overwrites the one stored before it.
+TEST(TextStore, TextsOfEveryShortLengthReadBackWhole) {
+    std::mt19937 random(11);
+    TextStore store;
+    std::vector<std::pair<TextSpan, std::string>> stored;
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t length = 0; length <= 70; ++length) {
+            std::string text(length, '\0');
+            for (char& byte : text) byte = static_cast<char>(random() % 255 + 1);
+            stored.emplace_back(store.store(text), text);
+        }
+    }
+    for (const auto& [span, text] : stored) EXPECT_EQ(store.text(span), text);
+}
 
 // A cleared store fills its kept block again and takes new ones past it, whole texts in each.
 TEST(TextStore, TextsStoredAfterClearingReadBackWhole) {

@@ -47,6 +47,29 @@ TEST(DirectorySearch, EntriesSayWhetherTheyLeadToADirectoryAndHow) {
                                                                   {"\xFF raw", kFile}}));
 }
 
+// A name's length is taken from the end of its record, whose padding depends on the length: every
+// length a name may have, with bytes beyond ASCII, comes back whole, and the slack after it can
+// be read.
+TEST(DirectorySearch, NamesOfEveryLengthComeBackWhole) {
+    FixtureTree tree;
+    std::map<std::string, EntryKind> expected;
+    for (std::size_t length = 1; length <= 255; ++length) {
+        std::string name(length, static_cast<char>('a' + length % 26));
+        name.back() = length % 3 == 0 ? '\xE7' : 'z';
+        tree.touch(name);
+        expected.emplace(name, kFile);
+    }
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(tree.root());
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(EntriesOf(*root), expected);
+    // Under the address sanitizer a read past the buffer fails the test.
+    volatile char lastSlackByte = 0;
+    root->forEachEntry([&lastSlackByte](std::string_view name, EntryKind) {
+        lastSlackByte = name.data()[name.size() + kNameSlackBytes - 1];
+        return true;
+    });
+}
+
 TEST(DirectorySearch, OpensOnlyDirectories) {
     FixtureTree tree;
     tree.build({"dir/inner/", "file", "to-dir -> dir", "broken -> missing", "pipe |"});
