@@ -7,8 +7,8 @@ namespace {
 
 // A span's offset has 20 bits.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-// A span's block has 24 bits: 16 TiB of texts in one store.
-constexpr std::size_t kMostBlocks = std::size_t{1} << 24;
+// A span's block has 32 bits.
+constexpr std::size_t kMostBlocks = UINT32_MAX;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ TextSpan TextStore::storeLong(std::string_view text) {
     const std::size_t length = text.size();
     std::memcpy(kept.get(), &length, sizeof length);
     std::copy(text.begin(), text.end(), kept.get() + sizeof length);
-    return {block, 0, kLongText};
+    return {static_cast<std::uint32_t>(block), 0, kLongText};
 }
 
 void TextStore::clear() {

@@ -10,10 +10,11 @@
 namespace kobrana {
 
 /// Where a text is kept in a TextStore, in 8 bytes, as a list keeps one for each of its files.
+/// Four-byte words, so that it packs beside another one.
 struct TextSpan {
-    std::uint64_t block : 24 = 0;
-    std::uint64_t offset : 20 = 0;
-    std::uint64_t length : 20 = 0;
+    std::uint32_t block = 0;
+    std::uint32_t offset : 20 = 0;
+    std::uint32_t length : 12 = 0;
 };
 
 /// Texts kept in large blocks that never move once filled, so that a span stays valid however
@@ -27,7 +28,8 @@ class alignas(64) TextStore {
         if (text.size() >= kLongText) return storeLong(text);
         // An empty store has no room, so even an empty text finds a block to point into.
         if (text.size() >= room_) startBlock();
-        const TextSpan span{current_, used_, text.size()};
+        const TextSpan span{static_cast<std::uint32_t>(current_), static_cast<std::uint32_t>(used_),
+                            static_cast<std::uint32_t>(text.size())};
         CopyText(text, blocks_[current_].get() + used_);
         used_ += text.size();
         room_ -= text.size();
@@ -67,7 +69,7 @@ class alignas(64) TextStore {
 
     // A span's length says this when the text is longer: it then has a block of its own, which
     // begins with its length.
-    static constexpr std::size_t kLongText = (std::size_t{1} << 20) - 1;
+    static constexpr std::size_t kLongText = (std::size_t{1} << 12) - 1;
 
     void startBlock();
     TextSpan storeLong(std::string_view text);

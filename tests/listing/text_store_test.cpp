@@ -49,8 +49,8 @@ TEST(TextStore, LongTextsReadBackWholeAmongShortOnes) {
         SCOPED_TRACE(cleared ? "after clearing" : "fresh");
         std::vector<std::pair<TextSpan, std::string>> stored;
         for (const std::size_t length :
-             {std::size_t{5}, (std::size_t{1} << 20) - 1, std::size_t{7}, std::size_t{1} << 20,
-              (std::size_t{1} << 20) - 2, std::size_t{3} << 20, std::size_t{0}}) {
+             {std::size_t{5}, std::size_t{4095}, std::size_t{7}, std::size_t{4096},
+              std::size_t{4094}, std::size_t{3} << 20, std::size_t{0}}) {
             std::string text(length, 'a');
             if (!text.empty()) text.back() = static_cast<char>('b' + stored.size());
             stored.emplace_back(store.store(text), text);
