@@ -301,10 +301,8 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     };
     if (kind == EntryKind::File) {
         // A wanted file's name goes straight to its final place, and is sorted from there.
-        const TextSpan kept = keptFiles.store.store(shown);
-        entry.keptBlock = kept.block;
-        entry.keptOffset = kept.offset;
-        entry.shown = keptFiles.store.text(kept).data();
+        entry.kept = keptFiles.store.store(shown);
+        entry.shown = keptFiles.store.text(entry.kept).data();
         ++fileCount_;
     } else {
         entry.shown = keep(shown);

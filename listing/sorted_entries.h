@@ -76,10 +76,7 @@ class SortedEntries {
     }
     EntryKind kind(std::size_t index) const { return at(index).kind; }
     /// Where the shown name of a file was kept.
-    TextSpan keptName(std::size_t index) const {
-        const Entry& entry = at(index);
-        return {entry.keptBlock, entry.keptOffset, entry.shownLength};
-    }
+    TextSpan keptName(std::size_t index) const { return at(index).kept; }
 
   private:
     // The sort key is the name upper-cased. A name that only upper-casing its ASCII letters
@@ -91,7 +88,7 @@ class SortedEntries {
         const char* shown;
         const char* key;
         std::uint32_t rawLength, shownLength, keyLength;
-        std::uint32_t keptBlock, keptOffset;
+        TextSpan kept;  // of a file's shown name
         EntryKind kind;
     };
     // What the sort on several threads moves: with the key's text at hand, as a huge directory
