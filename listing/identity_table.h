@@ -18,7 +18,7 @@ class IdentityTable {
     /// Keeps `node` unless a node of its identity is kept already. Returns the node kept for the
     /// identity, and whether that is `node`, as std::unordered_set::insert does.
     std::pair<const DirectoryNode*, bool> insert(const DirectoryNode& node);
-    bool contains(const DirectoryIdentity& identity) const { return slotOf(identity) != kNone; }
+    bool contains(const DirectoryIdentity& identity) const { return find(identity) != nullptr; }
     /// The node kept for `identity`, or null.
     const DirectoryNode* find(const DirectoryIdentity& identity) const {
         const std::size_t slot = slotOf(identity);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -20,13 +19,6 @@ class StableBlocks {
     static_assert(alignof(Item) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
   public:
-    std::span<const Item> keep(std::span<const Item> items) {
-        if (items.empty()) return {};
-        Item* kept = room(items.size());
-        std::copy(items.begin(), items.end(), kept);
-        return {kept, items.size()};
-    }
-
     /// Room for `count` items together, made as a plain `Item` is, to be written by the caller.
     Item* room(std::size_t count) {
         if (blocks_.empty() || used_ + count > capacity_) {

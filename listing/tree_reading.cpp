@@ -211,7 +211,6 @@ struct TreeReading::State {
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
     SharedDirectory openWaiting(DirectoryNode& node);
     Anchor anchorFor(const DirectoryNode& node);
-    bool releaseKeptOpen();
     bool claim(DirectoryNode& node);
     void claimRead(const DirectoryNode& node);
     bool listsAsNothing(const DirectoryNode& node, const OpenDirectory& directory) const;
@@ -520,9 +519,9 @@ SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
             node.state = NodeState::Unreadable;
             return nullptr;
         }
-        // Out of descriptors: what was kept open is closed, and the path taken from the chosen
-        // directory, which stays open.
-        if (releaseKeptOpen() || anchor.node != &root_) {
+        // Out of descriptors: what was kept open is closed, none is kept any more, and the path
+        // is taken from the chosen directory, which stays open.
+        if (keptOpen_.releaseAll() || anchor.node != &root_) {
             anchor = {chosen_, &root_};
             continue;
         }
@@ -554,9 +553,6 @@ Anchor TreeReading::State::anchorFor(const DirectoryNode& node) {
     }
     return {chosen_, &root_};
 }
-
-// When descriptors run out, the directories kept open are closed, and none is kept any more.
-bool TreeReading::State::releaseKeptOpen() { return keptOpen_.releaseAll(); }
 
 // A directory reached through a link and already read elsewhere is not read again: the listing
 // lists it from there. A directory reached through no link is read as itself, unless it is the
