@@ -13,8 +13,10 @@
 
 #include "listing/command/generate_command.h"
 #include "listing/text/text_rules.h"
+#include "listing/walk/directory_walk.h"
 #include "tests/listing/fixture_tree.h"
 #include "tests/listing/posix/fuse_tree.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {
@@ -89,13 +91,14 @@ class BeginningWindow : public ListingWindow {
     static std::size_t Index(Column column) { return static_cast<std::size_t>(column); }
 };
 
-// Directories d0 to d{count - 1} of `files` files each, every read taking `seconds`.
+// Directories d0 to d{count - 1} of `files` files each, the read of dN taking N + 1 times
+// `seconds`: read side by side, they are done one after the other all the same.
 std::vector<std::string> SlowDirectories(int count, int files, double seconds) {
     std::vector<std::string> entries;
     for (int directory = 0; directory < count; ++directory) {
         const std::string path = "/d" + std::to_string(directory);
         entries.push_back("dir:" + path + ":" + std::to_string(100 + directory));
-        entries.push_back("slow:" + path + ":" + std::to_string(seconds));
+        entries.push_back("slow:" + path + ":" + std::to_string(seconds * (directory + 1)));
         for (int file = 0; file < files; ++file) {
             entries.push_back("file:" + path + "/f" + std::to_string(file) + ".txt");
         }
@@ -107,7 +110,7 @@ std::vector<std::string> SlowDirectories(int count, int files, double seconds) {
 // beginning of the final listing, however the lines are formatted.
 TEST(ListedBeginning, GrowsAndIsAlwaysTheFinalListingsBeginning) {
     FixtureTree tree;
-    const FuseTree fuse(tree.root(), SlowDirectories(8, 5, 0.15));
+    const FuseTree fuse(tree.root(), SlowDirectories(8, 5, 0.1));
     if (!fuse.unavailable().empty()) GTEST_SKIP() << fuse.unavailable();
     for (const bool numbered : {false, true}) {
         for (const bool relative : {false, true}) {
@@ -143,10 +146,35 @@ TEST(ListedBeginning, GrowsAndIsAlwaysTheFinalListingsBeginning) {
     }
 }
 
+// The beginning is read while the workers store more names, here enough to fill several blocks of
+// each worker's store: the paths read then are the final ones (and ThreadSanitizer finds no race).
+TEST(ListedBeginning, IsReadWhileTheWorkersStoreMore) {
+    FixtureTree tree;
+    const std::string longName(240, 'n');
+    for (int directory = 0; directory < 24; ++directory) {
+        const std::string path = "d" + std::to_string(directory);
+        tree.mkdirs(path);
+        for (int file = 0; file < 1000; ++file) {
+            tree.touch(path + "/" + longName + std::to_string(file));
+        }
+    }
+    FileList list;
+    std::vector<std::string> readDuringTheRun;
+    const ScanProgress progress = [&](std::size_t filesFound) {
+        list.forEachPath(readDuringTheRun.size(), filesFound,
+                         [&](std::string_view path) { readDuringTheRun.emplace_back(path); });
+    };
+    ASSERT_EQ(
+        WalkDirectory(tree.root(), list, FileMask("*"), WalkDepth::WholeTree, progress, {}, 2),
+        ScanOutcome::Listed);
+    ASSERT_EQ(list.size(), 24000u);
+    EXPECT_EQ(readDuringTheRun, testing::Paths(list));
+}
+
 // A stop keeps exactly the beginning listed until then, and says how many lines it holds.
 TEST(ListedBeginning, AStopKeepsTheExactBeginning) {
     FixtureTree tree;
-    const FuseTree fuse(tree.root(), SlowDirectories(12, 5, 0.15));
+    const FuseTree fuse(tree.root(), SlowDirectories(12, 5, 0.1));
     if (!fuse.unavailable().empty()) GTEST_SKIP() << fuse.unavailable();
     BeginningWindow complete;
     complete.directory = fuse.root();
