@@ -27,16 +27,22 @@ void ClearColumns(ListingWindow& window) {
     for (Column column : kColumns) window.clearColumn(column);
 }
 
-void RunListing(ListingWindow& window) {
+ScanOutcome RunListing(ListingWindow& window) {
     ClearColumns(window);
-    auto list = std::make_shared<FileList>();
     const std::string directory = window.selectedDir();
-    if (directory.empty()) return ShowIncompleteRun(window, NoDirectoryChosenText());
+    if (directory.empty()) {
+        ShowIncompleteRun(window, NoDirectoryChosenText());
+        return ScanOutcome::NotOpened;
+    }
 
     const std::string mask = window.maskText();
+    const bool nulEnded = window.nulEndedLines();
+    const NameForm form = nulEnded ? NameForm::Raw : NameForm::Shown;
+    auto list = std::make_shared<FileList>(form);
     const LineFormat format{
         .numbered = window.numberLines(),
-        .leftOutOfPaths = window.relativePaths() ? ListingBase(directory).size() : 0};
+        .leftOutOfPaths = window.relativePaths() ? ListingBase(directory, form).size() : 0,
+        .lineEnd = nulEnded ? '\0' : '\n'};
     // The beginning listed so far is final, so the window may show it while the scan goes on.
     std::size_t shownBeginning = 0;
     const ScanProgress progress = [&](std::size_t filesFound) {
@@ -58,33 +64,42 @@ void RunListing(ListingWindow& window) {
             : ScanDirectory(directory, *list, mask, progress, window.stopToken(), awaited);
     window.processPendingMessages();
 
-    if (outcome == ScanOutcome::NotOpened) return ShowIncompleteRun(window, NotOpenedText());
+    if (outcome == ScanOutcome::NotOpened) {
+        ShowIncompleteRun(window, NotOpenedText());
+        return outcome;
+    }
     if (outcome == ScanOutcome::OutOfMemory) {
         list.reset();  // gives back what the scan held before the status is written
         ClearColumns(window);
-        return ShowIncompleteRun(window, OutOfMemoryText());
+        ShowIncompleteRun(window, OutOfMemoryText());
+        return outcome;
     }
     for (Column column : kColumns) {
         window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, format));
     }
     // A stopped run keeps the listing's complete beginning, and says how much of it there is.
     const std::size_t listed = window.countLines(Column::NameColumn);
-    if (outcome == ScanOutcome::Stopped) return ShowIncompleteRun(window, StoppedText(listed));
+    if (outcome == ScanOutcome::Stopped) {
+        ShowIncompleteRun(window, StoppedText(listed));
+        return outcome;
+    }
     window.setStatusText(StatusPanel::FileNames, outcome == ScanOutcome::Incomplete
                                                      ? IncompleteText()
                                                      : FileNameCountText(listed));
     window.setStatusText(StatusPanel::FilePaths, FilePathCountText(listed));
+    return outcome;
 }
 
 }  // namespace
 
-void GenerateListing(ListingWindow& window) {
+ScanOutcome GenerateListing(ListingWindow& window) {
     try {
-        RunListing(window);
+        return RunListing(window);
     } catch (const std::bad_alloc&) {
         // What the run held is given back by now; the columns show nothing of it.
         ClearColumns(window);
         ShowIncompleteRun(window, OutOfMemoryText());
+        return ScanOutcome::OutOfMemory;
     }
 }
 

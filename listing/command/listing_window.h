@@ -28,6 +28,9 @@ class ListingWindow {
     virtual bool numberLines() const = 0;
     /// Paths shown relative to the chosen directory instead of in full.
     virtual bool relativePaths() const { return false; }
+    /// Lines for a reader that takes them ending with NUL (as `xargs -0` does), in the names' own
+    /// bytes (NameForm::Raw), rather than as a column shows them.
+    virtual bool nulEndedLines() const { return false; }
 
     virtual void clearColumn(Column column) = 0;
     /// Shows `lines` in the column, after what it already shows, or in place of the beginning

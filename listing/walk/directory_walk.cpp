@@ -52,13 +52,14 @@ class ProgressReport {
     std::chrono::steady_clock::time_point lastReport_ = std::chrono::steady_clock::now();
 };
 
-// The directory of `node` as the listing shows it: the base, then the names down to it.
-std::string ShownDirectoryPath(const DirectoryNode& node, const std::string& base) {
+// The directory of `node` as the columns show it: the chosen directory's base, then the names
+// down to it.
+std::string ShownDirectoryPath(const DirectoryNode& node, const std::string& chosen) {
     std::vector<std::string_view> names;
     for (const DirectoryNode* at = &node; at->parent != nullptr; at = at->parent) {
         names.push_back(at->shownName());
     }
-    std::string path = base;
+    std::string path = ListingBase(chosen);
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         if (name != names.rbegin()) path.push_back(kPathSeparator);
         path.append(*name);
@@ -71,8 +72,8 @@ std::string ShownDirectoryPath(const DirectoryNode& node, const std::string& bas
 class AwaitedDirectory {
   public:
     AwaitedDirectory(const AwaitedDirectoryReport& report, const DirectoryNode& node,
-                     const std::string& base)
-        : report_(report), node_(node), base_(base) {}
+                     const std::string& chosen)
+        : report_(report), node_(node), chosen_(chosen) {}
     ~AwaitedDirectory() {
         if (named_) report_({});
     }
@@ -82,13 +83,13 @@ class AwaitedDirectory {
     void stillWaiting() {
         if (named_ || !report_ || std::chrono::steady_clock::now() - since_ < kNamedWait) return;
         named_ = true;
-        report_(ShownDirectoryPath(node_, base_));
+        report_(ShownDirectoryPath(node_, chosen_));
     }
 
   private:
     const AwaitedDirectoryReport& report_;
     const DirectoryNode& node_;
-    const std::string& base_;
+    const std::string& chosen_;
     const std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
     bool named_ = false;
 };
@@ -103,16 +104,17 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
     std::optional<OpenDirectory> chosen = OpenDirectory::openPath(directory);
     if (!chosen) return ScanOutcome::NotOpened;
     try {
-        // Paths are shown text: a chosen directory whose name is not UTF-8 shows U+FFFD for its
-        // bad bytes, as every name below it does. It is opened by its own bytes all the same.
-        const std::string base = ListingBase(directory);
+        // Paths are shown text unless the list keeps raw names: a chosen directory whose name is
+        // not UTF-8 shows U+FFFD for its bad bytes, as every name below it does. It is opened by
+        // its own bytes all the same.
+        const std::string base = ListingBase(directory, list.nameForm());
 
         const std::size_t listedBefore = list.size();
         ProgressReport report(progress, listedBefore);
         // Once before any reading, so that a window answers at once, even a stop.
         report(listedBefore);
         const bool wholeTree = depth == WalkDepth::WholeTree;
-        TreeReading reading(std::move(*chosen), mask, wholeTree, threads, stop);
+        TreeReading reading(std::move(*chosen), mask, wholeTree, threads, stop, list.nameForm());
         // The listing's beginning is final as soon as its first directories are read, so it is
         // put together while the workers read on, and the running count is its length: it
         // never counts a file the listing will not hold. The list shares the workers' stores, so
@@ -121,7 +123,7 @@ ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const Fi
         const std::uint32_t firstStore = list.shareStores(reading.nameStores());
         const auto awaitRead = [&](const DirectoryNode& node) {
             report.ifDue(list.size());
-            AwaitedDirectory waiting(awaited, node, base);
+            AwaitedDirectory waiting(awaited, node, directory);
             while (!reading.waitForNode(node, kProgressInterval)) {
                 if (stop.stop_requested() || reading.ranOutOfMemory()) return false;
                 report(list.size());

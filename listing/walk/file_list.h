@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/text/name_form.h"
 #include "listing/walk/block_array.h"
 #include "listing/walk/name_stores.h"
 #include "listing/walk/stable_blocks.h"
@@ -25,6 +26,10 @@ namespace kobrana {
 /// de-duplicated.
 class FileList {
   public:
+    /// A list whose paths are in `form`, as the scans that fill it keep them.
+    explicit FileList(NameForm form = NameForm::Shown) : form_(form) {}
+
+    NameForm nameForm() const { return form_; }
     /// Appends the path made of `directory` directly followed by `name`.
     void append(std::string_view directory, std::string_view name);
     void append(std::string_view path) { append({}, path); }
@@ -115,6 +120,7 @@ class FileList {
     BlockArray<Directory> directories_;
     BlockArray<Run> runs_;
     std::size_t size_ = 0;
+    NameForm form_;
     std::uint32_t lastAppendedDirectory_ = kNoParent;  // the whole path append() added last
 };
 

@@ -139,7 +139,9 @@ void ListingOrder::listFiles(std::uint32_t until) {
             listedDirectory_ = list_.addDirectory(base_);
             continue;
         }
-        nameWithSeparator_.assign(places_[listedPlaces_]->shownName());
+        const DirectoryNode& place = *places_[listedPlaces_];
+        nameWithSeparator_.assign(list_.nameForm() == NameForm::Raw ? place.rawName()
+                                                                    : place.shownName());
         nameWithSeparator_.push_back(kPathSeparator);
         listedDirectory_ = list_.addSubdirectory(listedDirectory_, nameWithSeparator_);
     }

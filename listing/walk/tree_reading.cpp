@@ -192,7 +192,7 @@ struct TreeReading::State {
     };
 
     State(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t workers,
-          std::size_t sortThreads, std::stop_token stop);
+          std::size_t sortThreads, std::stop_token stop, NameForm form);
 
     void work(std::size_t worker);
     void stop();
@@ -217,6 +217,7 @@ struct TreeReading::State {
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
 
     const FileMask mask_;
+    const NameForm form_;
     const bool wholeTree_;
     const std::size_t sortThreads_;
     const std::uint64_t chosenDevice_;
@@ -245,8 +246,10 @@ struct TreeReading::State {
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
-                          std::size_t workers, std::size_t sortThreads, std::stop_token stop)
+                          std::size_t workers, std::size_t sortThreads, std::stop_token stop,
+                          NameForm form)
     : mask_(mask),
+      form_(form),
       wholeTree_(wholeTree),
       sortThreads_(sortThreads),
       chosenDevice_(chosen.identity().device),
@@ -262,9 +265,10 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
 }
 
 TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
-                         std::size_t threads, std::stop_token stop)
+                         std::size_t threads, std::stop_token stop, NameForm form)
     : state_(std::make_shared<State>(std::move(chosen), mask, wholeTree,
-                                     WorkersFor(wholeTree, threads), threads, std::move(stop))) {
+                                     WorkersFor(wholeTree, threads), threads, std::move(stop),
+                                     form)) {
     const std::size_t workers = state_->workers_.size();
     threads_.reserve(workers);
     try {
@@ -407,7 +411,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
     // The files to list; their names go straight into the store that the list takes over.
-    const KeptFileNames keptFiles{names_->texts[worker], mask_};
+    const KeptFileNames keptFiles{names_->texts[worker], mask_, form_};
     if (!self.entries.read(
             *reading, keptFiles, [this] { return !stopped(); }, sortThreads_)) {
         node.state = NodeState::Abandoned;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "listing/mask/file_mask.h"
+#include "listing/text/name_form.h"
 #include "listing/walk/directory_node.h"
 #include "listing/walk/directory_search.h"
 #include "listing/walk/name_stores.h"
@@ -22,9 +23,9 @@ class TreeReading {
   public:
     /// Starts `threads` workers on `chosen`. With `wholeTree` false only the chosen directory's
     /// files are read, by one worker; a large directory is sorted on up to `threads` either way.
-    /// `stop` ends the reading as stop() does.
+    /// `stop` ends the reading as stop() does. The files' names are kept in `form`.
     TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t threads,
-                std::stop_token stop);
+                std::stop_token stop, NameForm form = NameForm::Shown);
     /// Stops the workers; one blocked in a read is left to end on its own.
     ~TreeReading();
     TreeReading(const TreeReading&) = delete;
