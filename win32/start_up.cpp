@@ -12,6 +12,7 @@
 
 #include "program/command_line.h"
 #include "win32/console_output.h"
+#include "win32/list_to_starter.h"
 #include "win32/main_form.h"
 #include "win32/wide_text.h"
 
@@ -58,6 +59,8 @@ int RunProgram() {
         case CommandLine::Action::UsageError:
             PrintToStarter("kobrana: " + commandLine.error + "\n\n" + program::UsageText(), true);
             return 2;
+        case CommandLine::Action::List:
+            return ListToStarter(Narrow(FullPath(Wide(commandLine.directory))), commandLine.list);
         case CommandLine::Action::OpenWindow:
             break;
     }
