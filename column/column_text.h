@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "column/utf16.h"
-#include "listing/chunks_in_order.h"
-#include "listing/line_source.h"
+#include "column/chunks_in_order.h"
+#include "listing/command/line_source.h"
 
 namespace kobrana::column {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "column/text_break_table.h"
-#include "listing/utf8.h"
+#include "listing/text/utf8.h"
 
 namespace kobrana::column {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes listing/unicode_upper_case_table.h, Unicode's simple upper-case mapping as a two-stage
+"""Writes listing/text/unicode_upper_case_table.h, Unicode's simple upper-case mapping as a two-stage
 table, from the UnicodeData.txt of Debian's unicode-data package.
 
 Usage: generate-unicode-upper-case.py [UnicodeData.txt [OUTPUT]]
@@ -52,7 +52,7 @@ def main():
     data_path = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/UnicodeData.txt"
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
-        root, "listing", "unicode_upper_case_table.h")
+        root, "listing", "text", "unicode_upper_case_table.h")
     deltas = read_upper_deltas(data_path)
     block_of_page, blocks = build_blocks(deltas)
     lines = [

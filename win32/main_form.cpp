@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "listing/generate_command.h"
-#include "listing/text_rules.h"
+#include "listing/command/generate_command.h"
+#include "listing/text/text_rules.h"
 #include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"

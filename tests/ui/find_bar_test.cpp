@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
+#include "tests/ui/form_test_support.h"
 #include "column/line_sources.h"
-#include "qt_printers.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/text_column.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "column/line_sources.h"
-#include "qt_printers.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/column_view.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "column/saved_text.h"
-#include "form_test_support.h"
+#include "tests/win32/form_test_support.h"
 #include "listing/fixture_tree.h"
 #include "win32/column_control.h"
 #include "win32/column_file.h"
