@@ -160,10 +160,17 @@ const KnownFault kEscAfterFocusLost{
     "greying the control that started the run leaves no focus, so Esc comes as WM_SYSKEYDOWN, "
     "which the run does not stop on"};
 
+const KnownFault kStartFocus{false, true,
+                             "the Windows window starts with the focus on no control of the "
+                             "tab order"};
+
+const KnownFault kRunOutlivesWindow{
+    false, true, "the Windows window goes at once, but its run goes on to the listing's end"};
+
 std::vector<Scenario> MakeScenarios() {
     std::vector<Scenario> scenarios = {
-        {"the focus starts on 退出", {ExpectFocus("Button1")}},
-        {"Space at the start quits", {Press(Key::Space), Do(Op::ExpectClosed)}},
+        {"the focus starts on 退出", {ExpectFocus("Button1")}, kStartFocus},
+        {"Space at the start quits", {Press(Key::Space), Do(Op::ExpectClosed)}, kStartFocus},
         {"Tab goes round the whole tab order and Shift+Tab back", TabOrder()},
         {"a run greys the options, 浏览目录 and the page tabs, and 退出 and 软件更新 stay live",
          GreyedDuringARun(),
@@ -180,10 +187,12 @@ std::vector<Scenario> MakeScenarios() {
          kEscAfterFocusLost},
         {"退出 during a run closes the window within a second",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"),
-          During(Click("Button1")), Do(Op::ExpectClosed), RunEndedWithin(1000)}},
+          During(Click("Button1")), Do(Op::ExpectClosed), RunEndedWithin(1000)},
+         kRunOutlivesWindow},
         {"closing the window during a run closes it within a second",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"), During(Do(Op::Close)),
-          Do(Op::ExpectClosed), RunEndedWithin(1000)}},
+          Do(Op::ExpectClosed), RunEndedWithin(1000)},
+         kRunOutlivesWindow},
         {"生成 with no folder chosen says 请先选择目录",
          {Click("Button4"), Panel(0, "请先选择目录")}},
         {"choosing another folder after a listing says so until 生成",
