@@ -22,7 +22,7 @@
 
 #include "form/screen_fit.h"
 #include "form/window_definition.h"
-#include "listing/generate_command.h"
+#include "listing/command/generate_command.h"
 #include "ui/browse_for_directory.h"
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"

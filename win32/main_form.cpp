@@ -8,8 +8,8 @@
 
 #include "form/screen_fit.h"
 #include "form/window_definition.h"
-#include "listing/generate_command.h"
-#include "listing/text_rules.h"
+#include "listing/command/generate_command.h"
+#include "listing/text/text_rules.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/create_param.h"

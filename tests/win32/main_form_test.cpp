@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
-#include "listing/fixture_tree.h"
-#include "listing/text_rules.h"
+#include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/win32/form_test_support.h"
 #include "win32/browse_for_directory.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_control.h"
