@@ -1,6 +1,9 @@
 #include "scenarios/window_scenarios.h"
 
+#include <string_view>
 #include <utility>
+
+#include "form/window_definition.h"
 
 namespace kobrana::scenarios {
 
@@ -113,19 +116,6 @@ std::string LongLines() {
     return text;
 }
 
-const std::vector<std::string> kTabOrder = {"Button2",
-                                            "PageControl1",
-                                            "Button3",
-                                            "ComboBox_F",
-                                            "CheckBox_shuziqianzhui",
-                                            "Button4",
-                                            "CheckBox_ZiMuLu",
-                                            "CheckBox_xiangduilujing",
-                                            "Memo1",
-                                            "Memo2",
-                                            "Memo3",
-                                            "Button1"};
-
 // The run's greyed set: the options, 浏览目录, 生成 and the page tabs; 退出, 软件更新 and the
 // columns stay live.
 std::vector<Step> GreyedDuringARun() {
@@ -144,15 +134,29 @@ std::vector<Step> GreyedDuringARun() {
     return steps;
 }
 
+// From the control the window starts on, Tab goes round the definition's sequence once, and
+// Shift+Tab goes one back.
 std::vector<Step> TabOrder() {
-    std::vector<Step> steps = {Focus("Button1")};
-    for (const std::string& control : kTabOrder) {
+    const std::vector<std::string_view> sequence = form::TabSequence();
+    std::vector<Step> steps = {Focus(std::string(sequence.front()))};
+    for (std::size_t step = 1; step <= sequence.size(); ++step) {
         steps.push_back(Press(Key::Tab));
-        steps.push_back(ExpectFocus(control));
+        steps.push_back(ExpectFocus(std::string(sequence[step % sequence.size()])));
     }
     steps.push_back(Press(Key::Tab, kShift));
-    steps.push_back(ExpectFocus("Memo3"));
+    steps.push_back(ExpectFocus(std::string(sequence.back())));
     return steps;
+}
+
+// Each control a step names is one of the window's definition, which ends the program if not.
+void CheckNames(const std::vector<Scenario>& scenarios) {
+    for (const Scenario& scenario : scenarios) {
+        for (const Step& step : scenario.steps) {
+            if (!step.control.empty() && step.control != "FindBar") {
+                static_cast<void>(form::ControlIndex(step.control));
+            }
+        }
+    }
 }
 
 const KnownFault kEscAfterFocusLost{
@@ -160,17 +164,13 @@ const KnownFault kEscAfterFocusLost{
     "greying the control that started the run leaves no focus, so Esc comes as WM_SYSKEYDOWN, "
     "which the run does not stop on"};
 
-const KnownFault kStartFocus{false, true,
-                             "the Windows window starts with the focus on no control of the "
-                             "tab order"};
-
 const KnownFault kRunOutlivesWindow{
     false, true, "the Windows window goes at once, but its run goes on to the listing's end"};
 
 std::vector<Scenario> MakeScenarios() {
     std::vector<Scenario> scenarios = {
-        {"the focus starts on 退出", {ExpectFocus("Button1")}, kStartFocus},
-        {"Space at the start quits", {Press(Key::Space), Do(Op::ExpectClosed)}, kStartFocus},
+        {"the focus starts on 退出", {ExpectFocus(std::string(form::StartFocus()))}},
+        {"Space at the start quits", {Press(Key::Space), Do(Op::ExpectClosed)}},
         {"Tab goes round the whole tab order and Shift+Tab back", TabOrder()},
         {"a run greys the options, 浏览目录 and the page tabs, and 退出 and 软件更新 stay live",
          GreyedDuringARun(),
@@ -234,6 +234,7 @@ std::vector<Scenario> MakeScenarios() {
          {Wrapping(false), SetText("Memo1", lines), Focus("Memo1"), Press(Key::PageDown),
           Caret(5, Op::ExpectCaretLineAfter), Press(Key::PageDown),
           Caret(10, Op::ExpectCaretLineAfter), Press(Key::PageUp), Press(Key::PageUp), Caret(0)}});
+    CheckNames(scenarios);
     return scenarios;
 }
 
