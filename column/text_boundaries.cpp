@@ -108,15 +108,15 @@ class WordScanner {
         }
         return unit;
     }
-    WordUnit at(std::size_t at) const { return unit(At(text_, at)); }
-    WordUnit before(std::size_t at) const { return unit(Before(text_, at)); }
+    WordUnit unitAt(std::size_t at) const { return unit(At(text_, at)); }
+    WordUnit unitBefore(std::size_t at) const { return unit(Before(text_, at)); }
 
     /// The unit before `at` that the rules after the fourth see: Extend, Format and ZWJ belong
     /// to the character before them, unless they follow a line break or start the text.
     WordUnit effectiveBefore(std::size_t at) const {
-        WordUnit unit = before(at);
+        WordUnit unit = unitBefore(at);
         while (IsIgnorable(unit.type) && unit.start > 0) {
-            const WordUnit previous = before(unit.start);
+            const WordUnit previous = unitBefore(unit.start);
             if (IsSeparator(previous.type)) break;
             unit = previous;
         }
@@ -125,7 +125,7 @@ class WordScanner {
     /// The first unit from `at` on that is not Extend, Format or ZWJ, if any.
     bool effectiveFrom(std::size_t at, WordUnit& found) const {
         for (; at < text_.size(); at = found.end) {
-            found = this->at(at);
+            found = unitAt(at);
             if (!IsIgnorable(found.type)) return true;
         }
         return false;
@@ -161,8 +161,8 @@ class WordScanner {
 bool WordScanner::isBoundary(std::size_t at) const {
     if (at == 0 || at >= text_.size()) return true;
     if (SplitsPair(text_, at)) return false;
-    const WordUnit rawLeft = before(at);
-    const WordUnit right = this->at(at);
+    const WordUnit rawLeft = unitBefore(at);
+    const WordUnit right = unitAt(at);
     using W = WordBreak;
     if (rawLeft.type == W::CR && right.type == W::LF) return false;
     if (IsSeparator(rawLeft.type) || IsSeparator(right.type)) return true;
