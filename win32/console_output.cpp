@@ -51,9 +51,12 @@ StarterStream::Written StarterStream::write(std::string_view text) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 30));
         if (!WriteFile(handle_, text.data(), piece, &written, nullptr)) {
+            // A pipe whose reader has gone: ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED
+            // under Wine.
             const DWORD error = GetLastError();
-            return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? Written::ReaderGone
-                                                                        : Written::Failed;
+            const bool readerGone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                                    error == ERROR_PIPE_NOT_CONNECTED;
+            return readerGone ? Written::ReaderGone : Written::Failed;
         }
         text.remove_prefix(written);
     }
