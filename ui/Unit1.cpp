@@ -297,7 +297,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::connectColumnCommands() {
-    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1);
+    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1, listedPaths_);
 }
 
 void TForm1::createDropTarget() {
@@ -371,6 +371,7 @@ void TForm1::Button4Click() {
     const QScopedValueRollback<bool> running(listingRuns_, true);
     runStop_ = std::stop_source();
     kobrana::ui::FormListingWindow window(*this, runStop_);
+    listedPaths_ = kobrana::column::ListedPathsOf(window);
     kobrana::GenerateListing(window);
     changedDirectoryHint_->runEnded(window.filledColumns() ? SelectedDir : QString());
 }

@@ -17,8 +17,8 @@ std::optional<QString> ShowSaveDialog(const SaveDialogRequest& request) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters({request.fileType, QStringLiteral("所有文件 (*)")});
+    dialog.setDefaultSuffix(request.defaultSuffix);
     // A documents folder that was never made would leave the dialog wherever it likes.
     dialog.setDirectory(QDir(request.startDirectory).exists() ? request.startDirectory
                                                               : QDir::homePath());

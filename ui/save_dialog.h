@@ -15,6 +15,9 @@ struct SaveDialogRequest {
     QString startDirectory;
     /// The file name offered, such as 文件路径.txt.
     QString suggestedName;
+    /// The kind of file offered first, and the suffix a name without one is given.
+    QString fileType = QStringLiteral("文本文件 (*.txt)");
+    QString defaultSuffix = QStringLiteral("txt");
     QWidget* owner = nullptr;
 };
 
