@@ -11,10 +11,13 @@
 namespace kobrana::ui {
 namespace {
 
-// Asks for a file in the user's documents folder and writes `chunks` there; a failure is told
-// in a box over `owner`.
-void SaveThroughDialog(SaveDialogRequest request, const SavedChunks& chunks) {
-    request.startDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+QString DocumentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// Asks for a file as `request` says and writes `chunks` there; a failure is told in a box over
+// the request's owner.
+void SaveThroughDialog(const SaveDialogRequest& request, const SavedChunks& chunks) {
     const std::optional<QString> path = RunSaveDialog(request);
     if (!path) return;
     const SaveOutcome outcome = SaveFile(*path, chunks);
@@ -33,6 +36,7 @@ void SaveThroughDialog(SaveDialogRequest request, const SavedChunks& chunks) {
 void SaveColumnAs(const ColumnText& text, const QString& heading, QWidget* owner) {
     SaveThroughDialog(
         {.title = QStringLiteral("保存为"),
+         .startDirectory = DocumentsFolder(),
          .suggestedName = heading + QStringLiteral(".txt"),
          .owner = owner},
         [&text](const ChunkWrite& write) { return column::ForEachSavedChunk(text, write); });
@@ -42,6 +46,7 @@ void SaveListingAsCsv(const column::ListingColumns& columns, const column::Liste
                       QWidget* owner) {
     SaveThroughDialog(
         {.title = QStringLiteral("全部保存为 CSV"),
+         .startDirectory = DocumentsFolder(),
          .suggestedName = QStringLiteral("文件列表.csv"),
          .fileType = QStringLiteral("CSV 文件 (*.csv)"),
          .defaultSuffix = QStringLiteral("csv"),

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "column/csv_table.h"
 #include "listing/generate_command.h"
 #include "listing/text_rules.h"
 #include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
+#include "win32/column_saver.h"
 #include "win32/create_param.h"
 #include "win32/find_bar.h"
 #include "win32/form_listing_window.h"
@@ -167,8 +169,8 @@ void TForm1::createBottomRow() {
                       WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
     Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                             kButton1);
-    Edit_SoftVer =
-        createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(), WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
+    Edit_SoftVer = createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(),
+                                 WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
     Button2 = createControl(content_, L"BUTTON", L"软件更新",
                             WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
 }
@@ -479,6 +481,7 @@ void TForm1::Button4Click() {
     bool filled = false;
     {
         FormListingWindow window(*this, runStop_);
+        listedPaths_ = column::ListedPathsOf(window);
         GenerateListing(window);
         filled = window.filledColumns();
     }
@@ -495,10 +498,18 @@ void TForm1::Label2Click() {
 }
 
 void TForm1::columnNotified(HWND column, WORD code) {
+    if (code == kColumnSaveAllAsked) return saveAllAsCsv();
     FindBar* findBar = FindBar::Of(FindBar1);
     if (findBar == nullptr) return;
     if (code == kColumnFindAsked) return findBar->openFor(column);
     if (code == EN_CHANGE) findBar->columnChanged(column);
+}
+
+void TForm1::saveAllAsCsv() {
+    SaveListingAsCsv({.names = ColumnControl::Of(Memo1)->editor().text(),
+                      .paths = ColumnControl::Of(Memo2)->editor().text(),
+                      .map = ColumnControl::Of(Memo3)->editor().text()},
+                     listedPaths_, Form1);
 }
 
 void TForm1::onCommand(WORD id, WORD code, HWND control) {

@@ -6,6 +6,8 @@
 #include <stop_token>
 #include <string>
 
+#include "column/listed_paths.h"
+
 namespace kobrana::win32 {
 
 /// The program's identifier, set when the window is created; the directory chosen last, empty
@@ -94,6 +96,8 @@ class TForm1 {
     bool setCursorFor(HWND control);
     void refreshCursor() const;
     void columnNotified(HWND column, WORD code);
+    /// 全部保存为 CSV… in any column: all three in one table.
+    void saveAllAsCsv();
     void drawItem(const DRAWITEMSTRUCT& item);
     void dropFiles(HDROP drop);
     void close();
@@ -109,6 +113,8 @@ class TForm1 {
     // The directory the last listing showed, and the status its 目录已更改 hint stands over.
     std::wstring listedDir_;
     std::optional<std::wstring> panelUnderHint_;
+    // How the last run wrote the path column's lines, for saving their files' facts.
+    column::ListedPaths listedPaths_;
 };
 
 /// Handles `message` as a dialog would when it is for the form: Tab, the arrows and Return move

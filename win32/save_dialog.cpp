@@ -21,11 +21,12 @@ std::optional<std::wstring> ShowSaveDialog(HWND owner, const SaveDialogRequest& 
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
     dialog->SetTitle(request.title.c_str());
-    const COMDLG_FILTERSPEC types[] = {{L"文本文件 (*.txt)", L"*.txt"},
-                                       {L"所有文件 (*.*)", L"*.*"}};
+    const COMDLG_FILTERSPEC types[] = {
+        {request.fileTypeName.c_str(), request.fileTypePattern.c_str()},
+        {L"所有文件 (*.*)", L"*.*"}};
     dialog->SetFileTypes(2, types);
     dialog->SetFileTypeIndex(1);
-    dialog->SetDefaultExtension(L"txt");
+    dialog->SetDefaultExtension(request.defaultExtension.c_str());
     dialog->SetFileName(request.suggestedName.c_str());
     // A documents folder that was never made would leave the dialog nowhere.
     if (IsDirectory(request.startFolder)) StartFileDialogIn(*dialog.get(), request.startFolder);

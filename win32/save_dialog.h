@@ -15,6 +15,11 @@ struct SaveDialogRequest {
     std::wstring startFolder;
     /// The file name offered, such as 文件路径.txt.
     std::wstring suggestedName;
+    /// The kind of file offered first, as its name and pattern, and the extension a name
+    /// without one is given.
+    std::wstring fileTypeName = L"文本文件 (*.txt)";
+    std::wstring fileTypePattern = L"*.txt";
+    std::wstring defaultExtension = L"txt";
 };
 
 /// Shows a modal dialog over `owner` for the name of a file to write, which asks before it
