@@ -184,10 +184,6 @@ void TForm1::createOptionsGroup() {
     Button3->setText(QStringLiteral("浏览目录"));
 
     ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
-    ComboBox_F->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.jpg"),
-                          QStringLiteral("*.gif"), QStringLiteral("*.png"),
-                          QStringLiteral("*.rar")});
-    ComboBox_F->setCurrentIndex(0);
 
     CheckBox_shuziqianzhui =
         CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui", {280, 37, 97, 17});
@@ -374,6 +370,7 @@ void TForm1::Button4Click() {
     listedPaths_ = kobrana::column::ListedPathsOf(window);
     kobrana::GenerateListing(window);
     changedDirectoryHint_->runEnded(window.filledColumns() ? SelectedDir : QString());
+    if (window.filledColumns()) static_cast<MaskBox*>(ComboBox_F)->maskUsed();
 }
 
 void TForm1::Label1Click() { Button2->click(); }

@@ -208,10 +208,7 @@ void TForm1::createOptionsGroup() {
     ComboBox_F = createControl(
         TabSheet1, L"COMBOBOX", L"",
         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, kComboBox_F);
-    for (const wchar_t* mask : {L"*.*", L"*.txt", L"*.jpg", L"*.gif", L"*.png", L"*.rar"}) {
-        SendMessageW(ComboBox_F, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mask));
-    }
-    SendMessageW(ComboBox_F, CB_SETCURSEL, 0, 0);
+    maskCombo.attach(ComboBox_F);
     CheckBox_shuziqianzhui =
         createControl(TabSheet1, L"BUTTON", L"数字前缀", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                       kCheckBox_shuziqianzhui);
@@ -307,6 +304,7 @@ void TForm1::layout() {
     place(Button3, 16, 32, 75, 25);
     // A drop-down's height is that of its opened list; the box itself is as high as its font.
     place(ComboBox_F, 128, 34, 57, 160);
+    maskCombo.resized();
     place(CheckBox_shuziqianzhui, 280, 37, 97, 17);
     place(Button4, 712, 32, 75, 25);
     place(CheckBox_ZiMuLu, 208, 37, 66, 17);
@@ -486,6 +484,7 @@ void TForm1::Button4Click() {
         filled = window.filledColumns();
     }
     listingRuns_ = false;
+    if (filled) maskCombo.maskUsed();
     listedDir_ = filled ? SelectedDir : std::wstring();
     panelUnderHint_.reset();
     if (closeAfterRun_) DestroyWindow(Form1);
@@ -516,6 +515,7 @@ void TForm1::onCommand(WORD id, WORD code, HWND control) {
     if (control != nullptr && ColumnControl::Of(control) != nullptr) {
         return columnNotified(control, code);
     }
+    if (control != nullptr && control == ComboBox_F) return maskCombo.notified(code);
     // Buttons and labels tell of a click by the same code.
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "column/listed_paths.h"
+#include "win32/mask_combo.h"
 
 namespace kobrana::win32 {
 
@@ -47,6 +48,8 @@ class TForm1 {
     HWND TabSheet2 = nullptr;
     HWND GroupBox3 = nullptr;
     HWND Label1 = nullptr;
+    /// The behaviour of ComboBox_F: its drop-down of masks and its tooltip.
+    MaskCombo maskCombo;
 
     /// Makes `directory` the chosen one, as the folder dialog or the command line chose it.
     void chooseDirectory(const std::wstring& directory);

@@ -10,6 +10,7 @@
 
 #include "form_test_support.h"
 #include "listing/fixture_tree.h"
+#include "listing/mask_help.h"
 #include "listing/text_rules.h"
 #include "program/web_addresses.h"
 #include "win32/browse_for_directory.h"
@@ -243,6 +244,45 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
     EXPECT_EQ(visited, expected);
 }
 
+std::vector<std::wstring> MaskEntries(HWND combo) {
+    std::vector<std::wstring> entries;
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int item = 0; item < count; ++item) {
+        wchar_t text[256] = {};
+        SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+        entries.emplace_back(text);
+    }
+    return entries;
+}
+
+TEST_F(MainFormTest, TheMaskBoxTellsTheRulesHintsAtSeparatorsAndOffersTheMasksUsed) {
+    const testing::FixtureTree tree;
+    tree.build({"a.txt", "b.md"});
+    chooseFolder(tree.root());
+    const HWND mask = form_->ComboBox_F;
+    EXPECT_EQ(form_->maskCombo.toolTipText(), Wide(MaskBoxToolTip("*.*", true)));
+    COMBOBOXINFO box{};
+    box.cbSize = sizeof box;
+    ASSERT_TRUE(GetComboBoxInfo(mask, &box));
+    SetWindowTextW(mask, L"");
+    testing::Type(box.hwndItem, L"*.jpeg;*.png;*.gif;*.webp");
+    EXPECT_EQ(form_->maskCombo.toolTipText(),
+              Wide(MaskBoxToolTip("*.jpeg;*.png;*.gif;*.webp", false)));
+
+    SetWindowTextW(mask, L"*.txt *.md");
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(panel(0), L"多个掩码请用 ; 分隔");
+    SetWindowTextW(mask, L"*.MD");
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(panel(0), L"共1个文件名");
+    EXPECT_EQ(TextOf(mask), L"*.MD");
+    const std::vector<std::wstring> presets = {L"*.*",   L"*.txt", L"*.jpg",
+                                               L"*.gif", L"*.png", L"*.rar"};
+    std::vector<std::wstring> expected = {L"*.MD", L"*.txt *.md"};
+    expected.insert(expected.end(), presets.begin(), presets.end());
+    EXPECT_EQ(MaskEntries(mask), expected);
+}
+
 TEST_F(MainFormTest, ListsTheChosenDirectoryIntoTheThreeColumns) {
     const testing::FixtureTree tree;
     tree.build({"b.txt", "a.TXT", "sub/c.txt", "d.jpg"});
@@ -338,7 +378,8 @@ TEST_F(MainFormTest, TheLinksOpenTheUpdatePageAndTheSloganLink) {
     Click(form_->Label1);
     Click(form_->Label2);
     const std::wstring update = Wide(program::SiteRoot()) + L"/?qq=Kobrana1.0.20131114";
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     EXPECT_EQ(openedAddresses_, (std::vector<std::wstring>{update, update, slogan}));
 }
 
@@ -351,7 +392,8 @@ TEST_F(MainFormTest, TheShellIsAskedToOpenTheAddress) {
     DeleteFileW(record);
     SetAddressOpener({});
     Click(form_->Label2);
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     std::string recorded;
     // The recorder runs apart from the program, which does not wait for it.
     for (int attempt = 0; attempt < 100 && recorded.find('\n') == std::string::npos; ++attempt) {

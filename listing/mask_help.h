@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kobrana {
+
+/// The masks the mask box offers from the start.
+inline constexpr std::array<std::string_view, 6> kMaskPresets = {"*.*",   "*.txt", "*.jpg",
+                                                                 "*.gif", "*.png", "*.rar"};
+
+/// The mask box's tooltip, as UTF-8: the rules of masks in short, after the whole mask when the
+/// box is too narrow to show it (`maskFits` false).
+std::string MaskBoxToolTip(std::string_view mask, bool maskFits);
+
+/// The masks of the mask box's drop-down: those used with 生成 this session, newest first and at
+/// most kMostUsed, above the presets, which stay in their order below them. Nothing is kept
+/// after the program ends.
+class MaskChoices {
+  public:
+    static constexpr std::size_t kMostUsed = 10;
+
+    /// Records `mask` as used: it goes to the top, once. A preset stays where it is, and a mask
+    /// of no parts (empty, blanks or separators alone) is not recorded.
+    void use(std::string_view mask);
+    /// The drop-down's entries, top first.
+    std::vector<std::string> entries() const;
+
+  private:
+    std::vector<std::string> used_;
+};
+
+}  // namespace kobrana
