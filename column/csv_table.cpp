@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "column/chunks_in_order.h"
 #include "column/file_facts.h"
-#include "listing/chunks_in_order.h"
 
 namespace kobrana::column {
 namespace {

@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "column/file_facts.h"
-#include "listing/listing_base.h"
-#include "listing/utf8.h"
+#include "listing/text/listing_base.h"
+#include "listing/text/utf8.h"
 
 namespace kobrana::column {
 namespace {

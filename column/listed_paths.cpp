@@ -1,7 +1,7 @@
 #include "column/listed_paths.h"
 
-#include "listing/listing_base.h"
-#include "listing/listing_window.h"
+#include "listing/command/listing_window.h"
+#include "listing/text/listing_base.h"
 
 namespace kobrana::column {
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "listing/mask/mask_help.h"
 #include "ui/plain_tool_tip.h"
 
 namespace kobrana::ui {

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "listing/mask_help.h"
+#include "form/mask_choices.h"
 
 namespace kobrana::ui {
 
@@ -26,7 +26,7 @@ class MaskBox : public QComboBox {
     void showEntries();
     void updateToolTip();
 
-    MaskChoices choices_;
+    form::MaskChoices choices_;
 };
 
 }  // namespace kobrana::ui

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "listing/line_source.h"
+#include "listing/command/line_source.h"
 
 class QWidget;
 

@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "column/csv_table.h"
-#include "column/saved_text.h"
-#include "win32/column_file.h"
 #include "win32/save_dialog.h"
+#include "win32/wide_text.h"
 
 namespace kobrana::win32 {
 namespace {
@@ -22,37 +21,38 @@ std::wstring DocumentsFolder() {
     return folder;
 }
 
-// Asks for a file as `request` says and writes `chunks` there; a failure is told in a box over
-// `owner`.
-void SaveThroughDialog(HWND owner, const SaveDialogRequest& request, const SavedChunks& chunks) {
-    const std::optional<std::wstring> path = AskForFileToSave(owner, request);
-    if (!path) return;
-    const SaveOutcome outcome = SaveFile(*path, chunks);
-    if (outcome.saved()) return;
-    const std::wstring message = SaveFailureText(outcome) + L"\n\n" + *path;
-    MessageBoxW(owner, message.c_str(), kSaveFailureBoxTitle, MB_OK | MB_ICONWARNING);
-}
-
 }  // namespace
 
+std::wstring SaveFailureBoxTitle() { return Wide(form::kSaveFailureTitle); }
+
+void SaveFileAs(const form::SaveAsOffer& offer, HWND owner,
+                const std::function<SaveOutcome(const std::wstring& path)>& write) {
+    const auto ask = [owner](const form::SaveAsOffer& asked) {
+        return AskForFileToSave(owner, {.title = Wide(asked.title),
+                                        .startFolder = DocumentsFolder(),
+                                        .suggestedName = Wide(asked.offeredName),
+                                        .typeName = Wide(asked.typeName),
+                                        .suffix = Wide(asked.suffix)});
+    };
+    const auto tellFailure = [owner](const std::wstring& path, const SaveOutcome& outcome) {
+        const std::wstring message = SaveFailureText(outcome) + L"\n\n" + path;
+        MessageBoxW(owner, message.c_str(), SaveFailureBoxTitle().c_str(), MB_OK | MB_ICONWARNING);
+    };
+    form::SaveAs(offer, ask, write, tellFailure);
+}
+
 void SaveColumnAs(const column::ColumnText& text, const std::wstring& heading, HWND owner) {
-    SaveThroughDialog(
-        owner,
-        {.title = L"保存为", .startFolder = DocumentsFolder(), .suggestedName = heading + L".txt"},
-        [&text](const ChunkWrite& write) { return column::ForEachSavedChunk(text, write); });
+    SaveFileAs(form::ColumnSaveOffer(Narrow(heading)), owner,
+               [&text](const std::wstring& path) { return SaveColumnText(text, path); });
 }
 
 void SaveListingAsCsv(const column::ListingColumns& columns, const column::ListedPaths& listed,
                       HWND owner) {
-    SaveThroughDialog(
-        owner,
-        {.title = L"全部保存为 CSV",
-         .startFolder = DocumentsFolder(),
-         .suggestedName = L"文件列表.csv",
-         .fileTypeName = L"CSV 文件 (*.csv)",
-         .fileTypePattern = L"*.csv",
-         .defaultExtension = L"csv"},
-        [&](const ChunkWrite& write) { return column::ForEachCsvChunk(columns, listed, write); });
+    SaveFileAs(form::TableSaveOffer(), owner, [&](const std::wstring& path) {
+        return SaveFile(path, [&](const ChunkWrite& write) {
+            return column::ForEachCsvChunk(columns, listed, write);
+        });
+    });
 }
 
 }  // namespace kobrana::win32

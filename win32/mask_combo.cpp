@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "listing/mask/mask_help.h"
 #include "win32/wide_text.h"
 
 namespace kobrana::win32 {

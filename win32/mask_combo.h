@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "listing/mask_help.h"
+#include "form/mask_choices.h"
 
 namespace kobrana::win32 {
 
@@ -31,7 +31,7 @@ class MaskCombo {
 
     HWND combo_ = nullptr;
     HWND toolTip_ = nullptr;
-    MaskChoices choices_;
+    form::MaskChoices choices_;
     std::wstring tip_;
 };
 

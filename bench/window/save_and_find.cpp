@@ -12,7 +12,7 @@
 #include "bench/median.h"
 #include "column/column_search.h"
 #include "column/csv_table.h"
-#include "listing/text_search.h"
+#include "column/text_search.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
 #include "ui/column_view.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "column/file_facts.h"
-#include "column/line_sources.h"
-#include "listing/fixture_tree.h"
-#include "listing/generate_command.h"
-#include "listing/listing_window.h"
+#include "listing/command/generate_command.h"
+#include "listing/command/listing_window.h"
+#include "tests/column/line_sources.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace {
 

@@ -19,21 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
-#include "column/line_sources.h"
-#include "qt_printers.h"
+#include "tests/column/line_sources.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/text_column.h"
 
 namespace {
 
+using kobrana::column::testing::GivenLines;
+using kobrana::column::testing::NumberedLines;
 using kobrana::ui::ColumnView;
 using kobrana::ui::FindBar;
 using kobrana::ui::TextPosition;
 using kobrana::ui::testing::ColumnWidget;
-using kobrana::column::testing::GivenLines;
-using kobrana::column::testing::NumberedLines;
 
 class FindInAColumn : public kobrana::ui::testing::ShownForm {
   protected:

@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/skin_data.h"
@@ -306,6 +306,15 @@ TEST_F(FormStartup, TabKeyFollowsTheDefinitionsOrder) {
         order << focusedControl();
     }
     EXPECT_EQ(order, expected);
+}
+
+// The focus starts where Tab starts, on 退出, so that Space right after start ends the program.
+TEST_F(FormStartup, TheFocusStartsOnExitAndSpaceThereCloses) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace
