@@ -263,7 +263,7 @@ TEST_F(SavingAColumn, CtrlShiftSSavesAllColumnsWithTheFactsOfEachPath) {
     PressKey(window_, form_->Memo3, 'S', true, true);
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].suggestedName, L"文件列表.csv");
-    EXPECT_EQ(requests_[0].defaultExtension, L"csv");
+    EXPECT_EQ(requests_[0].suffix, L"csv");
     const std::string time = LocalFixedTime();
     EXPECT_EQ(Contents(target),
               "\xEF\xBB\xBF文件名,文件路径,文件名=文件路径,大小,修改时间\r\n"
