@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "column/chunks_in_order.h"
 #include "column/file_facts.h"
+#include "column/local_times.h"
 
 namespace kobrana::column {
 namespace {
@@ -48,28 +48,17 @@ std::string_view NextLine(std::string_view lines, std::size_t& at) {
     return line;
 }
 
-template <typename Number>
-void AppendNumber(std::string& out, Number number, int width = 0) {
+void AppendNumber(std::string& out, std::uint64_t number) {
     char digits[24];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
-    for (auto length = result.ptr - digits; length < width; ++length) out.push_back('0');
     out.append(digits, result.ptr);
 }
 
-void AppendLocalTime(std::string& out, std::int64_t seconds) {
-    std::tm local{};
-    if (!ToLocalTime(seconds, local)) return;
-    AppendNumber(out, local.tm_year + 1900, 4);
-    out.push_back('-');
-    AppendNumber(out, local.tm_mon + 1, 2);
-    out.push_back('-');
-    AppendNumber(out, local.tm_mday, 2);
-    out.push_back(' ');
-    AppendNumber(out, local.tm_hour, 2);
-    out.push_back(':');
-    AppendNumber(out, local.tm_min, 2);
-    out.push_back(':');
-    AppendNumber(out, local.tm_sec, 2);
+bool NeedsQuotes(std::string_view field) {
+    for (const char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
 }
 
 // The table's rows as lines of a source, so that chunks of them are made, their files' facts
@@ -103,6 +92,7 @@ class CsvRows final : public LineSource {
             lines[column] = LinesOf(*columns_[column], lineCounts_[column], first, last);
         }
         std::array<std::size_t, 3> at{};
+        LocalTimes times;
         for (std::size_t row = first; row < last; ++row) {
             std::string_view path;
             for (std::size_t column = 0; column < lines.size(); ++column) {
@@ -116,7 +106,7 @@ class CsvRows final : public LineSource {
             if (const std::optional<FileFacts> facts = file ? ReadFileFacts(*file) : std::nullopt) {
                 AppendNumber(out, facts->size);
                 out.push_back(',');
-                AppendLocalTime(out, facts->modified);
+                times.append(out, facts->modified);
             } else {
                 out.push_back(',');
             }
@@ -132,7 +122,7 @@ class CsvRows final : public LineSource {
 }  // namespace
 
 void AppendCsvField(std::string& row, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(field)) {
         row += field;
         return;
     }

@@ -147,22 +147,40 @@ TEST(CsvTable, ALongTableKeepsItsRowsInOrder) {
     EXPECT_EQ(at, table.size());
 }
 
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream file(kobrana::testing::FileSystemPath(path), std::ios::binary);
+    file << bytes;
+}
+
 TEST(FileFacts, AFileGivesItsSizeAndTimeAndAnythingElseNothing) {
     const FixtureTree tree;
-    tree.build({"folder/"});
-    {
-        std::ofstream file(kobrana::testing::FileSystemPath(tree.path("five.txt")),
-                           std::ios::binary);
-        file << "12345";
-    }
+    tree.build({"folder/", "other/"});
+    WriteFile(tree.path("five.txt"), "12345");
+    WriteFile(tree.path("folder/three.txt"), "123");
     const std::int64_t now = std::time(nullptr);
     const std::optional<FileFacts> facts = ReadFileFacts(tree.path("five.txt"));
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->size, 5u);
     EXPECT_LE(std::abs(facts->modified - now), 60);
-    EXPECT_FALSE(ReadFileFacts(tree.path("folder")));
-    EXPECT_FALSE(ReadFileFacts(tree.path("missing.txt")));
-    EXPECT_FALSE(ReadFileFacts("five.txt"));
+    const struct {
+        std::string path;
+        std::optional<std::uint64_t> size;
+    } rows[] = {
+        {tree.path("folder"), std::nullopt},
+        {tree.path("missing.txt"), std::nullopt},
+        {tree.path("five.txt"), 5},
+        {tree.path("folder/three.txt"), 3},
+        {tree.path("folder/missing.txt"), std::nullopt},
+        {tree.path("missing/three.txt"), std::nullopt},
+        {tree.path("other"), std::nullopt},
+        {tree.path("five.txt"), 5},
+        {"five.txt", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const std::optional<FileFacts> read = ReadFileFacts(row.path);
+        EXPECT_EQ(read ? std::optional(read->size) : std::nullopt, row.size) << row.path;
+    }
     std::tm local{};
     ASSERT_TRUE(ToLocalTime(facts->modified, local));
     EXPECT_GE(local.tm_year + 1900, 2020);
