@@ -98,6 +98,16 @@ void ColumnViewport::linesChanged(TextIndex first, TextIndex last, TextIndex lin
     setTop(top_);
 }
 
+void ColumnViewport::linesChanged() {
+    forgetAll();
+    setTop(top_);
+}
+
+void ColumnViewport::linesAppended(TextIndex linesBefore) {
+    forgetLine(linesBefore - 1);
+    setTop(top_);
+}
+
 void ColumnViewport::setComposition(std::optional<TextPosition> at, std::u16string text) {
     if (compositionAt_) forgetLine(compositionAt_->line);
     compositionAt_ = text.empty() ? std::nullopt : at;

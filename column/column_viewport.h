@@ -46,6 +46,11 @@ class ColumnViewport {
     void reset();
     /// Lines [first, last] changed and the text had `linesBefore` lines before.
     void linesChanged(TextIndex first, TextIndex last, TextIndex linesBefore);
+    /// Any line may have changed.
+    void linesChanged();
+    /// Lines came after the `linesBefore` there were, whose last may have been the empty line of
+    /// an empty text; the view stays where it is.
+    void linesAppended(TextIndex linesBefore);
     /// Text being composed at `at`, shown as part of its line, or none.
     void setComposition(std::optional<TextPosition> at, std::u16string text);
     /// Drops what is kept when it has grown past its bounds; between steps that hold no piece.

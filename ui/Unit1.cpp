@@ -23,6 +23,7 @@
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
 #include "ui/column_commands.h"
+#include "ui/column_view.h"
 #include "ui/directory_dialog.h"
 #include "ui/elided_title_group_box.h"
 #include "ui/find_bar.h"
@@ -33,7 +34,6 @@
 #include "ui/screen_fit.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 #include "ui/web_links.h"
 #include "ui/window_drop_target.h"
 #include "ui/window_font.h"
@@ -46,10 +46,10 @@ namespace {
 
 using kobrana::ui::ChangedDirectoryHint;
 using kobrana::ui::ClickableLabel;
+using kobrana::ui::ColumnView;
 using kobrana::ui::ElidedTitleGroupBox;
 using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
-using kobrana::ui::TextColumn;
 using kobrana::ui::TSkinData;
 
 constexpr int kClientWidth = 814;
@@ -221,23 +221,23 @@ void TForm1::createColumnsGroup() {
     Splitter1->setOrientation(Qt::Horizontal);
     Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
-    Memo1 = new TextColumn(QStringLiteral("Memo1"), Splitter1);
+    Memo1 = CreateControl<ColumnView>(Splitter1, "Memo1");
     auto* rightOfSplitter = new QWidget(Splitter1);
-    Memo2 = new TextColumn(QStringLiteral("Memo2"), rightOfSplitter);
-    Memo3 = new TextColumn(QStringLiteral("Memo3"), rightOfSplitter);
+    Memo2 = CreateControl<ColumnView>(rightOfSplitter, "Memo2");
+    Memo3 = CreateControl<ColumnView>(rightOfSplitter, "Memo3");
     // The caption names the columns only until it shows the chosen path.
-    Memo1->setHeading(QStringLiteral("文件名"));
-    Memo2->setHeading(QStringLiteral("文件路径"));
-    Memo3->setHeading(QStringLiteral("文件名=文件路径"));
-    Memo1->widget()->setMinimumWidth(30);
-    Memo2->widget()->setFixedWidth(309);
-    Memo3->widget()->setMinimumWidth(30);
+    Memo1->setAccessibleName(QStringLiteral("文件名"));
+    Memo2->setAccessibleName(QStringLiteral("文件路径"));
+    Memo3->setAccessibleName(QStringLiteral("文件名=文件路径"));
+    Memo1->setMinimumWidth(30);
+    Memo2->setFixedWidth(309);
+    Memo3->setMinimumWidth(30);
     auto* rightColumns = new QHBoxLayout(rightOfSplitter);
     rightColumns->setContentsMargins(0, 0, 0, 0);
     rightColumns->setSpacing(0);
-    rightColumns->addWidget(Memo2->widget());
-    rightColumns->addWidget(Memo3->widget(), 1);
-    Splitter1->addWidget(Memo1->widget());
+    rightColumns->addWidget(Memo2);
+    rightColumns->addWidget(Memo3, 1);
+    Splitter1->addWidget(Memo1);
     Splitter1->addWidget(rightOfSplitter);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);

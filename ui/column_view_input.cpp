@@ -23,6 +23,8 @@ namespace kobrana::ui {
 namespace {
 
 constexpr int kWheelStep = 120;
+// Units on either side of the caret that a step by characters or words looks at.
+constexpr qsizetype kStepReach = 256;
 constexpr int kDragScrollMilliseconds = 50;
 
 QTextLayout::CursorMode CursorModeOf(column::ColumnLayout::Step step) {
@@ -88,7 +90,7 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
         case ColumnCommand::CopyAll:
             return copyAll();
         case ColumnCommand::ToggleWrapping:
-            return emit wrappingAsked(!wrapsLines_);
+            return emit wrappingAsked(!wrapsLines());
         default:
             return;
     }
@@ -96,40 +98,42 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
 
 void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(text)); }
 
+column::TextIndex ColumnView::stepInLine(column::TextIndex line, column::TextIndex column,
+                                         Step step, bool forward) const {
+    // A stretch of the line around the caret, so that a line of any length is never shaped whole.
+    const QString text = lineText(line);
+    qsizetype from = std::max<qsizetype>(0, column - kStepReach);
+    while (from > 0 && (text[from].isLowSurrogate() || text[from].isMark())) --from;
+    const qsizetype to = std::min<qsizetype>(text.size(), column + kStepReach);
+    QTextLayout stretch(text.mid(from, to - from), font());
+    stretch.setTextOption(LeftToRightOption(QTextOption::NoWrap));
+    const auto within = static_cast<int>(column - from);
+    return from + (forward ? stretch.nextCursorPosition(within, CursorModeOf(step))
+                           : stretch.previousCursorPosition(within, CursorModeOf(step)));
+}
+
 column::TextIndex ColumnView::nextInLine(column::TextIndex line, column::TextIndex column,
                                          Step step) const {
-    return layoutOf(line).nextCursorPosition(static_cast<int>(column), CursorModeOf(step));
+    return stepInLine(line, column, step, true);
 }
 
 column::TextIndex ColumnView::previousInLine(column::TextIndex line, column::TextIndex column,
                                              Step step) const {
-    return layoutOf(line).previousCursorPosition(static_cast<int>(column), CursorModeOf(step));
+    return stepInLine(line, column, step, false);
 }
 
-bool ColumnView::readsRightToLeft(column::TextIndex line) const {
-    return lineText(line).isRightToLeft();
-}
+// Every line is laid out as a left-to-right paragraph, so the right arrow always goes on.
+bool ColumnView::readsRightToLeft(column::TextIndex) const { return false; }
 
 column::ColumnLayout::Row ColumnView::rowAt(TextPosition position) const {
-    const QTextLayout& layout = layoutOf(position.line);
-    const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
-    return {row.textStart(), row.textStart() + row.textLength(),
-            row.lineNumber() < layout.lineCount() - 1};
+    return viewport_.rowAt(position);
 }
 
 std::optional<TextPosition> ColumnView::rowsAway(TextPosition position, int rows, double x) const {
-    Row row = rowOf(position);
-    for (int i = 0; i < std::abs(rows); ++i) {
-        if (!(rows > 0 ? nextRow(row) : previousRow(row))) return std::nullopt;
-    }
-    return TextPosition{row.line, layoutOf(row.line).lineAt(row.row).xToCursor(x)};
+    return viewport_.rowsAway(position, rows, x);
 }
 
-double ColumnView::xOf(TextPosition position) const {
-    const QTextLayout& layout = layoutOf(position.line);
-    const auto column = static_cast<int>(position.column);
-    return layout.lineForTextPosition(column).cursorToX(column);
-}
+double ColumnView::xOf(TextPosition position) const { return viewport_.xOf(position); }
 
 void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
     TextPosition from = selectionStart();
@@ -152,7 +156,7 @@ void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
                 preeditFormats_.append({attribute.start, attribute.length, format});
         }
     }
-    layouts_.erase(editor_.caret().line);
+    viewport_.setComposition(editor_.caret(), std::u16string(ToUtf16(preedit_)));
     if (!event->commitString().isEmpty() || from != to) {
         editor_.replace(from, to, ToUtf16(event->commitString()),
                         column::ColumnEditor::EditKind::Typing);
@@ -340,7 +344,7 @@ void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ColumnView::dragScroll() {
-    const int rowHeight = std::max(1, fontMetrics().lineSpacing());
+    const int rowHeight = std::max(1, static_cast<int>(this->rowHeight()));
     const int y = dragPoint_.y();
     const int below = y - viewport()->height();
     scrollRows(y < 0 ? -1 + y / rowHeight : 1 + below / rowHeight);
@@ -381,7 +385,7 @@ QMenu* ColumnView::createContextMenu() {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
     for (const column::MenuEntry& entry :
-         column::ContextMenu(editor_, clipboardHasText, wrapsLines_)) {
+         column::ContextMenu(editor_, clipboardHasText, wrapsLines())) {
         if (entry.caption.empty()) {
             menu->addSeparator();
             continue;

@@ -192,11 +192,13 @@ TEST_F(ColumnViewTest, KeysMoveSelectAndEdit) {
         {"|e\u0301x", {Press(Qt::Key_Delete)}, "|x"},
         {"|", {Press(Qt::Key_Up), Press(Qt::Key_PageDown), Press(Qt::Key_Backspace)}, "|"},
         {"|", {Press(Qt::CTRL | Qt::Key_Backspace), Press(Qt::CTRL | Qt::Key_Delete)}, "|"},
-        {"שלום| עולם", {Press(Qt::Key_Left)}, "שלום |עולם"},
-        {"שלום |עולם", {Press(Qt::Key_Right)}, "שלום| עולם"},
-        {"שלום| עולם", {Press(Qt::CTRL | Qt::Key_Left)}, "שלום |עולם"},
-        {"ש^לו|ם", {Press(Qt::Key_Left)}, "שלו|ם"},
-        {"ש^לו|ם", {Press(Qt::Key_Right)}, "ש|לום"},
+        // Every line is a left-to-right paragraph, one of right-to-left words too: Right goes
+        // on through the text and Left back, as in the Windows window.
+        {"שלום| עולם", {Press(Qt::Key_Left)}, "שלו|ם עולם"},
+        {"שלום |עולם", {Press(Qt::Key_Right)}, "שלום ע|ולם"},
+        {"שלום| עולם", {Press(Qt::CTRL | Qt::Key_Left)}, "|שלום עולם"},
+        {"ש^לו|ם", {Press(Qt::Key_Left)}, "ש|לום"},
+        {"ש^לו|ם", {Press(Qt::Key_Right)}, "שלו|ם"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z)}, "ab|"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z), Press(Qt::CTRL | Qt::Key_Y)}, "abcd|"},
         {"ab|",
