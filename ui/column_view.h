@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QList>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QPair>
 #include <QPoint>
@@ -20,7 +21,6 @@
 #include "ui/column_model.h"
 #include "ui/qt_line_shaper.h"
 
-class QMenu;
 class QMimeData;
 
 namespace kobrana::ui {
@@ -117,7 +117,10 @@ class ColumnView : public QAbstractScrollArea,
     void setWrapsLines(bool wraps);
 
     /// The context menu with the editing commands, enabled as they can act; the caller owns it.
+    /// An entry chosen closes the menu before its command runs, also when a tool activates it.
     QMenu* createContextMenu();
+    /// The context menu while it is open, or nullptr.
+    QMenu* openContextMenu() const { return openMenu_; }
 
     /// The first line on screen, and the row of it that stands at the top.
     qsizetype firstVisibleLine() const { return viewport_.top().line; }
@@ -255,6 +258,7 @@ class ColumnView : public QAbstractScrollArea,
     std::optional<ColumnText> beforeStep_;
     // What this view offers as the primary selection, while the clipboard keeps it.
     QPointer<ColumnMimeData> primarySelection_;
+    QPointer<QMenu> openMenu_;
 
     QString preedit_;
     QList<QTextLayout::FormatRange> preeditFormats_;

@@ -1,4 +1,5 @@
 // The column view's answers to the keyboard, the mouse, input methods and the context menu.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -390,18 +391,21 @@ QMenu* ColumnView::createContextMenu() {
             menu->addSeparator();
             continue;
         }
-        QString caption = ToQString(entry.caption);
+        QAction* action = menu->addAction(ToQString(entry.caption));
+        // A shortcut of the action's own, rather than after a tab in its text, so that tools read
+        // the entry's name without it; it is shown beside the entry, and acts only in the menu.
         if (entry.shortcut) {
-            caption += QLatin1Char('\t') +
-                       KeySequenceOf(*entry.shortcut).toString(QKeySequence::NativeText);
+            action->setShortcut(KeySequenceOf(*entry.shortcut));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setShortcutVisibleInContextMenu(true);
         }
-        QAction* action = menu->addAction(caption);
         action->setEnabled(entry.enabled);
         if (entry.checked) {
             action->setCheckable(true);
             action->setChecked(*entry.checked);
         }
         const ColumnCommand command = entry.command;
+        connect(action, &QAction::triggered, menu, &QMenu::close);
         connect(action, &QAction::triggered, this, [this, command] { runCommand(command, false); });
     }
     return menu;
@@ -409,6 +413,13 @@ QMenu* ColumnView::createContextMenu() {
 
 void ColumnView::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createContextMenu());
+    openMenu_ = menu.get();
+    connect(menu.get(), &QMenu::aboutToShow, this, [this] {
+        // Tools that keep the tree learn that the column has the menu as a child now.
+        if (!QAccessible::isActive() || !openMenu_) return;
+        QAccessibleEvent shown(openMenu_.data(), QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&shown);
+    });
     menu->exec(event->globalPos());
 }
 

@@ -29,10 +29,10 @@
 
 namespace {
 
-using kobrana::ui::ColumnView;
-using kobrana::ui::TextPosition;
 using kobrana::column::testing::GivenLines;
 using kobrana::column::testing::NumberedLines;
+using kobrana::ui::ColumnView;
+using kobrana::ui::TextPosition;
 
 constexpr QChar kCaret = u'|';
 constexpr QChar kAnchor = u'^';
@@ -455,8 +455,8 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         std::vector<QString> enabled;
         for (const QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
-            const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
-            const QString shortcut = action->text().section(QLatin1Char('\t'), 1);
+            const QString caption = action->text();
+            const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
             const auto known =
                 std::find_if(shortcuts.begin(), shortcuts.end(),
                              [&](const auto& entry) { return entry.first == caption; });
@@ -813,6 +813,27 @@ TEST_F(ColumnViewTest, WithoutWrappingALongLineTakesOneRowAndScrollsSideways) {
     EXPECT_EQ(marked(), longLine + QStringLiteral("|\nshort"));
 }
 
+// A line of 文件名=文件路径 whose name is Arabic: the = and the path stand to the right of the
+// name, as typed, rather than the whole line being drawn from the right.
+TEST_F(ColumnViewTest, ALineBeginningWithARightToLeftNameIsLaidOutLeftToRight) {
+    const QString name = QStringLiteral("ملف");
+    const QString line = name + QStringLiteral("=/tmp/") + name + QStringLiteral(".txt");
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "not wrapping");
+        view.setWrapsLines(wraps);
+        view.setText(line);
+        const qsizetype equals = name.size();
+        const int equalsLeft = view.characterRect(equals).left();
+        for (qsizetype letter = 0; letter < name.size(); ++letter) {
+            EXPECT_LE(view.characterRect(letter).left(), equalsLeft) << letter;
+        }
+        EXPECT_LT(view.characterRect(1).left(), equalsLeft);
+        EXPECT_GT(view.characterRect(equals + 1).left(), equalsLeft);
+        EXPECT_GT(view.characterRect(line.size() - 1).left(),
+                  view.characterRect(equals + 1).left());
+    }
+}
+
 TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
     show("ab|c");
     QSignalSpy wrapping(&view, &ColumnView::wrappingAsked);
@@ -821,7 +842,7 @@ TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
     const auto trigger = [&](const QString& caption) {
         const std::unique_ptr<QMenu> menu(view.createContextMenu());
         for (QAction* action : menu->actions()) {
-            if (action->text().section(QLatin1Char('\t'), 0, 0) != caption) continue;
+            if (action->text() != caption) continue;
             EXPECT_EQ(action->isChecked(),
                       caption == QStringLiteral("自动换行") && view.wrapsLines());
             action->trigger();
