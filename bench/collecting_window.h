@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "bench/bench_support.h"
-#include "listing/listing_window.h"
+#include "listing/command/listing_window.h"
 
 namespace kobrana::bench {
 

@@ -2,8 +2,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/collecting_window.h"
-#include "listing/generate_command.h"
-#include "listing/text_rules.h"
+#include "listing/command/generate_command.h"
+#include "listing/text/text_rules.h"
 
 namespace kobrana::bench {
 namespace {

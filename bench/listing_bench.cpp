@@ -19,7 +19,7 @@
 #include "bench/core_run.h"
 #include "bench/floor_walk.h"
 #include "bench/fresh_peak.h"
-#include "listing/directory_walk.h"
+#include "listing/walk/directory_walk.h"
 
 extern char** environ;
 

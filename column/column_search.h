@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "column/column_text.h"
-#include "listing/text_search.h"
+#include "column/text_search.h"
 
 namespace kobrana::column {
 

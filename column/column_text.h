@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "column/chunks_in_order.h"
 #include "column/utf16.h"
-#include "listing/chunks_in_order.h"
-#include "listing/line_source.h"
+#include "listing/command/line_source.h"
 
 namespace kobrana::column {
 

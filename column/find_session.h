@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "column/column_search.h"
-#include "listing/text_search.h"
+#include "column/text_search.h"
 
 namespace kobrana::column {
 

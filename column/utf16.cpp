@@ -1,6 +1,6 @@
 #include "column/utf16.h"
 
-#include "listing/utf8.h"
+#include "listing/text/utf8.h"
 
 namespace kobrana::column {
 

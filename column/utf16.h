@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "listing/utf8.h"
+#include "listing/text/utf8.h"
 
 namespace kobrana::column {
 

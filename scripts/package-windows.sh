@@ -30,6 +30,11 @@ shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kobran
 entry='HKCU\Software\Classes\Directory\shell\Kobrana'
 fail() { echo "package-windows: $*" >&2; exit 1; }
 
+# The desktop's own menus, which Wine's menu builder would write shortcuts into.
+desktop_marker="$build_dir/installer-started"
+touch "$desktop_marker"
+desktop_menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications ${XDG_CONFIG_HOME:-$HOME/.config}/menus"
+
 wine "$installer" /S
 [ -f "$programs/kobrana.exe" ] || fail "the silent install put no kobrana.exe in $programs"
 [ -f "$shortcut" ] || fail "the silent install made no Start-menu shortcut"
@@ -49,5 +54,8 @@ done
 ! wine reg query "$entry" >/dev/null 2>&1 || fail "the silent uninstall left the Explorer entry"
 ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kobrana' \
     >/dev/null 2>&1 || fail "the silent uninstall left its entry in the installed programs"
+# shellcheck disable=SC2086
+left_on_desktop="$(find $desktop_menus -newer "$desktop_marker" -type f 2>/dev/null || true)"
+[ -z "$left_on_desktop" ] || fail "Wine's menu builder wrote to the desktop: $left_on_desktop"
 echo "package-windows: $zip"
 echo "package-windows: $installer (installed and uninstalled under Wine)"

@@ -17,7 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "listing/generate_command.h"
+#include "listing/command/generate_command.h"
 #include "program/program_version.h"
 #include "ui/browse_for_directory.h"
 #include "ui/changed_directory_hint.h"

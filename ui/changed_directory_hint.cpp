@@ -1,6 +1,6 @@
 #include "ui/changed_directory_hint.h"
 
-#include "listing/text_rules.h"
+#include "listing/text/text_rules.h"
 #include "ui/status_panels.h"
 
 namespace kobrana::ui {

@@ -16,7 +16,7 @@
 
 #include "column/column_editor.h"
 #include "column/column_viewport.h"
-#include "listing/line_source.h"
+#include "listing/command/line_source.h"
 #include "ui/column_key_bindings.h"
 #include "ui/column_model.h"
 #include "ui/qt_line_shaper.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "listing/listing_window.h"
+#include "listing/command/listing_window.h"
 #include "ui/run_feedback.h"
 #include "ui/run_input_guard.h"
 

@@ -14,7 +14,7 @@
 
 #include "column/column_editor.h"
 #include "column/row_place.h"
-#include "listing/line_source.h"
+#include "listing/command/line_source.h"
 #include "win32/column_automation.h"
 #include "win32/wrapped_line.h"
 

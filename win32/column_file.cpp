@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "column/saved_text.h"
-#include "listing/listing_base.h"
+#include "listing/text/listing_base.h"
 #include "win32/wide_text.h"
 
 namespace kobrana::win32 {

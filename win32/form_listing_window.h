@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/listing_window.h"
+#include "listing/command/listing_window.h"
 
 namespace kobrana::win32 {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "listing/generate_command.h"
-#include "listing/text_rules.h"
+#include "listing/command/generate_command.h"
+#include "listing/text/text_rules.h"
 #include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
@@ -167,8 +167,8 @@ void TForm1::createBottomRow() {
                       WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
     Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                             kButton1);
-    Edit_SoftVer =
-        createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(), WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
+    Edit_SoftVer = createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(),
+                                 WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
     Button2 = createControl(content_, L"BUTTON", L"软件更新",
                             WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
 }

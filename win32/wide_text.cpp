@@ -1,6 +1,6 @@
 #include "win32/wide_text.h"
 
-#include "listing/utf8.h"
+#include "listing/text/utf8.h"
 
 namespace kobrana::win32 {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "listing/utf8.h"
+#include "listing/text/utf8.h"
 
 namespace kobrana::win32 {
 namespace {

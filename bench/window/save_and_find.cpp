@@ -11,7 +11,7 @@
 #include "bench/bench_support.h"
 #include "bench/median.h"
 #include "column/column_search.h"
-#include "listing/text_search.h"
+#include "column/text_search.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
 #include "ui/column_view.h"

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "listing/Unit_Function.h"
+#include "listing/walk/Unit_Function.h"
 
 namespace {
 

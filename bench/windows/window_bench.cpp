@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/generate_command.h"
+#include "listing/command/generate_command.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_automation.h"
 #include "win32/column_control.h"

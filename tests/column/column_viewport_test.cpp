@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
-#include "column/plain_shaper.h"
+#include "tests/column/line_sources.h"
+#include "tests/column/plain_shaper.h"
 
 namespace kobrana::column {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/line_source.h"
+#include "listing/command/line_source.h"
 
 namespace kobrana::column::testing {
 

@@ -1,4 +1,4 @@
-#include "listing/branchless_sort.h"
+#include "listing/walk/branchless_sort.h"
 
 #include <gtest/gtest.h>
 

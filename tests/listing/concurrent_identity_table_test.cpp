@@ -1,4 +1,4 @@
-#include "listing/concurrent_identity_table.h"
+#include "listing/walk/concurrent_identity_table.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "listing/directory_search.h"
+#include "listing/walk/directory_search.h"
 
 namespace kobrana::testing {
 

@@ -1,4 +1,4 @@
-#include "listing/directory_search.h"
+#include "listing/walk/directory_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "directory_entries.h"
-#include "fixture_tree.h"
+#include "tests/listing/directory_entries.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana {
 namespace {

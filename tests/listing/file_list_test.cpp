@@ -1,4 +1,4 @@
-#include "listing/file_list.h"
+#include "listing/walk/file_list.h"
 
 #include <gtest/gtest.h>
 

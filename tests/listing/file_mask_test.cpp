@@ -1,4 +1,4 @@
-#include "listing/file_mask.h"
+#include "listing/mask/file_mask.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "scan_support.h"
-#include "scoped_locale.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/scan_support.h"
+#include "tests/listing/scoped_locale.h"
 
 namespace kobrana {
 namespace {

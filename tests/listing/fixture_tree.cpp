@@ -1,11 +1,11 @@
-#include "fixture_tree.h"
+#include "tests/listing/fixture_tree.h"
 
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 
-#include "listing/path_syntax.h"
+#include "listing/text/path_syntax.h"
 
 namespace kobrana::testing {
 namespace {

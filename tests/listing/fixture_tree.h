@@ -12,7 +12,7 @@
 #include <sys/types.h>
 #endif
 
-#include "listing/file_list.h"
+#include "listing/walk/file_list.h"
 
 namespace kobrana::testing {
 

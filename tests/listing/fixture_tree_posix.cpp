@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "fixture_tree.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::testing {
 namespace {

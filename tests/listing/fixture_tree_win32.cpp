@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "fixture_tree.h"
-#include "listing/listing_base.h"
-#include "listing/utf8.h"
+#include "listing/text/listing_base.h"
+#include "listing/text/utf8.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "listing/generate_command.h"
+#include "listing/command/generate_command.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "listing/path_syntax.h"
-#include "listing/text_rules.h"
-#include "listing/utf8.h"
+#include "listing/text/path_syntax.h"
+#include "listing/text/text_rules.h"
+#include "listing/text/utf8.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana {
 namespace {

@@ -1,4 +1,4 @@
-#include "listing/identity_table.h"
+#include "listing/walk/identity_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "listing/kept_open_directories.h"
+#include "listing/walk/kept_open_directories.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "fixture_tree.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana {
 namespace {

@@ -1,4 +1,4 @@
-#include "listing/listing_base.h"
+#include "listing/text/listing_base.h"
 
 #include <gtest/gtest.h>
 

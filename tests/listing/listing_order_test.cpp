@@ -1,4 +1,4 @@
-#include "listing/listing_order.h"
+#include "listing/walk/listing_order.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "listing/path_syntax.h"
-#include "listing/text_store.h"
+#include "listing/text/path_syntax.h"
+#include "listing/walk/text_store.h"
 
 namespace kobrana {
 namespace {

@@ -1,12 +1,12 @@
-#include "scan_support.h"
+#include "tests/listing/scan_support.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string_view>
 
-#include "fixture_tree.h"
-#include "listing/Unit_Function.h"
+#include "listing/walk/Unit_Function.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "scoped_locale.h"
+#include "tests/listing/scoped_locale.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "listing/text_rules.h"
+#include "listing/text/text_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "listing/listing_base.h"
-#include "scoped_locale.h"
+#include "listing/text/listing_base.h"
+#include "tests/listing/scoped_locale.h"
 
 namespace kobrana {
 namespace {

@@ -1,4 +1,4 @@
-#include "listing/text_store.h"
+#include "listing/walk/text_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "listing/upper_text.h"
+#include "listing/text/upper_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "listing/unicode_upper_case.h"
-#include "listing/utf8.h"
-#include "scoped_locale.h"
+#include "listing/text/unicode_upper_case.h"
+#include "listing/text/utf8.h"
+#include "tests/listing/scoped_locale.h"
 
 namespace kobrana {
 namespace {

@@ -1,4 +1,4 @@
-#include "listing/utf8.h"
+#include "listing/text/utf8.h"
 
 #include <gtest/gtest.h>
 

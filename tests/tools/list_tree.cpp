@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "listing/Unit_Function.h"
+#include "listing/walk/Unit_Function.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

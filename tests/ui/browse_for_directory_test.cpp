@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "fixture_files.h"
-#include "qt_printers.h"
-#include "scripted_directory_dialog.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/qt_printers.h"
+#include "tests/ui/scripted_directory_dialog.h"
 
 namespace {
 

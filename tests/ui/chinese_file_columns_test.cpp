@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "fixture_files.h"
-#include "qt_printers.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/directory_dialog.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QUrl>
 
-#include "fixture_files.h"
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
 

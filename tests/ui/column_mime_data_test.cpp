@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
-#include "qt_printers.h"
+#include "tests/column/line_sources.h"
+#include "tests/ui/qt_printers.h"
 
 namespace {
 

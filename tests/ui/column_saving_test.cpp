@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
 #include "column/saved_text.h"
-#include "fixture_files.h"
-#include "form_test_support.h"
-#include "listing/posix/forked_child.h"
-#include "qt_printers.h"
+#include "tests/column/line_sources.h"
+#include "tests/listing/posix/forked_child.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
 #include "ui/column_view.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture_files.h"
-#include "qt_printers.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/qt_printers.h"
 
 namespace {
 

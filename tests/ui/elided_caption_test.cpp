@@ -10,9 +10,9 @@
 #include <QToolTip>
 #include <vector>
 
-#include "fixture_files.h"
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/elided_title_group_box.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/column/line_sources.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 

@@ -1,4 +1,4 @@
-#include "fixture_files.h"
+#include "tests/ui/fixture_files.h"
 
 namespace kobrana::ui::testing {
 

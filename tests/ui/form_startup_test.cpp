@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/skin_data.h"

@@ -1,4 +1,4 @@
-#include "form_test_support.h"
+#include "tests/ui/form_test_support.h"
 
 #include <QAccessible>
 #include <QPushButton>

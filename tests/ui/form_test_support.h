@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "scripted_directory_dialog.h"
+#include "tests/ui/scripted_directory_dialog.h"
 
 class QWidget;
 class TForm1;

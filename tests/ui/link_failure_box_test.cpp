@@ -9,7 +9,7 @@
 #include <QTest>
 #include <vector>
 
-#include "qt_printers.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/window_font.h"
 
 namespace {

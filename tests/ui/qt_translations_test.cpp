@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "qt_printers.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/directory_dialog.h"
 
 namespace {

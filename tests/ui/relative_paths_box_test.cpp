@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "fixture_files.h"
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scripted_directory_dialog.h"
+#include "tests/ui/scripted_directory_dialog.h"
 
 #include <gtest/gtest.h>
 

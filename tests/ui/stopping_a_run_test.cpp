@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "fixture_files.h"
-#include "form_test_support.h"
-#include "qt_printers.h"
+#include "tests/ui/fixture_files.h"
+#include "tests/ui/form_test_support.h"
+#include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 

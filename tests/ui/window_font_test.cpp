@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "qt_printers.h"
+#include "tests/ui/qt_printers.h"
 
 namespace {
 

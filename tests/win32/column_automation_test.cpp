@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "column_window.h"
+#include "tests/win32/column_window.h"
 #include "win32/column_control.h"
 
 namespace kobrana::win32 {

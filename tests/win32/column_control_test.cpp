@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "column_window.h"
+#include "tests/win32/column_window.h"
 #include "win32/clipboard_text.h"
 
 namespace kobrana::win32 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "listing/line_source.h"
+#include "listing/command/line_source.h"
 #include "win32/column_control.h"
 
 namespace kobrana::win32 {

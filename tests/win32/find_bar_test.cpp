@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
-#include "form_test_support.h"
+#include "tests/column/line_sources.h"
+#include "tests/win32/form_test_support.h"
 #include "win32/column_control.h"
 #include "win32/skin_palette.h"
 #include "win32/wide_text.h"

@@ -1,4 +1,4 @@
-#include "form_test_support.h"
+#include "tests/win32/form_test_support.h"
 
 namespace kobrana::testing {
 

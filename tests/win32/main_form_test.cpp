@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
-#include "listing/fixture_tree.h"
-#include "listing/text_rules.h"
+#include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/win32/form_test_support.h"
 #include "win32/browse_for_directory.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_control.h"
@@ -338,7 +338,8 @@ TEST_F(MainFormTest, TheLinksOpenTheUpdatePageAndTheSloganLink) {
     Click(form_->Label1);
     Click(form_->Label2);
     const std::wstring update = Wide(program::SiteRoot()) + L"/?qq=Kobrana1.0.20131114";
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     EXPECT_EQ(openedAddresses_, (std::vector<std::wstring>{update, update, slogan}));
 }
 
@@ -351,7 +352,8 @@ TEST_F(MainFormTest, TheShellIsAskedToOpenTheAddress) {
     DeleteFileW(record);
     SetAddressOpener({});
     Click(form_->Label2);
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     std::string recorded;
     // The recorder runs apart from the program, which does not wait for it.
     for (int attempt = 0; attempt < 100 && recorded.find('\n') == std::string::npos; ++attempt) {

@@ -1,4 +1,4 @@
-#include "failing_allocation.h"
+#include "tests/listing/posix/failing_allocation.h"
 
 #include <atomic>
 #include <cstdlib>

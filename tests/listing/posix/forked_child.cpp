@@ -1,4 +1,4 @@
-#include "forked_child.h"
+#include "tests/listing/posix/forked_child.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "fuse_tree.h"
+#include "tests/listing/posix/fuse_tree.h"
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "failing_allocation.h"
-#include "fixture_tree.h"
-#include "forked_child.h"
-#include "listing/generate_command.h"
-#include "listing/text_rules.h"
-#include "scan_support.h"
+#include "listing/command/generate_command.h"
+#include "listing/text/text_rules.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/failing_allocation.h"
+#include "tests/listing/posix/forked_child.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "scan_support.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana::testing {
 namespace {

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "fuse_tree.h"
-#include "listing/directory_walk.h"
-#include "scan_support.h"
+#include "listing/walk/directory_walk.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/fuse_tree.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

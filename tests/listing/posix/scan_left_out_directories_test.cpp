@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "scan_support.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "forked_child.h"
-#include "scan_support.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/forked_child.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

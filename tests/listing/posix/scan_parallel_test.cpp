@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "forked_child.h"
-#include "listing/Unit_Function.h"
-#include "listing/directory_walk.h"
-#include "scan_support.h"
+#include "listing/walk/Unit_Function.h"
+#include "listing/walk/directory_walk.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/forked_child.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "listing/directory_walk.h"
-#include "listing/upper_text.h"
-#include "listing/utf8.h"
-#include "scan_support.h"
+#include "listing/text/upper_text.h"
+#include "listing/text/utf8.h"
+#include "listing/walk/directory_walk.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "listing/Unit_Function.h"
-#include "scan_support.h"
+#include "listing/walk/Unit_Function.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/scan_support.h"
 
 namespace kobrana {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/unicode_upper_case.h"
+#include "listing/text/unicode_upper_case.h"
 
 namespace kobrana {
 namespace {

@@ -1,4 +1,4 @@
-#include "linked_tree.h"
+#include "tests/listing/windows/linked_tree.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "fixture_tree.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::testing {
 

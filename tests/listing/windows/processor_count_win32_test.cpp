@@ -6,7 +6,7 @@
 
 #include <bit>
 
-#include "listing/processor_count.h"
+#include "listing/walk/processor_count.h"
 
 namespace kobrana {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture_tree.h"
-#include "linked_tree.h"
-#include "scan_support.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/scan_support.h"
+#include "tests/listing/windows/linked_tree.h"
 
 namespace kobrana {
 namespace {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "listing/command/listing_window.h"
+
+namespace kobrana {
+
+/// The Generate command: clears the three columns, scans the window's chosen directory (flat or
+/// with its subdirectories), fills one line per file into each column and writes both counts
+/// into the status bar. When no directory has been chosen it clears the columns and asks for one.
+void GenerateListing(ListingWindow& window);
+
+}  // namespace kobrana

@@ -1,0 +1,106 @@
+#include "listing/walk/file_list.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kobrana {
+
+void FileList::append(std::string_view directory, std::string_view name) {
+    const bool sameDirectory = lastAppendedDirectory_ == directories_.size() - 1 &&
+                               text(directories_.back().name) == directory;
+    if (!sameDirectory) lastAppendedDirectory_ = addDirectory(directory);
+    TextSpan* span = ownSpans_.room(1);
+    *span = texts_.store(name);
+    // Names appended one by one to the same directory make one run while their spans follow on.
+    if (!runs_.empty()) {
+        const Run& last = runs_.back();
+        if (last.store == kOwnTexts && last.directory == lastAppendedDirectory_ &&
+            last.names + (size_ - last.first) == span) {
+            ++size_;
+            return;
+        }
+    }
+    runs_.push_back({size_, kOwnTexts, span, lastAppendedDirectory_});
+    ++size_;
+}
+
+std::uint32_t FileList::addDirectory(std::string_view directory) {
+    directories_.push_back({kNoParent, texts_.store(directory)});
+    return static_cast<std::uint32_t>(directories_.size() - 1);
+}
+
+std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view name) {
+    directories_.push_back({parent, texts_.store(name)});
+    return static_cast<std::uint32_t>(directories_.size() - 1);
+}
+
+void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> names,
+                         std::uint32_t store) {
+    if (names.empty()) return;
+    runs_.push_back({size_, store, names.data(), directory});
+    size_ += names.size();
+}
+
+void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first,
+                           std::vector<StableBlocks<TextSpan>> spans) {
+    const auto shift = static_cast<std::uint32_t>(adoptedStores_.size() + 1);
+    adoptedStores_.insert(adoptedStores_.end(), std::make_move_iterator(stores.begin()),
+                          std::make_move_iterator(stores.end()));
+    stores.clear();
+    adoptedSpans_.insert(adoptedSpans_.end(), std::make_move_iterator(spans.begin()),
+                         std::make_move_iterator(spans.end()));
+    for (std::size_t run = runs_.size(); run-- > 0 && runs_[run].first >= first;) {
+        runs_[run].store += shift;
+    }
+}
+
+void FileList::truncate(std::size_t size) {
+    while (!runs_.empty() && runs_.back().first >= size) runs_.pop_back();
+    size_ = std::min(size_, size);
+}
+
+std::size_t FileList::runAt(std::size_t index) const {
+    // The last run whose first path is at or before `index`.
+    std::size_t low = 0;
+    std::size_t high = runs_.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (runs_[middle].first <= index ? low : high) = middle;
+    }
+    return low;
+}
+
+std::string FileList::path(std::size_t index) const {
+    const Run* run = &runs_[runAt(index)];
+    DirectoryPath directoryPath(*this);
+    directoryPath.moveTo(run->directory);
+    std::string whole = std::move(directoryPath.text());
+    whole.append(storeOf(*run).text(run->names[index - run->first]));
+    return whole;
+}
+
+void FileList::DirectoryPath::moveTo(std::uint32_t directory) {
+    // Climbs from `directory` to the first directory already on the path, then cuts the path
+    // back to it and adds the names below it.
+    // A directory is always added after its parent, so the path's directories are in order.
+    below_.clear();
+    std::size_t kept = 0;
+    for (std::uint32_t at = directory; at != kNoParent; at = list_.directories_[at].parent) {
+        const auto onPath = std::lower_bound(directories_.begin(), directories_.end(), at);
+        if (onPath != directories_.end() && *onPath == at) {
+            kept = static_cast<std::size_t>(onPath - directories_.begin()) + 1;
+            break;
+        }
+        below_.push_back(at);
+    }
+    directories_.resize(kept);
+    lengths_.resize(kept);
+    text_.resize(length());
+    for (auto level = below_.rbegin(); level != below_.rend(); ++level) {
+        text_.append(list_.text(list_.directories_[*level].name));
+        directories_.push_back(*level);
+        lengths_.push_back(text_.size());
+    }
+}
+
+}  // namespace kobrana
