@@ -172,9 +172,6 @@ class ColumnView : public QAbstractScrollArea,
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    /// A row on screen: one of the rows a wrapped line takes.
-    using Row = column::RowPlace;
-
     // What the model hears.
     void replacing(TextPosition from, TextPosition to, std::u16string_view inserted) override;
     void replaced(TextPosition from, TextPosition to, std::u16string_view inserted,
