@@ -98,11 +98,6 @@ void ColumnViewport::linesChanged(TextIndex first, TextIndex last, TextIndex lin
     setTop(top_);
 }
 
-void ColumnViewport::linesChanged() {
-    forgetAll();
-    setTop(top_);
-}
-
 void ColumnViewport::linesAppended(TextIndex linesBefore) {
     forgetLine(linesBefore - 1);
     setTop(top_);
@@ -125,9 +120,12 @@ void ColumnViewport::trim() {
         texts_.clear();
         textUnits_ = 0;
     }
+    // Pieces are shaped only for lines whose rows are known: the two go together.
     if (pieceCount_ > kKeptPieces) {
         shapes_.clear();
         pieceCount_ = 0;
+        runs_.clear();
+        runUnits_ = 0;
         lastTop_.reset();
     }
 }
@@ -186,13 +184,25 @@ const ShapedRun& ColumnViewport::shaped(TextIndex line, TextIndex start, TextInd
     return *run;
 }
 
+bool ColumnViewport::fitsInOneRow(TextIndex line) const {
+    // Most lines fit: shaped once, the run that tells so is the one their row draws.
+    const std::u16string& text = lineText(line);
+    std::unique_ptr<ShapedRun> whole = shaper_.shape(text);
+    if (whole->width() > width_) return false;
+    runUnits_ += text.size();
+    runs_.emplace(RunKey{line, 0}, std::move(whole));
+    return true;
+}
+
 bool ColumnViewport::extend(TextIndex line, LineShape& shape) const {
     if (shape.complete) return false;
     const std::u16string& text = lineText(line);
     const auto length = static_cast<TextIndex>(text.size());
     const Piece last = shape.pieces.back();
     const std::size_t before = shape.pieces.size();
-    if (wrapsLines_) {
+    if (wrapsLines_ && last.start == 0 && length <= kChunkUnits && fitsInOneRow(line)) {
+        shape.complete = true;
+    } else if (wrapsLines_) {
         const TextIndex end = PieceEnd(text, last.start, last.start + kChunkUnits);
         std::vector<TextIndex> starts =
             shaper_.rowStarts(Mid(text, last.start, end - last.start), width_);

@@ -46,8 +46,6 @@ class ColumnViewport {
     void reset();
     /// Lines [first, last] changed and the text had `linesBefore` lines before.
     void linesChanged(TextIndex first, TextIndex last, TextIndex linesBefore);
-    /// Any line may have changed.
-    void linesChanged();
     /// Lines came after the `linesBefore` there were, whose last may have been the empty line of
     /// an empty text; the view stays where it is.
     void linesAppended(TextIndex linesBefore);
@@ -151,6 +149,8 @@ class ColumnViewport {
     };
 
     LineShape& shapeOf(TextIndex line) const;
+    /// Whether the whole of `line`, a short one, fits in the width.
+    bool fitsInOneRow(TextIndex line) const;
     /// Finds the line's next pieces; false when it has all of them.
     bool extend(TextIndex line, LineShape& shape) const;
     /// Finds pieces until one starts past `column`, or the one holding it is the last, or the

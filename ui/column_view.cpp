@@ -206,18 +206,19 @@ void ColumnView::replaced(TextPosition from, TextPosition to, std::u16string_vie
     }
 }
 
-void ColumnView::steppingThroughHistory() {
-    if (announces(&ColumnView::textEdited)) beforeStep_ = editor_.text();
-}
+void ColumnView::steppingThroughHistory() { beforeStep_ = editor_.text(); }
 
 void ColumnView::steppedThroughHistory() {
-    viewport_.linesChanged();
+    // Only the lines the step changed are laid out again; the copy of the text before it shares
+    // the lines, so keeping it costs little.
+    const ColumnText before = *std::exchange(beforeStep_, std::nullopt);
+    const ColumnText& after = editor_.text();
+    const ColumnText::Change change = before.changeTo(after);
+    viewport_.linesChanged(change.from.line, change.to.line, before.lineCount());
     updateScrollBars();
-    if (const std::optional<ColumnText> before = std::exchange(beforeStep_, std::nullopt)) {
-        const ColumnText& after = editor_.text();
-        const ColumnText::Change change = before->changeTo(after);
-        emit textEdited(before->offsetOf(change.from),
-                        ToQString(before->text(change.from, change.to)),
+    if (announces(&ColumnView::textEdited)) {
+        emit textEdited(before.offsetOf(change.from),
+                        ToQString(before.text(change.from, change.to)),
                         ToQString(after.text(change.from, change.toInOther)));
     }
 }
@@ -334,9 +335,14 @@ void ColumnView::scrollRows(int rows) {
 }
 
 void ColumnView::ensureVisible(TextPosition position) {
+    const long long across = viewport_.horizontalBar().maximum;
     viewport_.ensureVisible(position);
     // Scrolling across may have met a line wider than any seen before.
-    updateScrollBars();
+    if (viewport_.horizontalBar().maximum != across) {
+        updateScrollBars();
+    } else {
+        showViewport();
+    }
 }
 
 void ColumnView::updateScrollBars() {
@@ -371,22 +377,26 @@ void ColumnView::paintEvent(QPaintEvent* event) {
     const column::ColumnViewport::Bar across = viewport_.horizontalBar();
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
+    // The column with the focus shows its selection brighter than the others do theirs.
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    RowPaint paint{painter,
+                   event->rect(),
+                   palette().brush(group, QPalette::Highlight),
+                   {},
+                   style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this)};
+    paint.selected.setBackground(paint.highlight);
+    paint.selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     for (const column::ColumnViewport::VisibleRow& row : viewport_.visibleRows()) {
-        paintRow(painter, row, event->rect());
+        paintRow(paint, row);
     }
     // The scroll bar learns of wider lines as they come into view.
     if (viewport_.horizontalBar() != across) updateScrollBars();
     emit painted();
 }
 
-void ColumnView::paintRow(QPainter& painter, const column::ColumnViewport::VisibleRow& row,
-                          const QRect& clip) const {
-    // The column with the focus shows its selection brighter than the others do theirs.
-    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    const QBrush highlight = palette().brush(group, QPalette::Highlight);
-    QTextCharFormat selected;
-    selected.setBackground(highlight);
-    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+void ColumnView::paintRow(const RowPaint& paint,
+                          const column::ColumnViewport::VisibleRow& row) const {
+    QPainter& painter = paint.painter;
     const qsizetype line = row.place.line;
     const TextPosition start = selectionStart();
     const TextPosition end = selectionEnd();
@@ -408,7 +418,7 @@ void ColumnView::paintRow(QPainter& painter, const column::ColumnViewport::Visib
                     {static_cast<int>(from - piece.start), static_cast<int>(to - from), format});
             }
         };
-        if (inSelection) add(selectedFrom, selectedTo, selected);
+        if (inSelection) add(selectedFrom, selectedTo, paint.selected);
         if (composing) {
             for (const QTextLayout::FormatRange& format : preeditFormats_) {
                 const qsizetype at = editor_.caret().column + format.start;
@@ -416,7 +426,7 @@ void ColumnView::paintRow(QPainter& painter, const column::ColumnViewport::Visib
             }
         }
         const QPointF origin(kMargin + piece.x, y);
-        static_cast<const QtShapedRun&>(*piece.run).draw(painter, origin, formats, clip);
+        static_cast<const QtShapedRun&>(*piece.run).draw(painter, origin, formats, paint.clip);
         right = origin.x() + piece.run->width();
         reachesLineEnd = piece.end == static_cast<qsizetype>(viewport_.lineText(line).size());
     }
@@ -424,12 +434,11 @@ void ColumnView::paintRow(QPainter& painter, const column::ColumnViewport::Visib
         // The line break is selected too: a blank's width of highlight after the text.
         painter.fillRect(
             QRectF(right, y, fontMetrics().horizontalAdvance(QLatin1Char(' ')), rowHeight()),
-            highlight);
+            paint.highlight);
     }
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     const auto drawCaret = [&](TextPosition at) {
         if (at.line != line || viewport_.rowOf(at) != row.place) return;
-        painter.fillRect(QRectF(textLeft() + viewport_.xOf(at), y, caretWidth, rowHeight()),
+        painter.fillRect(QRectF(textLeft() + viewport_.xOf(at), y, paint.caretWidth, rowHeight()),
                          painter.pen().brush());
     };
     if (dropCaret_) drawCaret(*dropCaret_);
@@ -445,6 +454,7 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
 void ColumnView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        shaper_.useFont(font());
         viewport_.shapesChanged();
         updateScrollBars();
     }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <memory>
 #include <optional>
@@ -231,8 +232,15 @@ class ColumnView : public QAbstractScrollArea,
     void showViewport();
     void ensureVisible(TextPosition position);
     void updateScrollBars();
-    void paintRow(QPainter& painter, const column::ColumnViewport::VisibleRow& row,
-                  const QRect& clip) const;
+    /// What every row of one paint is drawn with.
+    struct RowPaint {
+        QPainter& painter;
+        QRect clip;
+        QBrush highlight;
+        QTextCharFormat selected;
+        int caretWidth = 1;
+    };
+    void paintRow(const RowPaint& paint, const column::ColumnViewport::VisibleRow& row) const;
 
     // Caret, mouse and input method.
     void restartBlinking();
@@ -246,12 +254,12 @@ class ColumnView : public QAbstractScrollArea,
     std::optional<TextPosition> dropPosition(const QDropEvent& event) const;
 
     column::ColumnEditor editor_{this};
-    QtLineShaper shaper_{*this};
+    QtLineShaper shaper_{font()};
     column::ColumnViewport viewport_{editor_.text(), shaper_};
-    // What an edit or a step of the history is replacing, kept for textEdited while anyone
-    // listens.
+    // What an edit is replacing, kept for textEdited while anyone listens.
     qsizetype editedAt_ = 0;
     QString removed_;
+    // The text before a step of the history, to lay out again only what the step changed.
     std::optional<ColumnText> beforeStep_;
     // What this view offers as the primary selection, while the clipboard keeps it.
     QPointer<ColumnMimeData> primarySelection_;

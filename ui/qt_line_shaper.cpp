@@ -1,7 +1,6 @@
 #include "ui/qt_line_shaper.h"
 
 #include <QFontMetrics>
-#include <QWidget>
 
 #include "ui/column_model.h"
 
@@ -43,7 +42,7 @@ void QtShapedRun::draw(QPainter& painter, QPointF origin,
 
 std::vector<column::TextIndex> QtLineShaper::rowStarts(std::u16string_view text,
                                                        double width) const {
-    QTextLayout layout(ToQString(text), widget_.font());
+    QTextLayout layout(ToQString(text), font_);
     // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
     layout.setTextOption(LeftToRightOption(QTextOption::WrapAtWordBoundaryOrAnywhere));
     std::vector<column::TextIndex> starts;
@@ -58,9 +57,14 @@ std::vector<column::TextIndex> QtLineShaper::rowStarts(std::u16string_view text,
 }
 
 std::unique_ptr<column::ShapedRun> QtLineShaper::shape(std::u16string_view text) const {
-    return std::make_unique<QtShapedRun>(ToQString(text), widget_.font());
+    return std::make_unique<QtShapedRun>(ToQString(text), font_);
 }
 
-double QtLineShaper::rowHeight() const { return QFontMetrics(widget_.font()).lineSpacing(); }
+void QtLineShaper::useFont(const QFont& font) {
+    font_ = font;
+    rowHeight_ = QFontMetrics(font).lineSpacing();
+}
+
+double QtLineShaper::rowHeight() const { return rowHeight_; }
 
 }  // namespace kobrana::ui

@@ -9,8 +9,6 @@
 
 #include "column/line_shaper.h"
 
-class QWidget;
-
 namespace kobrana::ui {
 
 /// Text laid out left to right, whatever its first letters' script, so that a path that starts
@@ -33,18 +31,20 @@ class QtShapedRun final : public column::ShapedRun {
     QTextLayout layout_;
 };
 
-/// The column's lines shaped in a widget's font, as QTextLayout breaks and places them.
+/// The column's lines shaped in a font, as QTextLayout breaks and places them.
 class QtLineShaper final : public column::LineShaper {
   public:
-    /// Shapes in the font that `widget`, which must outlive it, has when asked.
-    explicit QtLineShaper(const QWidget& widget) : widget_(widget) {}
+    explicit QtLineShaper(const QFont& font) { useFont(font); }
+    /// Shapes in `font` from now on; the rows' height is measured once, as every step asks it.
+    void useFont(const QFont& font);
 
     std::vector<column::TextIndex> rowStarts(std::u16string_view text, double width) const override;
     std::unique_ptr<column::ShapedRun> shape(std::u16string_view text) const override;
     double rowHeight() const override;
 
   private:
-    const QWidget& widget_;
+    QFont font_;
+    double rowHeight_ = 1;
 };
 
 }  // namespace kobrana::ui
