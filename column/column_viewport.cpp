@@ -139,7 +139,11 @@ void ColumnViewport::forgetLine(TextIndex line) {
         pieceCount_ -= found->second.pieces.size();
         shapes_.erase(found);
     }
-    std::erase_if(runs_, [line](const auto& entry) { return entry.first.line == line; });
+    std::erase_if(runs_, [this, line](const auto& entry) {
+        if (entry.first.line != line) return false;
+        runUnits_ -= entry.second.units;
+        return true;
+    });
     lastTop_.reset();
 }
 
@@ -176,22 +180,34 @@ ColumnViewport::LineShape& ColumnViewport::shapeOf(TextIndex line) const {
 }
 
 const ShapedRun& ColumnViewport::shaped(TextIndex line, TextIndex start, TextIndex end) const {
-    std::unique_ptr<ShapedRun>& run = runs_[{line, start}];
-    if (!run) {
-        run = shaper_.shape(Mid(lineText(line), start, end - start));
-        runUnits_ += static_cast<std::size_t>(end - start);
+    KeptRun& kept = runs_[{line, start}];
+    if (!kept.run) {
+        kept.run = shaper_.shape(Mid(lineText(line), start, end - start));
+        kept.units = static_cast<std::size_t>(end - start);
+        runUnits_ += kept.units;
+        noteAdvance(*kept.run, end - start);
     }
-    return *run;
+    return *kept.run;
+}
+
+bool ColumnViewport::mayFitInOneRow(TextIndex length) const {
+    // Twice as wide as the row at the units' mean width seen so far: it wraps, surely.
+    return averageAdvance_ * static_cast<double>(length) <= 2 * width_;
 }
 
 bool ColumnViewport::fitsInOneRow(TextIndex line) const {
     // Most lines fit: shaped once, the run that tells so is the one their row draws.
     const std::u16string& text = lineText(line);
     std::unique_ptr<ShapedRun> whole = shaper_.shape(text);
+    noteAdvance(*whole, static_cast<TextIndex>(text.size()));
     if (whole->width() > width_) return false;
     runUnits_ += text.size();
-    runs_.emplace(RunKey{line, 0}, std::move(whole));
+    runs_.emplace(RunKey{line, 0}, KeptRun{std::move(whole), text.size()});
     return true;
+}
+
+void ColumnViewport::noteAdvance(const ShapedRun& run, TextIndex units) const {
+    if (units > 0) averageAdvance_ = run.width() / static_cast<double>(units);
 }
 
 bool ColumnViewport::extend(TextIndex line, LineShape& shape) const {
@@ -200,7 +216,8 @@ bool ColumnViewport::extend(TextIndex line, LineShape& shape) const {
     const auto length = static_cast<TextIndex>(text.size());
     const Piece last = shape.pieces.back();
     const std::size_t before = shape.pieces.size();
-    if (wrapsLines_ && last.start == 0 && length <= kChunkUnits && fitsInOneRow(line)) {
+    if (wrapsLines_ && last.start == 0 && length <= kChunkUnits && mayFitInOneRow(length) &&
+        fitsInOneRow(line)) {
         shape.complete = true;
     } else if (wrapsLines_) {
         const TextIndex end = PieceEnd(text, last.start, last.start + kChunkUnits);
@@ -216,9 +233,11 @@ bool ColumnViewport::extend(TextIndex line, LineShape& shape) const {
     } else {
         const TextIndex end = PieceEnd(text, last.start, last.start + kPieceUnits);
         const auto found = runs_.find({line, last.start});
-        // Measured only: a piece off screen is not kept.
-        const double width = found != runs_.end()
-                                 ? found->second->width()
+        // The first piece is kept, as the one a line shows while nothing is scrolled across;
+        // the others are measured only, as most of them are off screen.
+        const double width = found != runs_.end() ? found->second.run->width()
+                             : last.start == 0
+                                 ? shaped(line, 0, end).width()
                                  : shaper_.shape(Mid(text, last.start, end - last.start))->width();
         if (end == length) {
             shape.complete = true;

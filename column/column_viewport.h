@@ -149,8 +149,11 @@ class ColumnViewport {
     };
 
     LineShape& shapeOf(TextIndex line) const;
+    /// Whether a line of `length` units might fit in the width, for all that is known.
+    bool mayFitInOneRow(TextIndex length) const;
     /// Whether the whole of `line`, a short one, fits in the width.
     bool fitsInOneRow(TextIndex line) const;
+    void noteAdvance(const ShapedRun& run, TextIndex units) const;
     /// Finds the line's next pieces; false when it has all of them.
     bool extend(TextIndex line, LineShape& shape) const;
     /// Finds pieces until one starts past `column`, or the one holding it is the last, or the
@@ -176,6 +179,8 @@ class ColumnViewport {
     RowPlace top_;
     double left_ = 0;
     mutable double widest_ = 0;
+    /// The mean width of a unit in the last run shaped.
+    mutable double averageAdvance_ = 0;
     std::optional<TextPosition> compositionAt_;
     std::u16string composition_;
     mutable std::optional<RowPlace> lastTop_;
@@ -193,7 +198,11 @@ class ColumnViewport {
             return std::hash<TextIndex>()(key.line * 1'000'003 + key.start);
         }
     };
-    mutable std::unordered_map<RunKey, std::unique_ptr<ShapedRun>, RunKeyHash> runs_;
+    struct KeptRun {
+        std::unique_ptr<ShapedRun> run;
+        std::size_t units = 0;
+    };
+    mutable std::unordered_map<RunKey, KeptRun, RunKeyHash> runs_;
     mutable std::size_t runUnits_ = 0;
 };
 
