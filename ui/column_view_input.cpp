@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QWheelEvent>
 #include <algorithm>
@@ -24,14 +23,7 @@ namespace kobrana::ui {
 namespace {
 
 constexpr int kWheelStep = 120;
-// Units on either side of the caret that a step by characters or words looks at.
-constexpr qsizetype kStepReach = 256;
 constexpr int kDragScrollMilliseconds = 50;
-
-QTextLayout::CursorMode CursorModeOf(column::ColumnLayout::Step step) {
-    return step == column::ColumnLayout::Step::Word ? QTextLayout::SkipWords
-                                                    : QTextLayout::SkipCharacters;
-}
 
 bool IsTypedText(const QKeyEvent& event) {
     const QString text = event.text();
@@ -98,30 +90,6 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
 }
 
 void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(text)); }
-
-column::TextIndex ColumnView::stepInLine(column::TextIndex line, column::TextIndex column,
-                                         Step step, bool forward) const {
-    // A stretch of the line around the caret, so that a line of any length is never shaped whole.
-    const QString text = lineText(line);
-    qsizetype from = std::max<qsizetype>(0, column - kStepReach);
-    while (from > 0 && (text[from].isLowSurrogate() || text[from].isMark())) --from;
-    const qsizetype to = std::min<qsizetype>(text.size(), column + kStepReach);
-    QTextLayout stretch(text.mid(from, to - from), font());
-    stretch.setTextOption(LeftToRightOption(QTextOption::NoWrap));
-    const auto within = static_cast<int>(column - from);
-    return from + (forward ? stretch.nextCursorPosition(within, CursorModeOf(step))
-                           : stretch.previousCursorPosition(within, CursorModeOf(step)));
-}
-
-column::TextIndex ColumnView::nextInLine(column::TextIndex line, column::TextIndex column,
-                                         Step step) const {
-    return stepInLine(line, column, step, true);
-}
-
-column::TextIndex ColumnView::previousInLine(column::TextIndex line, column::TextIndex column,
-                                             Step step) const {
-    return stepInLine(line, column, step, false);
-}
 
 // Every line is laid out as a left-to-right paragraph, so the right arrow always goes on.
 bool ColumnView::readsRightToLeft(column::TextIndex) const { return false; }
@@ -339,7 +307,7 @@ void ColumnView::dropEvent(QDropEvent* event) {
 
 void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    selectWordAt(positionAt(event->position()));
+    editor_.selectWordAt(positionAt(event->position()));
     tripleClickPoint_ = event->position().toPoint();
     tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
 }
@@ -351,20 +319,6 @@ void ColumnView::dragScroll() {
     scrollRows(y < 0 ? -1 + y / rowHeight : 1 + below / rowHeight);
     const QPoint inside(dragPoint_.x(), std::clamp(y, 0, viewport()->height() - 1));
     moveCaret(positionAt(inside), true);
-}
-
-void ColumnView::selectWordAt(TextPosition position) {
-    const QString line = lineText(position.line);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
-    finder.setPosition(position.column);
-    qsizetype start = position.column;
-    if (!finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)) {
-        start = std::max<qsizetype>(0, finder.toPreviousBoundary());
-    }
-    finder.setPosition(position.column);
-    qsizetype end = finder.toNextBoundary();
-    if (end < 0) end = line.size();
-    setSelection({position.line, start}, {position.line, end});
 }
 
 void ColumnView::wheelEvent(QWheelEvent* event) {

@@ -25,10 +25,6 @@ using column::TextPosition;
 // Above this many lines a copy leaves the text to be made when a program pastes it.
 constexpr TextIndex kDelayedCopyLines = 1000;
 
-bool IsWordUnit(char16_t unit) {
-    return IsCharAlphaNumericW(static_cast<wchar_t>(unit)) || unit == u'_';
-}
-
 }  // namespace
 
 HWND ColumnControl::Create(HWND parent, int id, const std::wstring& heading) {
@@ -222,43 +218,6 @@ TextPosition ColumnControl::positionAtPoint(POINT point) const {
 }
 
 int ColumnControl::rowCount(TextIndex line) const { return viewport_.rowCount(line); }
-
-TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step) const {
-    const std::u16string text = editor_.text().line(line);
-    const auto size = static_cast<TextIndex>(text.size());
-    if (step == Step::Character) {
-        const bool pair =
-            column + 1 < size && IsHighSurrogate(text[column]) && IsLowSurrogate(text[column + 1]);
-        return std::min(size, column + (pair ? 2 : 1));
-    }
-    // On to the start of the next word, past the blanks after this one.
-    while (column < size && IsWordUnit(text[column])) ++column;
-    while (column < size && !IsWordUnit(text[column])) ++column;
-    return column;
-}
-
-void ColumnControl::selectWordAt(POINT point) {
-    // The word under the mouse, without the blanks after it.
-    const TextPosition at = positionAtPoint(point);
-    const std::u16string line = editor_.text().line(at.line);
-    TextIndex start = at.column;
-    TextIndex end = at.column;
-    while (start > 0 && IsWordUnit(line[start - 1])) --start;
-    while (end < static_cast<TextIndex>(line.size()) && IsWordUnit(line[end])) ++end;
-    editor_.setSelection({at.line, start}, {at.line, end});
-}
-
-TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step step) const {
-    const std::u16string text = editor_.text().line(line);
-    if (step == Step::Character) {
-        const bool pair =
-            column >= 2 && IsLowSurrogate(text[column - 1]) && IsHighSurrogate(text[column - 2]);
-        return std::max<TextIndex>(0, column - (pair ? 2 : 1));
-    }
-    while (column > 0 && !IsWordUnit(text[column - 1])) --column;
-    while (column > 0 && IsWordUnit(text[column - 1])) --column;
-    return column;
-}
 
 void ColumnControl::replaced(TextPosition from, TextPosition to, std::u16string_view,
                              TextIndex linesBefore) {

@@ -144,7 +144,6 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void renderPendingCopy();
     void showContextMenu(POINT screenPoint);
     void placeCompositionWindow();
-    void selectWordAt(POINT point);
 
     // The EDIT control's offsets count each line break as two units, "\r\n".
     std::uint64_t editOffsetOf(column::TextPosition position) const;
@@ -159,10 +158,6 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void caretOrSelectionMoved(column::CaretPlace before) override;
 
     // ColumnLayout
-    column::TextIndex nextInLine(column::TextIndex line, column::TextIndex column,
-                                 Step step) const override;
-    column::TextIndex previousInLine(column::TextIndex line, column::TextIndex column,
-                                     Step step) const override;
     bool readsRightToLeft(column::TextIndex) const override { return false; }
     Row rowAt(column::TextPosition position) const override { return viewport_.rowAt(position); }
     std::optional<column::TextPosition> rowsAway(column::TextPosition position, int rows,

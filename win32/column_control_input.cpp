@@ -183,7 +183,7 @@ std::optional<LRESULT> ColumnControl::answerInput(UINT message, WPARAM wParam, L
             return 0;
         }
         case WM_LBUTTONDBLCLK:
-            selectWordAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            editor_.selectWordAt(positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
         case WM_MOUSEMOVE:
             if (selectingWithMouse_) {
