@@ -193,8 +193,6 @@ void TForm1::createOptionsGroup() {
     GroupBox1->setFixedHeight(form::ControlNamed("GroupBox1").rect.height);
     Button3 = CreateControl<QPushButton>(GroupBox1, "Button3");
     ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F");
-    for (const std::string_view mask : form::kMaskPresets) ComboBox_F->addItem(Utf8Text(mask));
-    ComboBox_F->setCurrentIndex(0);
     CheckBox_shuziqianzhui = CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui");
     Button4 = CreateControl<QPushButton>(GroupBox1, "Button4");
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu");
@@ -290,7 +288,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::connectColumnCommands() {
-    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1);
+    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1, listedPaths_);
 }
 
 void TForm1::createDropTarget() {
@@ -371,8 +369,10 @@ void TForm1::Button4Click() {
     const QScopedValueRollback<bool> running(listingRuns_, true);
     runStop_ = std::stop_source();
     kobrana::ui::FormListingWindow window(*this, runStop_);
+    listedPaths_ = kobrana::column::ListedPathsOf(window);
     kobrana::GenerateListing(window);
     changedDirectoryHint_->runEnded(window.filledColumns() ? SelectedDir : QString());
+    if (window.filledColumns()) static_cast<MaskBox*>(ComboBox_F)->maskUsed();
 }
 
 void TForm1::Label1Click() { Button2->click(); }
