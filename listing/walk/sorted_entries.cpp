@@ -300,9 +300,11 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
         return names_.text(names_.store(text)).data();
     };
     if (kind == EntryKind::File) {
-        // A wanted file's name goes straight to its final place, and is sorted from there.
-        entry.kept = keptFiles.store.store(shown);
-        entry.shown = keptFiles.store.text(entry.kept).data();
+        // A wanted file's name goes straight to its final place, and is sorted from there,
+        // unless it is kept raw and shows otherwise.
+        const bool keptRaw = keptFiles.form == NameForm::Raw && shown.data() != rawName.data();
+        entry.kept = keptFiles.store.store(keptRaw ? rawName : shown);
+        entry.shown = keptRaw ? keep(shown) : keptFiles.store.text(entry.kept).data();
         ++fileCount_;
     } else {
         entry.shown = keep(shown);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listing/mask/file_mask.h"
+#include "listing/text/name_form.h"
 #include "listing/walk/branchless_sort.h"
 #include "listing/walk/directory_search.h"
 #include "listing/walk/text_store.h"
@@ -44,10 +45,12 @@ struct UnclearedAllocator : std::allocator<Item> {
 }  // namespace detail
 
 /// Where SortedEntries::read keeps the names of the files that `mask` accepts, as it meets them
-/// in the file system's order: in listing order they would be read from all over memory.
+/// in the file system's order: in listing order they would be read from all over memory. They are
+/// kept in `form`; the mask and the order always take the shown name.
 struct KeptFileNames {
     TextStore& store;
     const FileMask& mask;
+    NameForm form = NameForm::Shown;
 };
 
 /// The subdirectories and wanted files of one directory in listing order: by name compared
@@ -75,7 +78,7 @@ class SortedEntries {
         return {entry.shown, entry.shownLength};
     }
     EntryKind kind(std::size_t index) const { return at(index).kind; }
-    /// Where the shown name of a file was kept.
+    /// Where the name of a file was kept, in the form KeptFileNames asked for.
     TextSpan keptName(std::size_t index) const { return at(index).kept; }
 
   private:
