@@ -9,13 +9,13 @@ namespace kobrana::form {
 /// documents folder, or where the system likes when there is none, and asks before it replaces
 /// a file.
 struct SaveAsOffer {
-    std::string title;
+    std::string title{};
     /// The file name offered, such as 文件路径.txt.
-    std::string offeredName;
+    std::string offeredName{};
     /// The file type the dialog shows first, by name and suffix (without its dot); a name typed
     /// without a suffix gets this one. All files are offered second.
-    std::string typeName;
-    std::string suffix;
+    std::string typeName{};
+    std::string suffix{};
 };
 
 /// 保存为… of a column: its text under the column's heading, as a text file.

@@ -26,9 +26,9 @@ struct Outcome {
 
 // What the window was asked to do, in order.
 struct Window {
-    std::optional<std::string> answer;
-    Outcome outcome;
-    std::vector<std::string> steps;
+    std::optional<std::string> answer{};
+    Outcome outcome{};
+    std::vector<std::string> steps{};
 
     void save(const SaveAsOffer& offer) {
         SaveAs(
