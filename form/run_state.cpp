@@ -1,0 +1,63 @@
+#include "form/run_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "form/run_policy.h"
+
+namespace kobrana::form {
+
+ListingRun::ListingRun(RunWindow& window) : window_(window) {
+    focusedBefore_ = window_.focusedControl();
+    // Greying the control with the focus would leave keys without a receiver, Esc among them.
+    if (const std::string_view focus = FocusDuringRun(focusedBefore_); !focus.empty()) {
+        window_.setFocus(focus);
+    }
+    for (const std::string_view control : kGreyedDuringRun) {
+        if (!window_.isEnabled(control)) continue;
+        window_.setEnabled(control, false);
+        greyed_.push_back(control);
+    }
+    session_ = std::make_unique<RunSession>(window_.runInputs(), [&window] { window.wake(); });
+}
+
+ListingRun::~ListingRun() {
+    session_->requestStop();
+    if (!finished_) finish();
+}
+
+bool ListingRun::update(std::chrono::steady_clock::time_point now) {
+    session_->deliver(window_);
+    if (!session_->ended() && now - started_ >= kBusyDelay) {
+        window_.showBusy(RunningCountText(session_->filesFound()));
+        busyShown_ = true;
+    }
+    return session_->ended();
+}
+
+ListingRun::CloseAnswer ListingRun::close() {
+    session_->requestStop();
+    return session_->waitForEnd(kCloseWait) ? CloseAnswer::CloseNow : CloseAnswer::EndProgram;
+}
+
+bool ListingRun::finish() {
+    // The session's thread is gone once it has ended; waiting here is for a stop just asked.
+    session_->waitForEnd(std::chrono::hours(24));
+    session_->deliver(window_);
+    finished_ = true;
+    for (const std::string_view control : greyed_) window_.setEnabled(control, true);
+    if (busyShown_) window_.hideBusy();
+    if (!focusedBefore_.empty()) {
+        const std::string_view focus =
+            FocusAfterRun(focusedBefore_, window_.isEnabled(focusedBefore_));
+        if (!focus.empty()) window_.setFocus(focus);
+    }
+    return session_->filledColumns();
+}
+
+void EndProgramNow() {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+}  // namespace kobrana::form
