@@ -1,40 +1,26 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <chrono>
-#include <cstddef>
+#include <QString>
 
 namespace kobrana::ui {
 
 class StatusPanels;
 
-/// What the window shows while a command runs on its one thread. Every few tens of milliseconds
-/// the window handles its events, so that it repaints and a stop gets through (input is held back
-/// by a RunInputGuard). Once the run has lasted longer than `delay`, the cursor shows that the
-/// program is busy and the status bar the running count of files found. Everything is undone
-/// when the object goes.
+/// How the window shows that a run is busy: the wait cursor over the program and the running
+/// count as the status bar's message. When to show it the run decides; everything is undone when
+/// the object goes.
 class RunFeedback {
   public:
-    explicit RunFeedback(StatusPanels& statusBar,
-                         std::chrono::milliseconds delay = std::chrono::milliseconds(500));
-    ~RunFeedback();
+    explicit RunFeedback(StatusPanels& statusBar) : statusBar_(statusBar) {}
+    ~RunFeedback() { hideBusy(); }
     RunFeedback(const RunFeedback&) = delete;
     RunFeedback& operator=(const RunFeedback&) = delete;
 
-    void filesFound(std::size_t count);
-    /// Called between long steps: shows the busy state once the delay has passed.
-    void stillRunning();
-    /// Lets the window handle everything pending, so that it repaints.
-    static void repaintWindow();
+    void showBusy(const QString& runningCount);
+    void hideBusy();
 
   private:
-    void showBusy();
-
     StatusPanels& statusBar_;
-    std::chrono::milliseconds delay_;
-    QElapsedTimer sinceStart_;
-    QElapsedTimer sinceRepaint_;
-    std::size_t filesFound_ = 0;
     bool busyShown_ = false;
 };
 
