@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <stop_token>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +16,7 @@ class QTabWidget;
 
 namespace kobrana::ui {
 class ChangedDirectoryHint;
+class FormListingWindow;
 class ClickableLabel;
 class FindBar;
 class StatusPanels;
@@ -109,7 +109,7 @@ class TForm1 : public QWidget {
     QWidget* clientArea_ = nullptr;
     std::unique_ptr<kobrana::ui::ChangedDirectoryHint> changedDirectoryHint_;
     bool listingRuns_ = false;
-    std::stop_source runStop_;
+    kobrana::ui::FormListingWindow* runningWindow_ = nullptr;
     // The window manager's frame is known only once the window is shown; when it changes, the
     // window is fitted again.
     QMargins fittedFrame_;

@@ -1,11 +1,11 @@
-// What the window shows while a long run lasts: busy cursor and running count, then nothing.
+// What the window shows while a long run is busy: the wait cursor and the running count, then
+// nothing.
 #include "ui/run_feedback.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
-#include <chrono>
 #include <optional>
 
 #include "ui/status_panels.h"
@@ -14,7 +14,6 @@ namespace {
 
 using kobrana::ui::RunFeedback;
 using kobrana::ui::StatusPanels;
-using namespace std::chrono_literals;
 
 std::optional<Qt::CursorShape> OverrideCursor() {
     const QCursor* cursor = QApplication::overrideCursor();
@@ -22,34 +21,23 @@ std::optional<Qt::CursorShape> OverrideCursor() {
     return cursor->shape();
 }
 
-TEST(RunFeedback, AfterTheDelayShowsBusyAndTheRunningCountAndUndoesBothAtTheEnd) {
+TEST(RunFeedback, ShowsBusyAndTheRunningCountAndUndoesBothOnceAtTheEnd) {
     StatusPanels status(250, nullptr);
     status.setPanelText(0, QStringLiteral("共3个文件名"));
     {
-        RunFeedback feedback(status, 0ms);
-        feedback.filesFound(12345);
+        RunFeedback feedback(status);
+        EXPECT_EQ(OverrideCursor(), std::nullopt);
+        feedback.showBusy(QStringLiteral("已找到 12345 个文件…"));
+        feedback.showBusy(QStringLiteral("已找到 20000 个文件…"));
         EXPECT_EQ(OverrideCursor(), Qt::WaitCursor);
-        EXPECT_TRUE(status.currentMessage().contains(QStringLiteral("12345")))
-            << status.currentMessage().toStdString();
-        feedback.filesFound(20000);
-        feedback.stillRunning();
-        EXPECT_EQ(OverrideCursor(), Qt::WaitCursor);
+        EXPECT_EQ(status.currentMessage(), QStringLiteral("已找到 20000 个文件…"));
+        feedback.hideBusy();
+        EXPECT_EQ(OverrideCursor(), std::nullopt) << "one cursor set, one restored";
+        feedback.showBusy(QStringLiteral("已找到 1 个文件…"));
     }
     EXPECT_EQ(OverrideCursor(), std::nullopt);
     EXPECT_TRUE(status.currentMessage().isEmpty());
     EXPECT_EQ(status.panelText(0), QStringLiteral("共3个文件名"));
-}
-
-TEST(RunFeedback, AShortRunShowsNothing) {
-    StatusPanels status(250, nullptr);
-    {
-        RunFeedback feedback(status, 1h);
-        feedback.filesFound(10);
-        feedback.stillRunning();
-        EXPECT_EQ(OverrideCursor(), std::nullopt);
-        EXPECT_TRUE(status.currentMessage().isEmpty());
-    }
-    EXPECT_EQ(OverrideCursor(), std::nullopt);
 }
 
 }  // namespace

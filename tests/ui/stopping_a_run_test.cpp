@@ -155,17 +155,15 @@ TEST_F(StoppingARun, FocusComesBackAlsoInAWindowThatIsNotActive) {
 }
 
 TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded) {
-    // A check box added to the options later is greyed as well; one disabled before stays so.
-    auto* laterOption = new QCheckBox(QStringLiteral("later"), form->GroupBox1);
-    auto* disabledOption = new QCheckBox(QStringLiteral("disabled"), form->GroupBox1);
-    disabledOption->setEnabled(false);
+    // The same set as in the other window; a control disabled before stays so.
+    form->CheckBox_xiangduilujing->setEnabled(false);
     const std::vector<std::pair<const char*, QWidget*>> greyed = {
         {"浏览目录", form->Button3},
         {"mask box", form->ComboBox_F},
         {"数字前缀", form->CheckBox_shuziqianzhui},
         {"子目录", form->CheckBox_ZiMuLu},
-        {"later check box", laterOption},
         {"生成", form->Button4},
+        {"软件更新", form->Button2},
         {"page tabs", form->PageControl1->tabBar()},
     };
     std::vector<bool> enabledDuringRun;
@@ -190,7 +188,7 @@ TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded
     }
     EXPECT_TRUE(exitEnabledDuringRun);
     EXPECT_TRUE(columnsEnabledDuringRun);
-    EXPECT_FALSE(disabledOption->isEnabled());
+    EXPECT_FALSE(form->CheckBox_xiangduilujing->isEnabled());
     EXPECT_TRUE(maskText->hasFocus());
 }
 
