@@ -41,7 +41,9 @@ ListingRun::CloseAnswer ListingRun::close() {
 }
 
 bool ListingRun::finish() {
-    // The session's thread is gone once it has ended; waiting here is for a stop just asked.
+    // A run that still goes when the window stops handling it (the program quits) is stopped,
+    // which its scan answers at once.
+    if (!session_->ended()) session_->requestStop();
     session_->waitForEnd(std::chrono::hours(24));
     session_->deliver(window_);
     finished_ = true;

@@ -56,9 +56,9 @@ class ListingRun {
     /// Closing the window or 退出 during the run: stops it and waits at most kCloseWait for it.
     CloseAnswer close();
 
-    /// Once ended: shows the run's last results, makes the greyed controls live again, takes the
-    /// busy state away and gives the focus back to where it was. Whether the run filled the
-    /// columns with a listing, even of no files.
+    /// Once ended, or stopping it first: shows the run's last results, makes the greyed controls
+    /// live again, takes the busy state away and gives the focus back to where it was. Whether the
+    /// run filled the columns with a listing, even of no files.
     bool finish();
 
   private:

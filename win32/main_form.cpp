@@ -4,9 +4,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
-#include "listing/command/generate_command.h"
 #include "listing/text/text_rules.h"
 #include "program/program_version.h"
 #include "win32/browse_for_directory.h"
@@ -167,8 +167,8 @@ void TForm1::createBottomRow() {
                       WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
     Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                             kButton1);
-    Edit_SoftVer =
-        createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(), WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
+    Edit_SoftVer = createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(),
+                                 WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
     Button2 = createControl(content_, L"BUTTON", L"软件更新",
                             WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
 }
@@ -437,9 +437,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::close() {
-    if (listingRuns_) {
-        // The run ends at its next step, and the window with it.
-        runStop_.request_stop();
+    if (runningWindow_ != nullptr) {
+        // The run has ended within moments of its stop, or the program ends without it.
+        runningWindow_->closeDuringRun();
         closeAfterRun_ = true;
         return;
     }
@@ -459,15 +459,9 @@ void TForm1::Button3Click() {
 void TForm1::chooseDirectory(const std::wstring& directory) {
     SelectedDir = directory;
     SetWindowTextW(GroupBox2, LiteralCaption(directory).c_str());
-    // Once a listing has been shown, its status says when the chosen directory is another one.
-    if (listedDir_.empty()) return;
-    if (directory == listedDir_) {
-        if (panelUnderHint_) SetPanelText(StatusBar1, kHintPanel, *panelUnderHint_);
-        panelUnderHint_.reset();
-        return;
-    }
-    if (!panelUnderHint_) panelUnderHint_ = PanelText(StatusBar1, kHintPanel);
-    SetPanelText(StatusBar1, kHintPanel, Wide(DirectoryChangedText()));
+    const std::optional<std::string> hint = changedDirectoryHint_.directoryChosen(
+        Narrow(directory), Narrow(PanelText(StatusBar1, kHintPanel)));
+    if (hint) SetPanelText(StatusBar1, kHintPanel, Wide(*hint));
 }
 
 void TForm1::Button4Click() {
@@ -475,16 +469,15 @@ void TForm1::Button4Click() {
     // run inside the first.
     if (listingRuns_) return;
     listingRuns_ = true;
-    runStop_ = std::stop_source();
     bool filled = false;
     {
-        FormListingWindow window(*this, runStop_);
-        GenerateListing(window);
-        filled = window.filledColumns();
+        FormListingWindow window(*this);
+        runningWindow_ = &window;
+        filled = window.run();
+        runningWindow_ = nullptr;
     }
     listingRuns_ = false;
-    listedDir_ = filled ? SelectedDir : std::wstring();
-    panelUnderHint_.reset();
+    changedDirectoryHint_.runEnded(filled ? Narrow(SelectedDir) : std::string());
     if (closeAfterRun_) DestroyWindow(Form1);
 }
 
@@ -677,8 +670,14 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             close();
             return 0;
+        case WM_TIMER:
+            if (wParam == kRunTimer && runningWindow_ != nullptr) runningWindow_->update();
+            return 0;
+        case kRunReportMessage:
+            if (runningWindow_ != nullptr) runningWindow_->update();
+            return 0;
         case WM_DESTROY:
-            runStop_.request_stop();
+            if (runningWindow_ != nullptr) runningWindow_->stop();
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <optional>
-#include <stop_token>
 #include <string>
+
+#include "form/run_directory_hint.h"
 
 namespace kobrana::win32 {
 
@@ -15,6 +15,8 @@ extern std::wstring SelectedDir;
 
 /// The main window, Form1, on the Win32 API: its controls, named as in the window's definition,
 /// and its handlers. It lives as long as its window: destroying the window deletes it.
+class FormListingWindow;
+
 class TForm1 {
   public:
     /// Creates the window, centred on the screen it opens on, hidden until shown.
@@ -105,10 +107,8 @@ class TForm1 {
     bool listingRuns_ = false;
     bool busy_ = false;
     bool closeAfterRun_ = false;
-    std::stop_source runStop_;
-    // The directory the last listing showed, and the status its 目录已更改 hint stands over.
-    std::wstring listedDir_;
-    std::optional<std::wstring> panelUnderHint_;
+    FormListingWindow* runningWindow_ = nullptr;
+    form::ChangedDirectoryHint changedDirectoryHint_;
 };
 
 /// Handles `message` as a dialog would when it is for the form: Tab, the arrows and Return move

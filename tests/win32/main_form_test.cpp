@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/win32/form_test_support.h"
 #include "listing/fixture_tree.h"
 #include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
+#include "tests/win32/form_test_support.h"
 #include "win32/browse_for_directory.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_control.h"
@@ -310,6 +312,72 @@ TEST_F(MainFormTest, EscStopsARunAndTheColumnsStayEmpty) {
     }
 }
 
+// A key goes to the control with the focus or, when none has it, to the active window as a
+// system key: what Esc does when pressed during a run.
+struct EscapeDuringRun {
+    HWND form = nullptr;
+    HWND focus = nullptr;
+    std::chrono::steady_clock::time_point pressed;
+    bool sent = false;
+};
+EscapeDuringRun escapeDuringRun;
+
+void CALLBACK PressEscapeAsWindowsWould(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EscapeDuringRun& escape = escapeDuringRun;
+    escape.focus = GetFocus();
+    escape.pressed = std::chrono::steady_clock::now();
+    escape.sent = true;
+    if (escape.focus != nullptr) {
+        PostMessageW(escape.focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    } else {
+        PostMessageW(escape.form, WM_SYSKEYDOWN, VK_ESCAPE, 0x00010001);
+    }
+}
+
+TEST_F(MainFormTest, EscFromTheKeyboardStopsARunStartedWithTheMouseOrWithReturn) {
+    const testing::FixtureTree tree;
+    for (int directory = 0; directory < 1000; ++directory) {
+        tree.touch("d" + std::to_string(directory) + "/a.txt");
+    }
+    chooseFolder(tree.root());
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
+    const HWND maskEdit = FindWindowExW(form_->ComboBox_F, nullptr, L"Edit", nullptr);
+    ASSERT_NE(maskEdit, nullptr);
+    struct Row {
+        const char* how;
+        std::function<void()> start;
+        HWND focusAfter;
+    };
+    const std::vector<Row> rows = {
+        {"a click on 生成",
+         [&] {
+             PostMessageW(form_->Button4, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+             PostMessageW(form_->Button4, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+         },
+         form_->Button4},
+        {"Return in the mask box",
+         [&] {
+             SetFocus(maskEdit);
+             PostMessageW(maskEdit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+         },
+         maskEdit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        escapeDuringRun = {.form = window_};
+        row.start();
+        SetTimer(nullptr, 0, 20, PressEscapeAsWindowsWould);
+        testing::HandlePendingMessages(window_);
+        ASSERT_TRUE(escapeDuringRun.sent) << "the run ended before Esc was pressed";
+        const auto stoppedAfter = std::chrono::steady_clock::now() - escapeDuringRun.pressed;
+        EXPECT_EQ(panel(0).rfind(L"已停止", 0), 0u) << Narrow(panel(0));
+        EXPECT_LT(stoppedAfter, std::chrono::milliseconds(500));
+        EXPECT_EQ(escapeDuringRun.focus, form_->Memo1) << "the focus left the greyed control";
+        EXPECT_EQ(GetFocus(), row.focusAfter) << "and came back after the run";
+    }
+}
+
 TEST_F(MainFormTest, ClosingOrExitDuringARunStopsItAndCloses) {
     const testing::FixtureTree tree;
     tree.build({"a.txt"});
@@ -338,7 +406,8 @@ TEST_F(MainFormTest, TheLinksOpenTheUpdatePageAndTheSloganLink) {
     Click(form_->Label1);
     Click(form_->Label2);
     const std::wstring update = Wide(program::SiteRoot()) + L"/?qq=Kobrana1.0.20131114";
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     EXPECT_EQ(openedAddresses_, (std::vector<std::wstring>{update, update, slogan}));
 }
 
@@ -351,7 +420,8 @@ TEST_F(MainFormTest, TheShellIsAskedToOpenTheAddress) {
     DeleteFileW(record);
     SetAddressOpener({});
     Click(form_->Label2);
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     std::string recorded;
     // The recorder runs apart from the program, which does not wait for it.
     for (int attempt = 0; attempt < 100 && recorded.find('\n') == std::string::npos; ++attempt) {
