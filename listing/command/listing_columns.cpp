@@ -8,7 +8,7 @@ namespace kobrana {
 
 ListingColumnLines::ListingColumnLines(std::shared_ptr<const FileList> list, Column column,
                                        LineFormat format)
-    : list_(std::move(list)), column_(column), format_(format) {}
+    : list_(std::move(list)), lineCount_(list_->size()), column_(column), format_(format) {}
 
 // The name is the same in a full or a relative path, so both columns take the shown form whole.
 void ListingColumnLines::appendFormatted(std::string_view path, std::size_t index,
@@ -31,8 +31,7 @@ void ListingColumnLines::appendLine(std::size_t index, std::string& out) const {
     appendFormatted(list_->path(index), index, out);
 }
 
-void ListingColumnLines::appendLines(std::size_t first, std::size_t last,
-                                     std::string& out) const {
+void ListingColumnLines::appendLines(std::size_t first, std::size_t last, std::string& out) const {
     std::size_t index = first;
     list_->forEachPath(first, last, [&](std::string_view path) {
         appendFormatted(path, index++, out);

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "listing/walk/file_list.h"
 #include "listing/command/line_source.h"
 #include "listing/command/listing_window.h"
+#include "listing/walk/file_list.h"
 
 namespace kobrana {
 
@@ -19,12 +19,14 @@ struct LineFormat {
 };
 
 /// One column of a listing: line i is made from path i of the list by the text rules when it
-/// is asked for. The three columns of one listing share its list.
+/// is asked for. The three columns of one listing share its list. The source holds as many lines
+/// as the list held paths when it was made: made while a scan still appends to the list, it is
+/// the beginning listed so far, and may be read only on the scan's thread until the scan ends.
 class ListingColumnLines final : public LineSource {
   public:
     ListingColumnLines(std::shared_ptr<const FileList> list, Column column, LineFormat format);
 
-    std::size_t lineCount() const override { return list_->size(); }
+    std::size_t lineCount() const override { return lineCount_; }
     void appendLine(std::size_t index, std::string& out) const override;
     void appendLines(std::size_t first, std::size_t last, std::string& out) const override;
 
@@ -32,6 +34,7 @@ class ListingColumnLines final : public LineSource {
     void appendFormatted(std::string_view path, std::size_t index, std::string& out) const;
 
     std::shared_ptr<const FileList> list_;
+    std::size_t lineCount_;
     Column column_;
     LineFormat format_;
 };

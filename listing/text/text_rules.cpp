@@ -158,8 +158,12 @@ std::string FilePathCountText(std::size_t count) {
     return "共" + std::to_string(count) + "个文件路径";
 }
 
-std::string StoppedText(std::size_t count) {
-    return "已停止，已找到 " + std::to_string(count) + " 个文件";
+std::string StoppedText(std::size_t listed) {
+    return "已停止，已列出 " + std::to_string(listed) + " 个文件";
+}
+
+std::string ReadingDirectoryText(std::string_view directory) {
+    return "正在读取 " + std::string(directory) + "…";
 }
 
 std::string NotOpenedText() { return "无法打开所选目录"; }

@@ -34,8 +34,10 @@ void AppendMapLine(std::string& out, std::string_view path);
 std::string FileNameCountText(std::size_t count);
 std::string FilePathCountText(std::size_t count);
 
-/// Status text of a run the user stopped after `count` files had been found.
-std::string StoppedText(std::size_t count);
+/// Status text of a run the user stopped, whose columns keep the `listed` lines listed until then.
+std::string StoppedText(std::size_t listed);
+/// Status text while the listing waits long on `directory` to be read.
+std::string ReadingDirectoryText(std::string_view directory);
 /// Status text of a run whose chosen directory could not be opened.
 std::string NotOpenedText();
 /// Status text of a run with no directory chosen yet.

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "listing/walk/directory_search.h"
 #include "listing/text/listing_base.h"
 #include "listing/text/utf8.h"
+#include "listing/walk/directory_search.h"
 
 namespace kobrana {
 namespace {

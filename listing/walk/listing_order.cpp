@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "listing/text/path_syntax.h"
 #include "listing/walk/block_array.h"
 #include "listing/walk/identity_table.h"
-#include "listing/text/path_syntax.h"
 
 namespace kobrana {
 namespace {
@@ -18,9 +18,14 @@ constexpr std::size_t kNoPlace = SIZE_MAX;
 
 class ListingOrder {
   public:
-    ListingOrder(const std::string& base, FileList& list, const std::function<bool()>& keepGoing,
+    ListingOrder(const std::string& base, FileList& list, std::uint32_t firstStore,
+                 const std::function<bool()>& keepGoing,
                  const std::function<bool(const DirectoryNode&)>& awaitRead)
-        : base_(base), list_(list), keepGoing_(keepGoing), awaitRead_(awaitRead) {}
+        : base_(base),
+          list_(list),
+          firstStore_(firstStore),
+          keepGoing_(keepGoing),
+          awaitRead_(awaitRead) {}
 
     bool append(const DirectoryNode& root);
 
@@ -55,6 +60,7 @@ class ListingOrder {
 
     const std::string& base_;
     FileList& list_;
+    const std::uint32_t firstStore_;
     const std::function<bool()>& keepGoing_;
     const std::function<bool(const DirectoryNode&)>& awaitRead_;
     // The entries of the directories being listed, from the chosen one down; a place is only its
@@ -140,16 +146,16 @@ void ListingOrder::listFiles(std::uint32_t until) {
     const DirectoryNode& contents = places_.back()->contents();
     list_.appendRun(listedDirectory_,
                     std::span(contents.fileNames + filesListed_, until - filesListed_),
-                    contents.store);
+                    firstStore_ + contents.store);
     filesListed_ = until;
 }
 
 }  // namespace
 
 bool AppendInListingOrder(const DirectoryNode& root, const std::string& base, FileList& list,
-                          const std::function<bool()>& keepGoing,
+                          std::uint32_t firstStore, const std::function<bool()>& keepGoing,
                           const std::function<bool(const DirectoryNode&)>& awaitRead) {
-    return ListingOrder(base, list, keepGoing, awaitRead).append(root);
+    return ListingOrder(base, list, firstStore, keepGoing, awaitRead).append(root);
 }
 
 }  // namespace kobrana

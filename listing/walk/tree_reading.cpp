@@ -226,8 +226,7 @@ struct TreeReading::State {
     std::atomic<bool> outOfMemory_{false};
     DirectoryNode root_;
     std::vector<Worker> workers_;
-    std::vector<TextStore> nameStores_;
-    std::vector<StableBlocks<TextSpan>> nameSpans_;  // by store, the spans of its names
+    const std::shared_ptr<NameStores> names_;
     DescriptorGate gate_;
 
     std::mutex mutex_;                     // guards the fields below
@@ -253,8 +252,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       chosenDevice_(chosen.identity().device),
       externalStop_(std::move(stop)),
       workers_(workers),
-      nameStores_(workers),
-      nameSpans_(workers),
+      names_(std::make_shared<NameStores>(workers)),
       gate_(workers),
       running_(workers),
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
@@ -316,9 +314,7 @@ bool TreeReading::ranOutOfMemory() const { return state_->outOfMemory_.load(); }
 
 const DirectoryNode& TreeReading::root() const { return state_->root_; }
 
-std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
-
-std::vector<StableBlocks<TextSpan>>& TreeReading::nameSpans() { return state_->nameSpans_; }
+std::shared_ptr<const NameStores> TreeReading::nameStores() const { return state_->names_; }
 
 void TreeReading::State::stop() {
     stopRequested_.store(true);
@@ -411,7 +407,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
     // The files to list; their names go straight into the store that the list takes over.
-    const KeptFileNames keptFiles{nameStores_[worker], mask_};
+    const KeptFileNames keptFiles{names_->texts[worker], mask_};
     if (!self.entries.read(
             *reading, keptFiles, [this] { return !stopped(); }, sortThreads_)) {
         node.state = NodeState::Abandoned;
@@ -442,7 +438,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.store = static_cast<std::uint16_t>(&self - workers_.data());
     // The spans are written once, straight into the blocks the list reads them from.
     const std::size_t fileCount = self.entries.fileCount();
-    TextSpan* const files = fileCount == 0 ? nullptr : nameSpans_[node.store].room(fileCount);
+    TextSpan* const files = fileCount == 0 ? nullptr : names_->spans[node.store].room(fileCount);
     std::uint32_t filesBefore = 0;
     for (std::size_t index = 0; index < self.entries.size(); ++index) {
         if (self.entries.kind(index) == EntryKind::File) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "column/column_menu.h"
-#include "column/line_sources.h"
-#include "column/plain_layout.h"
+#include "tests/column/line_sources.h"
+#include "tests/column/plain_layout.h"
 
 namespace {
 

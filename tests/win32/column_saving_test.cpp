@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "column/saved_text.h"
+#include "tests/listing/fixture_tree.h"
 #include "tests/win32/form_test_support.h"
-#include "listing/fixture_tree.h"
 #include "win32/column_control.h"
 #include "win32/column_file.h"
 #include "win32/column_saver.h"

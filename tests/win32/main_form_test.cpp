@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "listing/fixture_tree.h"
 #include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
+#include "tests/listing/fixture_tree.h"
 #include "tests/win32/form_test_support.h"
 #include "win32/browse_for_directory.h"
 #include "win32/clipboard_text.h"
