@@ -41,6 +41,9 @@ std::string_view FocusAfterRun(std::string_view focusedBefore, bool focusedBefor
 /// How often the window shows how far a run has got: often enough for a count that visibly runs
 /// and a stop that answers at once, rarely enough to cost nothing next to the scan.
 inline constexpr std::chrono::milliseconds kRunTickInterval(50);
+/// How often the columns take the listing's beginning as it grows, after its first lines, which
+/// they take at once: the copy it costs stays small next to the scan.
+inline constexpr std::chrono::milliseconds kBeginningInterval(100);
 /// Only a run that lasts longer shows that it is busy: the wait cursor and the running count.
 inline constexpr std::chrono::milliseconds kBusyDelay(500);
 /// How long closing the window waits for a stopped run to end before the program ends without

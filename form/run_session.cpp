@@ -3,9 +3,42 @@
 #include <array>
 #include <utility>
 
+#include "form/run_policy.h"
 #include "listing/command/generate_command.h"
+#include "listing/text/text_rules.h"
 
 namespace kobrana::form {
+namespace {
+
+// Lines copied out of a growing listing, which only the scan's thread may read, for the window's
+// thread to show: lines [first, first + count) of the column.
+class CopiedLines final : public LineSource {
+  public:
+    CopiedLines(const LineSource& lines, std::size_t first, std::size_t last) {
+        lines.appendLines(first, last, text_);
+        ends_.reserve(last - first);
+        for (std::size_t at = text_.find('\n'); at != std::string::npos;
+             at = text_.find('\n', at + 1)) {
+            ends_.push_back(at);
+        }
+    }
+    std::size_t lineCount() const override { return ends_.size(); }
+    void appendLine(std::size_t index, std::string& out) const override {
+        const std::size_t start = index == 0 ? 0 : ends_[index - 1] + 1;
+        out.append(text_, start, ends_[index] - start);
+    }
+    void appendLines(std::size_t first, std::size_t last, std::string& out) const override {
+        if (first >= last) return;
+        const std::size_t start = first == 0 ? 0 : ends_[first - 1] + 1;
+        out.append(text_, start, ends_[last - 1] + 1 - start);
+    }
+
+  private:
+    std::string text_;
+    std::vector<std::size_t> ends_;  // of each line, where its '\n' stands
+};
+
+}  // namespace
 
 // The window as the command sees it on the run's thread: the inputs as they were when the run
 // started, and columns that pass on what is written to them.
@@ -22,9 +55,12 @@ class RunSession::CommandWindow final : public ListingWindow {
 
     void clearColumn(Column column) override {
         lineCounts_[Index(column)] = 0;
+        shownBeginning_[Index(column)] = 0;
         session_.post(Report{Report::Kind::Clear, column, {}, {}, {}});
     }
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
+        // The run's lines take the place of the beginning shown so far.
+        if (shownBeginning_[Index(column)] != 0) clearColumn(column);
         lineCounts_[Index(column)] += lines->lineCount();
         session_.filledColumns_.store(true, std::memory_order_release);
         session_.post(Report{Report::Kind::Fill, column, {}, std::move(lines), {}});
@@ -33,7 +69,27 @@ class RunSession::CommandWindow final : public ListingWindow {
     void setStatusText(StatusPanel panel, std::string_view text) override {
         session_.post(Report{Report::Kind::Status, {}, panel, {}, std::string(text)});
     }
+    void postReadingDirectory(StatusPanel panel, std::string_view text) {
+        session_.post(Report{Report::Kind::ReadingDirectory, {}, panel, {}, std::string(text)});
+    }
     void processPendingMessages() override {}
+    void showListedBeginning(Column column, std::shared_ptr<const LineSource> lines) override {
+        const auto now = std::chrono::steady_clock::now();
+        // The three columns are given one after the other: they take the same lines.
+        if (column == Column::NameColumn) {
+            copyNow_ = shownBeginning_[0] == 0 || now - lastCopy_ >= kBeginningInterval;
+            if (copyNow_) lastCopy_ = now;
+        }
+        std::size_t& shown = shownBeginning_[Index(column)];
+        if (!copyNow_ || lines->lineCount() <= shown) return;
+        auto copied = std::make_shared<const CopiedLines>(*lines, shown, lines->lineCount());
+        shown = lines->lineCount();
+        session_.post(Report{Report::Kind::Fill, column, {}, std::move(copied), {}});
+    }
+    void showAwaitedDirectory(std::string_view directory) override {
+        postReadingDirectory(StatusPanel::FilePaths,
+                             directory.empty() ? std::string() : ReadingDirectoryText(directory));
+    }
     void showScanProgress(std::size_t filesFound) override {
         session_.filesFound_.store(filesFound, std::memory_order_relaxed);
     }
@@ -45,6 +101,9 @@ class RunSession::CommandWindow final : public ListingWindow {
     RunSession& session_;
     RunInputs inputs_;
     std::array<std::size_t, 3> lineCounts_{};
+    std::array<std::size_t, 3> shownBeginning_{};
+    std::chrono::steady_clock::time_point lastCopy_{};
+    bool copyNow_ = false;
 };
 
 RunSession::RunSession(RunInputs inputs, std::function<void()> reported)
@@ -95,6 +154,9 @@ void RunSession::deliver(RunColumns& columns) {
                 break;
             case Report::Kind::Fill:
                 columns.fillColumn(report.column, std::move(report.lines));
+                break;
+            case Report::Kind::ReadingDirectory:
+                columns.setElidedStatusText(report.panel, report.text);
                 break;
             case Report::Kind::Status:
                 columns.setStatusText(report.panel, report.text);

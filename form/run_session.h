@@ -36,12 +36,17 @@ class RunColumns {
     /// Shows `lines` in the column, after what it already shows.
     virtual void fillColumn(Column column, std::shared_ptr<const LineSource> lines) = 0;
     virtual void setStatusText(StatusPanel panel, std::string_view text) = 0;
+    /// The same for a text that may be too long for the panel: it is elided to the panel's width.
+    virtual void setElidedStatusText(StatusPanel panel, std::string_view text) = 0;
 };
 
 /// One run of the Generate command on a thread of its own, so that the window's thread keeps
 /// handling all its events (repaints, a screen reader's questions, a stop) rather than now and
 /// then between steps of the scan. What the command writes to the columns and the status bar
-/// waits in the session, in order, until the window's thread takes it.
+/// waits in the session, in order, until the window's thread takes it. While the scan goes on,
+/// the listing's beginning reaches the columns as it grows: the first lines at once, then every
+/// kBeginningInterval; the run's last lines then take its place. Panel 1 names the directory the
+/// beginning has waited on for more than a second.
 class RunSession {
   public:
     /// Starts the run. `reported` is called on the run's thread when something waits to be taken
@@ -67,7 +72,7 @@ class RunSession {
   private:
     class CommandWindow;
     struct Report {
-        enum class Kind { Clear, Fill, Status } kind;
+        enum class Kind { Clear, Fill, Status, ReadingDirectory } kind;
         Column column = Column::NameColumn;
         StatusPanel panel = StatusPanel::FileNames;
         std::shared_ptr<const LineSource> lines;

@@ -27,11 +27,22 @@ ListingRun::~ListingRun() {
 }
 
 bool ListingRun::update(std::chrono::steady_clock::time_point now) {
-    session_->deliver(window_);
+    // The count goes first: the run's own status, when it has ended, comes after it.
     if (!session_->ended() && now - started_ >= kBusyDelay) {
-        window_.showBusy(RunningCountText(session_->filesFound()));
+        const bool becomesBusy = !busyShown_;
+        if (becomesBusy) {
+            window_.setBusyCursor(true);
+            // The last run's path count says nothing of this one.
+            window_.setStatusText(StatusPanel::FilePaths, {});
+        }
         busyShown_ = true;
+        const std::size_t count = session_->filesFound();
+        if (becomesBusy || count != countShown_) {
+            window_.setStatusText(StatusPanel::FileNames, RunningCountText(count));
+            countShown_ = count;
+        }
     }
+    session_->deliver(window_);
     return session_->ended();
 }
 
@@ -48,7 +59,7 @@ bool ListingRun::finish() {
     session_->deliver(window_);
     finished_ = true;
     for (const std::string_view control : greyed_) window_.setEnabled(control, true);
-    if (busyShown_) window_.hideBusy();
+    if (busyShown_) window_.setBusyCursor(false);
     if (!focusedBefore_.empty()) {
         const std::string_view focus =
             FocusAfterRun(focusedBefore_, window_.isEnabled(focusedBefore_));

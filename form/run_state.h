@@ -22,10 +22,8 @@ class RunWindow : public RunColumns {
     /// empty when none has.
     virtual std::string focusedControl() const = 0;
     virtual void setFocus(std::string_view control) = 0;
-    /// The busy state: the wait cursor over the window and `runningCount` as the status bar's
-    /// message, shown again as the count grows; hideBusy() takes both away.
-    virtual void showBusy(std::string_view runningCount) = 0;
-    virtual void hideBusy() = 0;
+    /// The wait cursor over the whole window, 退出 included, while a run is busy.
+    virtual void setBusyCursor(bool busy) = 0;
     /// From any thread: asks the window's thread to call ListingRun::update() soon.
     virtual void wake() = 0;
 };
@@ -43,7 +41,8 @@ class ListingRun {
     ListingRun& operator=(const ListingRun&) = delete;
 
     /// Shows what the run wrote since the last call and, once the run has lasted kBusyDelay, the
-    /// busy state with the running count. Whether the run has ended.
+    /// busy state: the wait cursor and the running count in status panel 0. Whether the run has
+    /// ended.
     bool update(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
     bool ended() const { return session_->ended(); }
     /// Esc: the run stops at its next step and shows how far it got.
@@ -67,6 +66,7 @@ class ListingRun {
     std::vector<std::string_view> greyed_;
     std::string focusedBefore_;
     bool busyShown_ = false;
+    std::size_t countShown_ = 0;
     bool finished_ = false;
     std::unique_ptr<RunSession> session_;
 };

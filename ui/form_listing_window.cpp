@@ -26,7 +26,7 @@ QString FromUtf8(std::string_view text) {
 }  // namespace
 
 FormListingWindow::FormListingWindow(TForm1& form)
-    : form_(form), columns_{form.Memo1, form.Memo2, form.Memo3}, feedback_(*form.StatusBar1) {}
+    : form_(form), columns_{form.Memo1, form.Memo2, form.Memo3} {}
 
 FormListingWindow::~FormListingWindow() = default;
 
@@ -94,11 +94,7 @@ void FormListingWindow::setFocus(std::string_view control) {
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-void FormListingWindow::showBusy(std::string_view runningCount) {
-    feedback_.showBusy(FromUtf8(runningCount));
-}
-
-void FormListingWindow::hideBusy() { feedback_.hideBusy(); }
+void FormListingWindow::setBusyCursor(bool busy) { feedback_.setBusy(busy); }
 
 void FormListingWindow::wake() {
     QMetaObject::invokeMethod(this, &FormListingWindow::update, Qt::QueuedConnection);
@@ -112,6 +108,10 @@ void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSour
 
 void FormListingWindow::setStatusText(StatusPanel panel, std::string_view text) {
     form_.StatusBar1->setPanelText(static_cast<int>(panel), FromUtf8(text));
+}
+
+void FormListingWindow::setElidedStatusText(StatusPanel panel, std::string_view text) {
+    form_.StatusBar1->setElidedPanelText(static_cast<int>(panel), FromUtf8(text));
 }
 
 TextColumn& FormListingWindow::column(Column column) const {

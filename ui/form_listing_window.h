@@ -37,13 +37,13 @@ class FormListingWindow final : public QObject, public form::RunWindow {
     bool isEnabled(std::string_view control) const override;
     std::string focusedControl() const override;
     void setFocus(std::string_view control) override;
-    void showBusy(std::string_view runningCount) override;
-    void hideBusy() override;
+    void setBusyCursor(bool busy) override;
     void wake() override;
 
     void clearColumn(Column column) override;
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override;
     void setStatusText(StatusPanel panel, std::string_view text) override;
+    void setElidedStatusText(StatusPanel panel, std::string_view text) override;
 
   private:
     QWidget* control(std::string_view name) const;

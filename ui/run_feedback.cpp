@@ -3,23 +3,16 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "ui/status_panels.h"
-
 namespace kobrana::ui {
 
-void RunFeedback::showBusy(const QString& runningCount) {
-    if (!busyShown_) {
+void RunFeedback::setBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        busyShown_ = true;
+    } else {
+        QApplication::restoreOverrideCursor();
     }
-    statusBar_.showMessage(runningCount);
-}
-
-void RunFeedback::hideBusy() {
-    if (!busyShown_) return;
-    busyShown_ = false;
-    statusBar_.clearMessage();
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace kobrana::ui

@@ -142,18 +142,7 @@ void FormListingWindow::setFocus(std::string_view control) {
     if (const HWND window = this->control(control)) SetFocus(window);
 }
 
-void FormListingWindow::showBusy(std::string_view runningCount) {
-    if (!busyShown_) form_.setBusy(true);
-    busyShown_ = true;
-    ShowPanelMessage(form_.StatusBar1, Wide(runningCount));
-}
-
-void FormListingWindow::hideBusy() {
-    if (!busyShown_) return;
-    busyShown_ = false;
-    HidePanelMessage(form_.StatusBar1);
-    form_.setBusy(false);
-}
+void FormListingWindow::setBusyCursor(bool busy) { form_.setBusy(busy); }
 
 void FormListingWindow::wake() { PostMessageW(form_.Form1, kRunReportMessage, 0, 0); }
 
@@ -165,6 +154,10 @@ void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSour
 
 void FormListingWindow::setStatusText(StatusPanel panel, std::string_view text) {
     SetPanelText(form_.StatusBar1, static_cast<int>(panel), Wide(text));
+}
+
+void FormListingWindow::setElidedStatusText(StatusPanel panel, std::string_view text) {
+    SetElidedPanelText(form_.StatusBar1, static_cast<int>(panel), Wide(text));
 }
 
 void FormListingWindow::setColumnsReadOnly(bool readOnly) const {

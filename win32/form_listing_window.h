@@ -39,13 +39,13 @@ class FormListingWindow final : public form::RunWindow {
     bool isEnabled(std::string_view control) const override;
     std::string focusedControl() const override;
     void setFocus(std::string_view control) override;
-    void showBusy(std::string_view runningCount) override;
-    void hideBusy() override;
+    void setBusyCursor(bool busy) override;
     void wake() override;
 
     void clearColumn(Column column) override;
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override;
     void setStatusText(StatusPanel panel, std::string_view text) override;
+    void setElidedStatusText(StatusPanel panel, std::string_view text) override;
 
   private:
     HWND control(std::string_view name) const;
@@ -58,7 +58,6 @@ class FormListingWindow final : public form::RunWindow {
 
     TForm1& form_;
     form::ListingRun* run_ = nullptr;
-    bool busyShown_ = false;
 };
 
 }  // namespace kobrana::win32

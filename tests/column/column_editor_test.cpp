@@ -387,8 +387,11 @@ TEST(ColumnEditor, AReadOnlyTextMovesAndSelectsButNoEditUndoOrMenuEntryChangesIt
             entry.command == ColumnCommand::Cut || entry.command == ColumnCommand::Paste ||
             entry.command == ColumnCommand::DeleteForward || entry.command == ColumnCommand::Undo ||
             entry.command == ColumnCommand::Redo;
-        if (edits) EXPECT_FALSE(entry.enabled) << Utf8Of(entry.caption);
-        if (entry.command == ColumnCommand::Copy) EXPECT_TRUE(entry.enabled);
+        if (edits) {
+            EXPECT_FALSE(entry.enabled) << Utf8Of(entry.caption);
+        } else if (entry.command == ColumnCommand::Copy) {
+            EXPECT_TRUE(entry.enabled);
+        }
     }
     editor.setReadOnly(false);
     EXPECT_TRUE(editor.canUndo()) << "the history comes back with editing";

@@ -34,7 +34,8 @@ class FakeWindow final : public RunWindow {
     std::vector<std::string> focusMoves;
     std::array<std::vector<std::string>, 3> columns;
     std::array<std::string, 2> status;
-    std::vector<std::string> busyTexts;
+    std::vector<std::string> statusTexts;  // panel 0's, in order
+    std::vector<std::string> elidedTexts;
     bool busy = false;
 
     FakeWindow() {
@@ -55,11 +56,7 @@ class FakeWindow final : public RunWindow {
         focus = control;
         focusMoves.push_back(focus);
     }
-    void showBusy(std::string_view runningCount) override {
-        busy = true;
-        busyTexts.emplace_back(runningCount);
-    }
-    void hideBusy() override { busy = false; }
+    void setBusyCursor(bool on) override { busy = on; }
     void wake() override {
         std::lock_guard lock(mutex_);
         ++wakes_;
@@ -76,6 +73,11 @@ class FakeWindow final : public RunWindow {
     }
     void setStatusText(StatusPanel panel, std::string_view text) override {
         status[static_cast<std::size_t>(panel)] = text;
+        if (panel == StatusPanel::FileNames) statusTexts.emplace_back(text);
+    }
+    void setElidedStatusText(StatusPanel panel, std::string_view text) override {
+        status[static_cast<std::size_t>(panel)] = text;
+        elidedTexts.emplace_back(text);
     }
 
     // The window's own loop: waits for a wake, then updates, until the run has ended.
@@ -112,6 +114,7 @@ class DirectWindow final : public ListingWindow {
     bool relativePaths() const override { return inputs_.relativePaths; }
     void clearColumn(Column column) override { fake.clearColumn(column); }
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override {
+        fake.clearColumn(column);  // in place of any beginning shown
         fake.fillColumn(column, std::move(lines));
     }
     std::size_t countLines(Column column) override { return fake.lines(column).size(); }
@@ -235,8 +238,9 @@ TEST(ListingRun, ShowsTheBusyStateOnlyOnceTheRunHasLastedAndTakesItAway) {
     EXPECT_FALSE(window.busy);
     run.update(start + kBusyDelay + 1ms);
     EXPECT_TRUE(window.busy);
-    ASSERT_EQ(window.busyTexts.size(), 1u);
-    EXPECT_TRUE(window.busyTexts[0].starts_with("已找到 ")) << window.busyTexts[0];
+    ASSERT_FALSE(window.statusTexts.empty());
+    EXPECT_TRUE(window.statusTexts.back().starts_with("已找到 ")) << window.statusTexts.back();
+    EXPECT_EQ(window.status[1], "") << "the last run's count of paths went";
     window.runUntilEnded(run);
     run.finish();
     EXPECT_FALSE(window.busy);

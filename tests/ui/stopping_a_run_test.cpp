@@ -70,14 +70,25 @@ class StoppingARun : public kobrana::ui::testing::ListingForm {
         post();
         generate();
     }
-    void expectStopped() const {
-        EXPECT_TRUE(panel(0).startsWith(QStringLiteral("已停止，已找到 ")))
-            << panel(0).toStdString();
-        EXPECT_TRUE(panel(0).endsWith(QStringLiteral(" 个文件"))) << panel(0).toStdString();
+    // A stop keeps the listing's exact beginning, and the status counts its lines.
+    void expectStopped() {
+        const qsizetype listed = ColumnLines(*form, "Memo1").size();
+        EXPECT_EQ(panel(0), QStringLiteral("已停止，已列出 %1 个文件").arg(listed));
+        EXPECT_LT(listed, 800) << "the stop came too late to show";
         EXPECT_TRUE(panel(1).isEmpty()) << panel(1).toStdString();
+        std::vector<QStringList> stopped;
         for (const char* column : {"Memo1", "Memo2", "Memo3"}) {
-            EXPECT_TRUE(ColumnLines(*form, column).isEmpty()) << column;
+            stopped.push_back(ColumnLines(*form, column));
         }
+        const bool wasVisible = form->isVisible();
+        generate();
+        ASSERT_EQ(panel(0), QStringLiteral("共800个文件名"));
+        const char* const columns[] = {"Memo1", "Memo2", "Memo3"};
+        for (std::size_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(stopped[index], ColumnLines(*form, columns[index]).mid(0, listed))
+                << columns[index];
+        }
+        if (!wasVisible) form->hide();
     }
 
     FixtureFiles tree;
