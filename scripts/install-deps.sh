@@ -15,8 +15,9 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
+        # An accessibility client questions the window in a D-Bus session on a virtual display.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
-            python3-fusepy" ;;
+            python3-fusepy python3-pyatspi at-spi2-core dbus-daemon xvfb" ;;
         # Debian's clang-format, which .ci/run checks the sources with.
         format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
