@@ -1,5 +1,6 @@
 #include "form/run_session.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -11,7 +12,7 @@ namespace kobrana::form {
 namespace {
 
 // Lines copied out of a growing listing, which only the scan's thread may read, for the window's
-// thread to show: lines [first, first + count) of the column.
+// thread to show: lines [first, last) of a column.
 class CopiedLines final : public LineSource {
   public:
     CopiedLines(const LineSource& lines, std::size_t first, std::size_t last) {
@@ -81,9 +82,10 @@ class RunSession::CommandWindow final : public ListingWindow {
             if (copyNow_) lastCopy_ = now;
         }
         std::size_t& shown = shownBeginning_[Index(column)];
-        if (!copyNow_ || lines->lineCount() <= shown) return;
-        auto copied = std::make_shared<const CopiedLines>(*lines, shown, lines->lineCount());
-        shown = lines->lineCount();
+        const std::size_t upTo = std::min(lines->lineCount(), kMostLinesDuringRun);
+        if (!copyNow_ || upTo <= shown) return;
+        auto copied = std::make_shared<const CopiedLines>(*lines, shown, upTo);
+        shown = upTo;
         session_.post(Report{Report::Kind::Fill, column, {}, std::move(copied), {}});
     }
     void showAwaitedDirectory(std::string_view directory) override {
