@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -295,21 +297,109 @@ TEST_F(MainFormTest, SaysWhatARunThatListedNothingMeans) {
     EXPECT_EQ(TextOf(form_->Memo1), L"");
 }
 
-TEST_F(MainFormTest, EscStopsARunAndTheColumnsStayEmpty) {
+// Lines of a column as the window shows them, one string each.
+std::vector<std::wstring> LinesOf(HWND column) {
+    std::vector<std::wstring> lines;
+    const std::wstring text = TextOf(column);
+    if (text.empty()) return lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(L"\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::wstring::npos) return lines;
+        start = end + 2;
+    }
+}
+
+TEST_F(MainFormTest, EscStopsARunAndTheColumnsKeepTheExactBeginning) {
     const testing::FixtureTree tree;
-    tree.build({"a.txt", "b.txt"});
+    for (int directory = 0; directory < 200; ++directory) {
+        tree.touch("d" + std::to_string(directory) + "/a.txt");
+    }
     chooseFolder(tree.root());
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
     // Waiting for the run, which answers its input from the start.
     PostMessageW(form_->Memo1, WM_KEYDOWN, VK_ESCAPE, 0);
     SendMessageW(form_->Button4, BM_CLICK, 0, 0);
-    EXPECT_EQ(panel(0).rfind(L"已停止，已找到 ", 0), 0u) << Narrow(panel(0));
-    EXPECT_EQ(TextOf(form_->Memo2), L"");
+    std::vector<std::vector<std::wstring>> stopped;
+    for (HWND column : {form_->Memo1, form_->Memo2, form_->Memo3}) {
+        stopped.push_back(LinesOf(column));
+    }
+    const std::size_t listed = stopped[0].size();
+    EXPECT_EQ(panel(0), L"已停止，已列出 " + std::to_wstring(listed) + L" 个文件");
+    EXPECT_LT(listed, 200u) << "the stop came too late to show";
     // The options are back once the run is over.
     for (HWND option :
          {form_->Button3, form_->ComboBox_F, form_->CheckBox_ZiMuLu, form_->CheckBox_shuziqianzhui,
-          form_->CheckBox_xiangduilujing, form_->Button4}) {
+          form_->CheckBox_xiangduilujing, form_->Button4, form_->Button2, form_->PageControl1}) {
         EXPECT_TRUE(IsWindowEnabled(option));
     }
+    // What was kept is the beginning of the whole listing.
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    ASSERT_EQ(panel(0), L"共200个文件名");
+    std::size_t index = 0;
+    for (HWND column : {form_->Memo1, form_->Memo2, form_->Memo3}) {
+        const std::vector<std::wstring> whole = LinesOf(column);
+        EXPECT_EQ(stopped[index++], std::vector<std::wstring>(
+                                        whole.begin(), whole.begin() + static_cast<long>(listed)));
+    }
+}
+
+// What the window showed while a run over the slow share went on, looked at every 50 ms.
+struct DuringRun {
+    TForm1* form = nullptr;
+    std::size_t mostLines = 0;
+    bool typingChangedAColumn = false;
+    std::vector<std::wstring> hints;  // panel 1's texts, each once, in order
+    bool hintWent = false;
+};
+DuringRun duringRun;
+
+void CALLBACK LookDuringRun(HWND, UINT, UINT_PTR, DWORD) {
+    DuringRun& seen = duringRun;
+    if (IsWindowEnabled(seen.form->Button4)) return;  // not running
+    const std::wstring before = TextOf(seen.form->Memo1);
+    seen.mostLines = std::max(seen.mostLines, LinesOf(seen.form->Memo1).size());
+    if (!before.empty()) {
+        SendMessageW(seen.form->Memo1, WM_CHAR, L'x', 1);
+        SendMessageW(seen.form->Memo1, WM_KEYDOWN, VK_DELETE, 1);
+        if (TextOf(seen.form->Memo1) != before) seen.typingChangedAColumn = true;
+    }
+    const std::wstring hint = PanelText(seen.form->StatusBar1, 1);
+    if (seen.hints.empty() || seen.hints.back() != hint) seen.hints.push_back(hint);
+    const bool hinted = std::any_of(seen.hints.begin(), seen.hints.end(), [](const auto& text) {
+        return text.rfind(L"正在读取 ", 0) == 0;
+    });
+    if (hinted && hint.empty()) seen.hintWent = true;
+}
+
+// The share test-windows.sh serves over FUSE: twelve directories of three files, each slow to
+// read, d05 so slow that the listing's beginning waits on it for more than a second.
+TEST_F(MainFormTest, ColumnsShowTheBeginningOfASlowShareReadOnlyAndNameTheAwaitedDirectory) {
+    const char* share = std::getenv("KOBRANA_SLOW_SHARE");
+    if (share == nullptr || *share == '\0') GTEST_SKIP() << "no slow share served";
+    chooseFolder(share);
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
+    duringRun = {.form = form_};
+    const UINT_PTR look = SetTimer(nullptr, 0, 50, LookDuringRun);
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    KillTimer(nullptr, look);
+
+    EXPECT_GT(duringRun.mostLines, 0u) << "the columns stayed empty during the run";
+    EXPECT_LT(duringRun.mostLines, 36u) << "all came only at the end";
+    EXPECT_FALSE(duringRun.typingChangedAColumn);
+    const auto hint =
+        std::find_if(duringRun.hints.begin(), duringRun.hints.end(),
+                     [](const auto& text) { return text.rfind(L"正在读取 ", 0) == 0; });
+    ASSERT_NE(hint, duringRun.hints.end());
+    EXPECT_NE(hint->find(L"d05"), std::wstring::npos) << Narrow(*hint);
+    EXPECT_TRUE(duringRun.hintWent);
+    const std::vector<std::wstring> names = LinesOf(form_->Memo1);
+    ASSERT_EQ(names.size(), 36u);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(names[index], L"f" + std::to_wstring(index % 3) + L".txt");
+    }
+    EXPECT_EQ(panel(0), L"共36个文件名");
+    EXPECT_EQ(panel(1), L"共36个文件路径");
 }
 
 // A key goes to the control with the focus or, when none has it, to the active window as a
