@@ -2,18 +2,20 @@
 
 namespace kobrana::form {
 
-FindBarAction FindBarKeyAction(FindBarKey key, bool shift, bool otherModifier) {
+bool PressFindBarKey(FindBarCommands& bar, FindBarKey key, bool shift, bool otherModifier) {
     switch (key) {
         case FindBarKey::Return:
         case FindBarKey::F3:
-            if (otherModifier) return FindBarAction::None;
-            return shift ? FindBarAction::FindPrevious : FindBarAction::FindNext;
+            if (otherModifier) return false;
+            shift ? bar.findPrevious() : bar.findNext();
+            return true;
         case FindBarKey::Escape:
-            return FindBarAction::CloseBar;
+            bar.closeBar();
+            return true;
         case FindBarKey::Other:
             break;
     }
-    return FindBarAction::None;
+    return false;
 }
 
 }  // namespace kobrana::form

@@ -9,12 +9,22 @@ namespace kobrana::form {
 /// The keys the find bar's field answers itself.
 enum class FindBarKey { Return, F3, Escape, Other };
 
-/// What a key in the find bar's field does.
-enum class FindBarAction { None, FindNext, FindPrevious, CloseBar };
+/// What a find bar does, each window's in its own way.
+class FindBarCommands {
+  public:
+    virtual void findNext() = 0;
+    virtual void findPrevious() = 0;
+    /// Hides the bar and gives the focus back to its column.
+    virtual void closeBar() = 0;
 
-/// Return or F3 goes to the next match, Shift with either to the one before, and Esc closes the
-/// bar; with Ctrl, Alt or another modifier (`otherModifier`) Return and F3 are left to others.
-FindBarAction FindBarKeyAction(FindBarKey key, bool shift, bool otherModifier);
+  protected:
+    ~FindBarCommands() = default;
+};
+
+/// A key pressed in the find bar's field: Return or F3 goes to the next match, Shift with either
+/// to the one before, and Esc closes the bar; with Ctrl, Alt or another modifier
+/// (`otherModifier`) Return and F3 are left to others. True when the bar handled the key.
+bool PressFindBarKey(FindBarCommands& bar, FindBarKey key, bool shift, bool otherModifier);
 
 /// How long one slice of counting may take before the window handles its events again.
 inline constexpr std::chrono::milliseconds kFindCountSlice{15};

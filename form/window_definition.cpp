@@ -124,6 +124,11 @@ std::vector<ControlDefinition> Definition() {
          .tabOrder = 1},
         // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the
         // rest.
+        {.name = "Splitter1",
+         .kind = Splitter,
+         .parent = "GroupBox2",
+         .rect = {161, 15, 3, 312},
+         .align = Align::Left},
         {.name = "Memo1",
          .kind = TextColumn,
          .parent = "GroupBox2",
@@ -131,11 +136,6 @@ std::vector<ControlDefinition> Definition() {
          .align = Align::Left,
          .tabOrder = 0,
          .heading = kNameHeading},
-        {.name = "Splitter1",
-         .kind = Splitter,
-         .parent = "GroupBox2",
-         .rect = {161, 15, 3, 312},
-         .align = Align::Left},
         {.name = "Memo2",
          .kind = TextColumn,
          .parent = "GroupBox2",

@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "form/find_bar_policy.h"
 #include "ui/column_view.h"
 #include "ui/utf8_text.h"
 
@@ -109,21 +108,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    switch (form::FindBarKeyAction(KeyOf(key->key()), modifiers.testFlag(Qt::ShiftModifier),
-                                   (modifiers & ~Qt::ShiftModifier) != Qt::NoModifier)) {
-        case form::FindBarAction::FindNext:
-            findNext();
-            return true;
-        case form::FindBarAction::FindPrevious:
-            findPrevious();
-            return true;
-        case form::FindBarAction::CloseBar:
-            closeBar();
-            return true;
-        case form::FindBarAction::None:
-            break;
-    }
-    return false;
+    return form::PressFindBarKey(*this, KeyOf(key->key()), modifiers.testFlag(Qt::ShiftModifier),
+                                 (modifiers & ~Qt::ShiftModifier) != Qt::NoModifier);
 }
 
 void FindBar::find(column::FindDirection direction) {

@@ -2,34 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace kobrana::form {
 namespace {
+
+// A bar that writes down what it was told to do.
+struct RecordingBar : FindBarCommands {
+    std::string done;
+    void findNext() override { done = "next"; }
+    void findPrevious() override { done = "previous"; }
+    void closeBar() override { done = "close"; }
+};
 
 TEST(FindBarPolicy, KeysInTheField) {
     struct Case {
         FindBarKey key;
         bool shift;
         bool other;
-        FindBarAction expected;
+        std::string done;  // empty where the bar leaves the key to others
     };
     const std::vector<Case> cases = {
-        {FindBarKey::Return, false, false, FindBarAction::FindNext},
-        {FindBarKey::F3, false, false, FindBarAction::FindNext},
-        {FindBarKey::Return, true, false, FindBarAction::FindPrevious},
-        {FindBarKey::F3, true, false, FindBarAction::FindPrevious},
-        // Ctrl+Return and Alt+F3 are not the bar's.
-        {FindBarKey::Return, false, true, FindBarAction::None},
-        {FindBarKey::F3, true, true, FindBarAction::None},
-        {FindBarKey::Escape, false, false, FindBarAction::CloseBar},
-        {FindBarKey::Escape, true, true, FindBarAction::CloseBar},
-        {FindBarKey::Other, false, false, FindBarAction::None},
-        {FindBarKey::Other, true, false, FindBarAction::None},
+        {FindBarKey::Return, false, false, "next"},
+        {FindBarKey::F3, false, false, "next"},
+        {FindBarKey::Return, true, false, "previous"},
+        {FindBarKey::F3, true, false, "previous"},
+        // Ctrl+Return and Alt+Shift+F3 are not the bar's.
+        {FindBarKey::Return, false, true, ""},
+        {FindBarKey::F3, true, true, ""},
+        {FindBarKey::Escape, false, false, "close"},
+        {FindBarKey::Escape, true, true, "close"},
+        {FindBarKey::Other, false, false, ""},
+        {FindBarKey::Other, true, false, ""},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(FindBarKeyAction(test.key, test.shift, test.other), test.expected)
-            << static_cast<int>(test.key) << " shift " << test.shift << " other " << test.other;
+        RecordingBar bar;
+        const bool handled = PressFindBarKey(bar, test.key, test.shift, test.other);
+        SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(test.key) << " shift "
+                                          << test.shift << " other " << test.other);
+        EXPECT_EQ(bar.done, test.done);
+        EXPECT_EQ(handled, !test.done.empty());
     }
 }
 

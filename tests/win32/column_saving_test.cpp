@@ -85,7 +85,7 @@ column::ColumnText TextOfLines(const std::wstring& text) {
 std::wstring failureBoxText;
 
 void CALLBACK ReadAndCloseFailureBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowW(L"#32770", kSaveFailureBoxTitle);
+    HWND box = FindWindowW(L"#32770", SaveFailureBoxTitle().c_str());
     if (box == nullptr) return;
     KillTimer(nullptr, timer);
     wchar_t text[4096] = {};

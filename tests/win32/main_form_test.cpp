@@ -247,6 +247,34 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
     EXPECT_EQ(visited, expected);
 }
 
+// The focus starts where Tab starts, on 退出, so that Space right after start ends the program;
+// it leaves with the window and comes back where it was.
+TEST_F(MainFormTest, TheFocusStartsOnExitAndComesBackWhereItWas) {
+    SetActiveWindow(window_);
+    testing::HandlePendingMessages(window_);
+    EXPECT_EQ(GetFocus(), form_->Button1);
+
+    SetFocus(form_->Memo2);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    EXPECT_NE(GetFocus(), form_->Memo2);
+    SetActiveWindow(window_);
+    EXPECT_EQ(GetFocus(), form_->Memo2);
+    DestroyWindow(other);
+}
+
+TEST_F(MainFormTest, SpaceRightAfterStartEndsTheProgram) {
+    SetActiveWindow(window_);
+    testing::HandlePendingMessages(window_);
+    ASSERT_EQ(GetFocus(), form_->Button1);
+    testing::PressKey(window_, GetFocus(), VK_SPACE);
+    MSG released{
+        form_->Button1, WM_KEYUP, VK_SPACE, 0xC0000001, static_cast<DWORD>(GetMessageTime()), {}};
+    if (!HandleDialogMessage(window_, released)) DispatchMessageW(&released);
+    EXPECT_FALSE(IsWindow(window_));
+}
+
 TEST_F(MainFormTest, ListsTheChosenDirectoryIntoTheThreeColumns) {
     const testing::FixtureTree tree;
     tree.build({"b.txt", "a.TXT", "sub/c.txt", "d.jpg"});
