@@ -26,6 +26,7 @@
 #include "bench/core_run.h"
 #include "bench/median.h"
 #include "bench/window/save_and_find.h"
+#include "bench/window/slow_share.h"
 #include "listing/command/generate_command.h"
 #include "listing/command/listing_window.h"
 #include "listing/text/text_rules.h"
@@ -275,6 +276,7 @@ int main(int argc, char** argv) {
         const double findMs = kobrana::bench::MeasureFindingTheLastLine(form, large.files);
         MeasureTextWithLineIndex(large);
         MeasureMemoryAfterSmallerListing(form, small, largeRun.memory.beforeBytes);
+        kobrana::bench::MeasureSlowShare(form);
         std::printf("ratio window/core files=%zu: %.3f\n", small.files, smallRatio);
         std::printf("ratio window/core files=%zu: %.3f\n", large.files, largeRatio);
         std::printf("window files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
