@@ -276,7 +276,6 @@ int main(int argc, char** argv) {
         const double findMs = kobrana::bench::MeasureFindingTheLastLine(form, large.files);
         MeasureTextWithLineIndex(large);
         MeasureMemoryAfterSmallerListing(form, small, largeRun.memory.beforeBytes);
-        kobrana::bench::MeasureSlowShare(form);
         std::printf("ratio window/core files=%zu: %.3f\n", small.files, smallRatio);
         std::printf("ratio window/core files=%zu: %.3f\n", large.files, largeRatio);
         std::printf("window files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", large.files,
@@ -288,6 +287,7 @@ int main(int argc, char** argv) {
             save.saveSeconds, findMs);
         std::printf("ratio save/write files=%zu: %.3f\n", large.files,
                     save.saveSeconds / save.writeSeconds);
+        kobrana::bench::MeasureSlowShare(form);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
         return 1;
