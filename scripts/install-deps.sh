@@ -16,10 +16,11 @@ for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
         # unicode-data: the property files the text break tables are checked against, and
-        # Unicode's own test files for them. An accessibility client questions the window in a
-        # D-Bus session on a virtual display.
+        # Unicode's own test files for them; python3: the CSV table read back by Python's csv
+        # module; tzdata: the time zones local times are checked in. An accessibility client
+        # questions the window in a D-Bus session on a virtual display.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
-            python3-fusepy unicode-data python3-pyatspi at-spi2-core dbus-daemon xvfb" ;;
+            python3-fusepy unicode-data python3 tzdata python3-pyatspi at-spi2-core dbus-daemon xvfb" ;;
         # Debian's clang-format, which .ci/run checks the sources with.
         format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;

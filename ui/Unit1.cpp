@@ -192,8 +192,6 @@ void TForm1::createOptionsGroup() {
     GroupBox1->setFixedHeight(form::ControlNamed("GroupBox1").rect.height);
     Button3 = CreateControl<QPushButton>(GroupBox1, "Button3");
     ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F");
-    for (const std::string_view mask : form::kMaskPresets) ComboBox_F->addItem(Utf8Text(mask));
-    ComboBox_F->setCurrentIndex(0);
     CheckBox_shuziqianzhui = CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui");
     Button4 = CreateControl<QPushButton>(GroupBox1, "Button4");
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu");
@@ -288,7 +286,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::connectColumnCommands() {
-    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1);
+    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1, listedPaths_);
 }
 
 void TForm1::createDropTarget() {
@@ -370,8 +368,12 @@ void TForm1::Button4Click() {
     const QScopedValueRollback<bool> running(listingRuns_, true);
     kobrana::ui::FormListingWindow window(*this);
     const QScopedValueRollback<kobrana::ui::FormListingWindow*> current(runningWindow_, &window);
+    const kobrana::form::RunInputs inputs = window.runInputs();
+    listedPaths_ =
+        kobrana::column::ListedPathsOf(inputs.directory, inputs.relativePaths, inputs.numberLines);
     const bool filled = window.run();
     changedDirectoryHint_->runEnded(filled ? SelectedDir : QString());
+    if (filled) static_cast<MaskBox*>(ComboBox_F)->maskUsed();
 }
 
 void TForm1::Label1Click() { Button2->click(); }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "column/listed_paths.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -110,6 +112,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<kobrana::ui::ChangedDirectoryHint> changedDirectoryHint_;
     bool listingRuns_ = false;
     kobrana::ui::FormListingWindow* runningWindow_ = nullptr;
+    // How the last run wrote the path column's lines, for saving their files' facts.
+    kobrana::column::ListedPaths listedPaths_;
     // The window manager's frame is known only once the window is shown; when it changes, the
     // window is fitted again.
     QMargins fittedFrame_;

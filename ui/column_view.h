@@ -140,6 +140,8 @@ class ColumnView : public QAbstractScrollArea,
     void painted();
     /// The user asked to save the column (保存为… or Ctrl+S).
     void saveAsked();
+    /// The user asked to save all three columns in one table (全部保存为 CSV… or Ctrl+Shift+S).
+    void saveAllAsked();
     /// The user asked to find text in the column (Ctrl+F).
     void findAsked();
     /// The user turned wrapping on or off (自动换行) in this column.

@@ -77,6 +77,8 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
             return paste();
         case ColumnCommand::Save:
             return emit saveAsked();
+        case ColumnCommand::SaveAll:
+            return emit saveAllAsked();
         case ColumnCommand::Find:
             return emit findAsked();
         case ColumnCommand::CopyAll:

@@ -14,6 +14,7 @@ TextColumn::TextColumn(const QString& name, QWidget* parent)
     view_->setObjectName(name);
     connect(view_, &ColumnView::saveAsked, this, &TextColumn::saveAs);
     connect(view_, &ColumnView::findAsked, this, &TextColumn::findAsked);
+    connect(view_, &ColumnView::saveAllAsked, this, &TextColumn::saveAllAsked);
     connect(view_, &ColumnView::wrappingAsked, this, &TextColumn::wrappingAsked);
 }
 

@@ -45,6 +45,7 @@ class TextColumn : public QObject {
   signals:
     /// The user asked for a command of the window in this column.
     void findAsked();
+    void saveAllAsked();
     void wrappingAsked(bool wraps);
 
   private:

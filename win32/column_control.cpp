@@ -542,6 +542,8 @@ void ColumnControl::runCommand(ColumnCommand command, bool select) {
             return SaveColumnAs(editor_.text(), heading_, GetAncestor(window_, GA_ROOT));
         case ColumnCommand::Find:
             return tellParent(kColumnFindAsked);
+        case ColumnCommand::SaveAll:
+            return tellParent(kColumnSaveAllAsked);
         default:
             return;
     }

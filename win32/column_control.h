@@ -26,8 +26,10 @@ inline constexpr wchar_t kColumnControlClass[] = L"KobranaColumn";
 UINT CopyAllCommandId();
 
 /// What a column tells its parent by WM_COMMAND, besides EN_CHANGE when its text changed: the
-/// user asked to find text in it (Ctrl+F).
+/// user asked to find text in it (Ctrl+F), or to save all the columns in one table
+/// (全部保存为 CSV…, Ctrl+Shift+S).
 inline constexpr WORD kColumnFindAsked = 0x8001;
+inline constexpr WORD kColumnSaveAllAsked = 0x8002;
 
 /// A column of the listing: the Win32 view of the column model. It lays out and paints only the
 /// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into

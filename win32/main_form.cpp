@@ -7,10 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "column/csv_table.h"
 #include "form/screen_fit.h"
 #include "form/window_definition.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
+#include "win32/column_saver.h"
 #include "win32/create_param.h"
 #include "win32/find_bar.h"
 #include "win32/form_listing_window.h"
@@ -162,15 +164,8 @@ HWND TForm1::createDefined(const ControlDefinition& definition, int id) {
         }
         case ControlKind::GroupBox:
             return create(L"BUTTON", BS_GROUPBOX);
-        case ControlKind::DropDown: {
-            const HWND box =
-                create(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
-            for (const std::string_view mask : form::kMaskPresets) {
-                SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(mask).c_str()));
-            }
-            SendMessageW(box, CB_SETCURSEL, 0, 0);
-            return box;
-        }
+        case ControlKind::DropDown:
+            return create(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
         case ControlKind::CheckBox:
             return create(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX);
         case ControlKind::Splitter:
@@ -205,6 +200,7 @@ void TForm1::createControls() {
         controls_.push_back(created);
     }
     nameControls();
+    maskCombo.attach(ComboBox_F);
     DragAcceptFiles(Form1, TRUE);
     useFont(dpi_);
     layout();
@@ -295,6 +291,7 @@ void TForm1::placeFixedControls() {
 void TForm1::layout() {
     place(content_, {0, 0, form::kClientSize.width, form::kClientSize.height});
     placeFixedControls();
+    maskCombo.resized();
     SetPanelWidths(StatusBar1, scaled(form::kFirstStatusPanelWidth));
 
     // The pages fill the tab control below its row of buttons.
@@ -477,10 +474,14 @@ void TForm1::Button4Click() {
     {
         FormListingWindow window(*this);
         runningWindow_ = &window;
+        const form::RunInputs inputs = window.runInputs();
+        listedPaths_ =
+            column::ListedPathsOf(inputs.directory, inputs.relativePaths, inputs.numberLines);
         filled = window.run();
         runningWindow_ = nullptr;
     }
     listingRuns_ = false;
+    if (filled) maskCombo.maskUsed();
     changedDirectoryHint_.runEnded(filled ? Narrow(SelectedDir) : std::string());
     if (closeAfterRun_) DestroyWindow(Form1);
 }
@@ -492,16 +493,25 @@ void TForm1::Label2Click() {
 }
 
 void TForm1::columnNotified(HWND column, WORD code) {
+    if (code == kColumnSaveAllAsked) return saveAllAsCsv();
     FindBar* findBar = FindBar::Of(FindBar1);
     if (findBar == nullptr) return;
     if (code == kColumnFindAsked) return findBar->openFor(column);
     if (code == EN_CHANGE) findBar->columnChanged(column);
 }
 
+void TForm1::saveAllAsCsv() {
+    SaveListingAsCsv({.names = ColumnControl::Of(Memo1)->editor().text(),
+                      .paths = ColumnControl::Of(Memo2)->editor().text(),
+                      .map = ColumnControl::Of(Memo3)->editor().text()},
+                     listedPaths_, Form1);
+}
+
 void TForm1::onCommand(WORD code, HWND control) {
     if (control != nullptr && ColumnControl::Of(control) != nullptr) {
         return columnNotified(control, code);
     }
+    if (control != nullptr && control == ComboBox_F) return maskCombo.notified(code);
     // Buttons and labels tell of a click by the same code.
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;

@@ -425,17 +425,26 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         std::vector<QString> enabled;
     };
     const std::vector<Row> rows = {
-        {"|", false, "", {"保存为…", "自动换行"}},
-        {"|", false, "x", {"粘贴", "保存为…", "自动换行"}},
-        {"ab|c", false, "", {"全选", "复制全部", "保存为…", "自动换行"}},
-        {"a^bc|", false, "", {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "自动换行"}},
-        {"^abc|", false, "", {"剪切", "复制", "删除", "复制全部", "保存为…", "自动换行"}},
-        {"ab|c", true, "", {"撤销", "全选", "复制全部", "保存为…", "自动换行"}},
+        {"|", false, "", {"保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"|", false, "x", {"粘贴", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"ab|c", false, "", {"全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"a^bc|",
+         false,
+         "",
+         {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"^abc|",
+         false,
+         "",
+         {"剪切", "复制", "删除", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"ab|c", true, "", {"撤销", "全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
     };
     const std::vector<std::pair<QString, QString>> shortcuts = {
-        {"撤销", "Ctrl+Z"},    {"重做", "Ctrl+Y"}, {"剪切", "Ctrl+X"}, {"复制", "Ctrl+C"},
-        {"粘贴", "Ctrl+V"},    {"删除", "Del"},    {"全选", "Ctrl+A"}, {"复制全部", ""},
-        {"保存为…", "Ctrl+S"}, {"自动换行", ""},
+        {"撤销", "Ctrl+Z"},    {"重做", "Ctrl+Y"},
+        {"剪切", "Ctrl+X"},    {"复制", "Ctrl+C"},
+        {"粘贴", "Ctrl+V"},    {"删除", "Del"},
+        {"全选", "Ctrl+A"},    {"复制全部", ""},
+        {"保存为…", "Ctrl+S"}, {"全部保存为 CSV…", "Ctrl+Shift+S"},
+        {"自动换行", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
@@ -816,6 +825,7 @@ TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
     QSignalSpy wrapping(&view, &ColumnView::wrappingAsked);
     QSignalSpy saving(&view, &ColumnView::saveAsked);
     QSignalSpy finding(&view, &ColumnView::findAsked);
+    QSignalSpy savingAll(&view, &ColumnView::saveAllAsked);
     const auto trigger = [&](const QString& caption) {
         const std::unique_ptr<QMenu> menu(view.createContextMenu());
         for (QAction* action : menu->actions()) {
@@ -835,6 +845,10 @@ TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
     press({Press(Qt::CTRL | Qt::Key_S), Press(Qt::CTRL | Qt::Key_F)});
     EXPECT_EQ(saving.size(), 2);
     EXPECT_EQ(finding.size(), 1);
+    trigger(QStringLiteral("全部保存为 CSV…"));
+    press({Press(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    EXPECT_EQ(savingAll.size(), 2);
+    EXPECT_EQ(saving.size(), 2);
     EXPECT_EQ(view.text(), QStringLiteral("abc"));
 }
 

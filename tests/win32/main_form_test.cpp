@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "listing/mask/mask_help.h"
 #include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
 #include "tests/listing/fixture_tree.h"
@@ -247,6 +248,45 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
         visited.push_back(at);
     }
     EXPECT_EQ(visited, expected);
+}
+
+std::vector<std::wstring> MaskEntries(HWND combo) {
+    std::vector<std::wstring> entries;
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int item = 0; item < count; ++item) {
+        wchar_t text[256] = {};
+        SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+        entries.emplace_back(text);
+    }
+    return entries;
+}
+
+TEST_F(MainFormTest, TheMaskBoxTellsTheRulesHintsAtSeparatorsAndOffersTheMasksUsed) {
+    const testing::FixtureTree tree;
+    tree.build({"a.txt", "b.md"});
+    chooseFolder(tree.root());
+    const HWND mask = form_->ComboBox_F;
+    EXPECT_EQ(form_->maskCombo.toolTipText(), Wide(MaskBoxToolTip("*.*", true)));
+    COMBOBOXINFO box{};
+    box.cbSize = sizeof box;
+    ASSERT_TRUE(GetComboBoxInfo(mask, &box));
+    SetWindowTextW(mask, L"");
+    testing::Type(box.hwndItem, L"*.jpeg;*.png;*.gif;*.webp");
+    EXPECT_EQ(form_->maskCombo.toolTipText(),
+              Wide(MaskBoxToolTip("*.jpeg;*.png;*.gif;*.webp", false)));
+
+    SetWindowTextW(mask, L"*.txt *.md");
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(panel(0), L"多个掩码请用 ; 分隔");
+    SetWindowTextW(mask, L"*.MD");
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(panel(0), L"共1个文件名");
+    EXPECT_EQ(TextOf(mask), L"*.MD");
+    const std::vector<std::wstring> presets = {L"*.*",   L"*.txt", L"*.jpg",
+                                               L"*.gif", L"*.png", L"*.rar"};
+    std::vector<std::wstring> expected = {L"*.MD", L"*.txt *.md"};
+    expected.insert(expected.end(), presets.begin(), presets.end());
+    EXPECT_EQ(MaskEntries(mask), expected);
 }
 
 // The focus starts where Tab starts, on 退出, so that Space right after start ends the program;
