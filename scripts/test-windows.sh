@@ -32,29 +32,29 @@ KOBRANA_LINK_RECORD="Z:$(printf '%s' "$link_record" | tr / '\\')"
 export KOBRANA_LINK_RECORD
 sh scripts/prepare-window-prefix.sh "$prefix" "$KOBRANA_LINK_RECORD"
 
-# A slow share for the window's test of a run's growing columns, served over FUSE where it mounts:
-# twelve directories of three files, each slow to read, d05 and d06 slower still.
+# A slow share for the window's tests of a run's growing columns, served over FUSE where it mounts:
+# a chain of three directories of three files each, the second and third slow to read. Wine reads
+# one directory at a time, so the beginning's directories are the only ones there are to read.
 slow_share="$(cd "$build_dir" && pwd)/slow-share"
 share_server=""
 if [ -w /dev/fuse ] && /usr/bin/python3 -c 'import fusepy' 2>/dev/null; then
     mkdir -p "$slow_share"
     entries=""
-    for number in 00 01 02 03 04 05 06 07 08 09 10 11; do
-        delay=0.2
-        [ "$number" = 05 ] && delay=1.6
-        [ "$number" = 06 ] && delay=2.4
-        entries="$entries dir:/d$number:1$number slow:/d$number:$delay"
-        entries="$entries file:/d$number/f0.txt file:/d$number/f1.txt file:/d$number/f2.txt"
+    path=""
+    for delay in 0.2 1.6 0.8; do
+        path="$path/z"
+        entries="$entries dir:$path:$((100 + ${#path})) slow:$path:$delay"
+        entries="$entries file:$path/f0.txt file:$path/f1.txt file:$path/f2.txt"
     done
     # shellcheck disable=SC2086
     /usr/bin/python3 tests/listing/posix/fuse_tree.py "$slow_share" $entries >/dev/null 2>&1 &
     share_server=$!
     tries=0
-    while [ ! -d "$slow_share/d00" ] && [ "$tries" -lt 100 ]; do
+    while [ ! -d "$slow_share/z" ] && [ "$tries" -lt 100 ]; do
         tries=$((tries + 1))
         sleep 0.1
     done
-    if [ -d "$slow_share/d00" ]; then
+    if [ -d "$slow_share/z" ]; then
         KOBRANA_SLOW_SHARE="Z:$(printf '%s' "$slow_share" | tr / '\\')"
         export KOBRANA_SLOW_SHARE
     fi

@@ -420,6 +420,7 @@ struct DuringRun {
     std::size_t mostLines = 0;
     bool typingChangedAColumn = false;
     std::vector<std::wstring> hints;  // panel 1's texts, each once, in order
+    bool hintWent = false;
 };
 DuringRun duringRun;
 
@@ -435,10 +436,15 @@ void CALLBACK LookDuringRun(HWND, UINT, UINT_PTR, DWORD) {
     }
     const std::wstring hint = PanelText(seen.form->StatusBar1, 1);
     if (seen.hints.empty() || seen.hints.back() != hint) seen.hints.push_back(hint);
+    // Gone, or on to the next directory the beginning waits on.
+    const auto first = std::find_if(seen.hints.begin(), seen.hints.end(), [](const auto& text) {
+        return text.rfind(L"正在读取 ", 0) == 0;
+    });
+    if (first != seen.hints.end() && hint != *first) seen.hintWent = true;
 }
 
-// The share test-windows.sh serves over FUSE: twelve directories of three files, each slow to
-// read, d05 so slow that the listing's beginning waits on it for more than a second.
+// The share test-windows.sh serves over FUSE: a chain z, z/z, z/z/z of three files each, the
+// second so slow to read that the listing's beginning waits on it for more than a second.
 TEST_F(MainFormTest, ColumnsShowTheBeginningOfASlowShareReadOnlyAndNameTheAwaitedDirectory) {
     const char* share = std::getenv("KOBRANA_SLOW_SHARE");
     if (share == nullptr || *share == '\0') GTEST_SKIP() << "no slow share served";
@@ -450,23 +456,21 @@ TEST_F(MainFormTest, ColumnsShowTheBeginningOfASlowShareReadOnlyAndNameTheAwaite
     KillTimer(nullptr, look);
 
     EXPECT_GT(duringRun.mostLines, 0u) << "the columns stayed empty during the run";
-    EXPECT_LT(duringRun.mostLines, 36u) << "all came only at the end";
+    EXPECT_LT(duringRun.mostLines, 9u) << "all came only at the end";
     EXPECT_FALSE(duringRun.typingChangedAColumn);
     const auto hint =
         std::find_if(duringRun.hints.begin(), duringRun.hints.end(),
                      [](const auto& text) { return text.rfind(L"正在读取 ", 0) == 0; });
     ASSERT_NE(hint, duringRun.hints.end());
-    // Under Wine each read of the share takes longer than on Linux, and longer still on a busy
-    // machine: which directory the beginning waits on varies, and whether it moves on before the
-    // run ends, but the hint names one of the share's and the run's own status takes its place.
-    EXPECT_NE(hint->find(L"slow-share\\d"), std::wstring::npos) << Narrow(*hint);
+    EXPECT_NE(hint->find(L"slow-share\\z\\z"), std::wstring::npos) << Narrow(*hint);
+    EXPECT_TRUE(duringRun.hintWent);
     const std::vector<std::wstring> names = LinesOf(form_->Memo1);
-    ASSERT_EQ(names.size(), 36u);
+    ASSERT_EQ(names.size(), 9u);
     for (std::size_t index = 0; index < names.size(); ++index) {
         EXPECT_EQ(names[index], L"f" + std::to_wstring(index % 3) + L".txt");
     }
-    EXPECT_EQ(panel(0), L"共36个文件名");
-    EXPECT_EQ(panel(1), L"共36个文件路径");
+    EXPECT_EQ(panel(0), L"共9个文件名");
+    EXPECT_EQ(panel(1), L"共9个文件路径");
 }
 
 // An MSAA client on a thread of its own, as a screen reader in its own process would be: it reads
