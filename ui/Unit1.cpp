@@ -26,6 +26,7 @@
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
 #include "ui/column_commands.h"
+#include "ui/column_view.h"
 #include "ui/directory_dialog.h"
 #include "ui/elided_title_group_box.h"
 #include "ui/find_bar.h"
@@ -35,7 +36,6 @@
 #include "ui/plain_tool_tip.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 #include "ui/utf8_text.h"
 #include "ui/web_links.h"
 #include "ui/window_drop_target.h"
@@ -49,10 +49,10 @@ namespace {
 
 using kobrana::ui::ChangedDirectoryHint;
 using kobrana::ui::ClickableLabel;
+using kobrana::ui::ColumnView;
 using kobrana::ui::ElidedTitleGroupBox;
 using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
-using kobrana::ui::TextColumn;
 using kobrana::ui::TSkinData;
 using kobrana::ui::Utf8Text;
 
@@ -211,10 +211,11 @@ void TForm1::createColumnsGroup() {
     Splitter1->setHandleWidth(form::ControlNamed("Splitter1").rect.width);
     Splitter1->setChildrenCollapsible(false);
     const auto createColumn = [](std::string_view name, QWidget* parent) {
-        auto* column = new TextColumn(Utf8Text(name), parent);
+        auto* column = new ColumnView(parent);
+        column->setObjectName(Utf8Text(name));
         // The caption names the columns only until it shows the chosen path.
-        column->setHeading(Utf8Text(form::ControlNamed(name).heading));
-        column->widget()->setMinimumWidth(form::kColumnMinimumWidth);
+        column->setAccessibleName(Utf8Text(form::ControlNamed(name).heading));
+        column->setMinimumWidth(form::kColumnMinimumWidth);
         return column;
     };
     Memo1 = createColumn("Memo1", Splitter1);
@@ -224,13 +225,13 @@ void TForm1::createColumnsGroup() {
     const int memo1Width = form::ControlNamed("Memo1").rect.width;
     const int memo2Width = form::ControlNamed("Memo2").rect.width;
     const int memo3Width = form::ControlNamed("Memo3").rect.width;
-    Memo2->widget()->setFixedWidth(memo2Width);
+    Memo2->setFixedWidth(memo2Width);
     auto* rightColumns = new QHBoxLayout(rightOfSplitter);
     rightColumns->setContentsMargins(0, 0, 0, 0);
     rightColumns->setSpacing(0);
-    rightColumns->addWidget(Memo2->widget());
-    rightColumns->addWidget(Memo3->widget(), 1);
-    Splitter1->addWidget(Memo1->widget());
+    rightColumns->addWidget(Memo2);
+    rightColumns->addWidget(Memo3, 1);
+    Splitter1->addWidget(Memo1);
     Splitter1->addWidget(rightOfSplitter);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);

@@ -23,7 +23,7 @@ class ClickableLabel;
 class FindBar;
 class StatusPanels;
 class TSkinData;
-class TextColumn;
+class ColumnView;
 }  // namespace kobrana::ui
 
 /// The program's one window: the options and the three columns of a listing on the first page,
@@ -60,9 +60,9 @@ class TForm1 : public QWidget {
     QCheckBox* CheckBox_xiangduilujing = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QSplitter* Splitter1 = nullptr;
-    kobrana::ui::TextColumn* Memo1 = nullptr;
-    kobrana::ui::TextColumn* Memo2 = nullptr;
-    kobrana::ui::TextColumn* Memo3 = nullptr;
+    kobrana::ui::ColumnView* Memo1 = nullptr;
+    kobrana::ui::ColumnView* Memo2 = nullptr;
+    kobrana::ui::ColumnView* Memo3 = nullptr;
     kobrana::ui::FindBar* FindBar1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;

@@ -14,7 +14,6 @@
 #include "ui/directory_dialog.h"
 #include "ui/run_input_guard.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 
 namespace kobrana::ui {
 namespace {
@@ -34,7 +33,7 @@ bool FormListingWindow::run() {
     form::ListingRun run(*this);
     run_ = &run;
     const RunInputGuard guard([&run] { run.stop(); });
-    for (TextColumn* column : columns_) column->view()->setReadOnly(true);
+    for (ColumnView* column : columns_) column->setReadOnly(true);
     QTimer tick;
     tick.setInterval(form::kRunTickInterval);
     connect(&tick, &QTimer::timeout, this, &FormListingWindow::update);
@@ -44,7 +43,7 @@ bool FormListingWindow::run() {
     if (!run.ended()) loop_.exec();
     tick.stop();
     run_ = nullptr;
-    for (TextColumn* column : columns_) column->view()->setReadOnly(false);
+    for (ColumnView* column : columns_) column->setReadOnly(false);
     return run.finish();
 }
 
@@ -114,7 +113,7 @@ void FormListingWindow::setElidedStatusText(StatusPanel panel, std::string_view 
     form_.StatusBar1->setElidedPanelText(static_cast<int>(panel), FromUtf8(text));
 }
 
-TextColumn& FormListingWindow::column(Column column) const {
+ColumnView& FormListingWindow::column(Column column) const {
     return *columns_[static_cast<std::size_t>(column)];
 }
 

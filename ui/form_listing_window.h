@@ -15,7 +15,7 @@ class QWidget;
 
 namespace kobrana::ui {
 
-class TextColumn;
+class ColumnView;
 
 /// The main window's part in a run: its inputs, controls, columns and status bar as the run
 /// sees them, and the event loop the window's thread keeps handling while the run goes on.
@@ -47,11 +47,11 @@ class FormListingWindow final : public QObject, public form::RunWindow {
 
   private:
     QWidget* control(std::string_view name) const;
-    TextColumn& column(Column column) const;
+    ColumnView& column(Column column) const;
     void update();
 
     TForm1& form_;
-    std::array<TextColumn*, 3> columns_;
+    std::array<ColumnView*, 3> columns_;
     RunFeedback feedback_;
     QEventLoop loop_;
     form::ListingRun* run_ = nullptr;

@@ -192,12 +192,14 @@ void TForm1::createControls() {
         if (form::StartsGroup(definition)) {
             SetWindowLongPtrW(created, GWL_STYLE, GetWindowLongPtrW(created, GWL_STYLE) | WS_GROUP);
         }
-        // Drawn below the controls they frame.
-        if (definition.kind == ControlKind::GroupBox) {
-            SetWindowPos(created, HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
         controls_.push_back(created);
+    }
+    // Drawn below the controls they frame, which a child window created later is not: it goes
+    // below its siblings, and the frame would clip it away.
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (form::WindowControls()[index].kind != ControlKind::GroupBox) continue;
+        SetWindowPos(controls_[index], HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     nameControls();
     maskCombo.attach(ComboBox_F);

@@ -126,6 +126,22 @@ TEST_F(MainFormTest, StartsAsTheWindowsDefinitionSays) {
 }
 
 // Wine runs at 96 dpi on one screen: the move to a screen of three times that is told directly.
+// A group box drawn above the controls it frames hides them, though every message still
+// reaches them: the control a click at a control's centre lands on must be that control.
+TEST_F(MainFormTest, TheControlsOfTheGroupsStandAboveTheirFrames) {
+    for (HWND control : {form_->Button3, form_->ComboBox_F, form_->CheckBox_shuziqianzhui,
+                         form_->Button4, form_->CheckBox_ZiMuLu, form_->CheckBox_xiangduilujing,
+                         form_->Memo1, form_->Memo2, form_->Memo3}) {
+        RECT place{};
+        GetWindowRect(control, &place);
+        const HWND parent = GetParent(control);
+        POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+        ScreenToClient(parent, &centre);
+        EXPECT_EQ(ChildWindowFromPointEx(parent, centre, CWP_SKIPINVISIBLE), control)
+            << "control " << GetDlgCtrlID(control);
+    }
+}
+
 TEST_F(MainFormTest, AtAHigherDpiTheLayoutScalesAndScrollsWhereTheScreenIsTooSmall) {
     RECT suggested{0, 0, 814 * 3, 506 * 3};
     SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(288, 288),
