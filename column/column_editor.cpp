@@ -71,6 +71,7 @@ void ColumnEditor::selectLine(TextIndex line) {
 
 void ColumnEditor::replace(TextPosition from, TextPosition to, std::u16string_view given,
                            EditKind kind) {
+    if (readOnly_) return;
     const std::u16string text = WithLineFeeds(given);
     if (watcher_) watcher_->replacing(from, to, text);
     const CaretPlace before = place_;
@@ -95,6 +96,7 @@ void ColumnEditor::deleteSelection() {
 }
 
 void ColumnEditor::moveSelection(TextPosition to) {
+    if (readOnly_) return;
     to = clamped(to);
     const TextPosition from = selectionStart();
     const TextPosition end = selectionEnd();

@@ -31,8 +31,12 @@ class ColumnEditor {
     bool hasSelection() const { return place_.anchor != place_.caret; }
     TextPosition selectionStart() const { return std::min(place_.anchor, place_.caret); }
     TextPosition selectionEnd() const { return std::max(place_.anchor, place_.caret); }
-    bool canUndo() const { return history_.canUndo(); }
-    bool canRedo() const { return history_.canRedo(); }
+    bool canUndo() const { return !readOnly_ && history_.canUndo(); }
+    bool canRedo() const { return !readOnly_ && history_.canRedo(); }
+    /// A read-only text can be moved through, selected and copied, but no edit, undo or redo
+    /// changes it: a listing that is still being written is not for editing yet.
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     /// Empties the text and forgets the history, without telling the watcher.
     void clear();
@@ -93,6 +97,7 @@ class ColumnEditor {
     /// Where up and down aim, kept over a run of vertical moves.
     std::optional<double> verticalX_;
     ColumnWatcher* watcher_;
+    bool readOnly_ = false;
 };
 
 }  // namespace kobrana::column

@@ -22,11 +22,11 @@ std::vector<MenuEntry> ContextMenu(const ColumnEditor& editor, bool clipboardHas
         Entry(u"撤销", ColumnCommand::Undo, editor.canUndo()),
         Entry(u"重做", ColumnCommand::Redo, editor.canRedo()),
         {},
-        Entry(u"剪切", ColumnCommand::Cut, selected),
+        Entry(u"剪切", ColumnCommand::Cut, selected && !editor.readOnly()),
         Entry(u"复制", ColumnCommand::Copy, selected),
-        Entry(u"粘贴", ColumnCommand::Paste, clipboardHasText),
+        Entry(u"粘贴", ColumnCommand::Paste, clipboardHasText && !editor.readOnly()),
         // With a selection, Delete takes it away.
-        Entry(u"删除", ColumnCommand::DeleteForward, selected),
+        Entry(u"删除", ColumnCommand::DeleteForward, selected && !editor.readOnly()),
         {},
         Entry(u"全选", ColumnCommand::SelectAll, !text.isEmpty() && !allSelected),
     };

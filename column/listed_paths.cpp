@@ -6,8 +6,12 @@
 namespace kobrana::column {
 
 ListedPaths ListedPathsOf(const ListingWindow& window) {
-    return {.base = window.relativePaths() ? ListingBase(window.selectedDir()) : std::string(),
-            .numbered = window.numberLines()};
+    return ListedPathsOf(window.selectedDir(), window.relativePaths(), window.numberLines());
+}
+
+ListedPaths ListedPathsOf(std::string_view directory, bool relativePaths, bool numberLines) {
+    return {.base = relativePaths ? ListingBase(directory) : std::string(),
+            .numbered = numberLines};
 }
 
 std::optional<std::string> PathOfLine(std::string_view line, std::size_t number,

@@ -22,6 +22,8 @@ struct ListedPaths {
 
 /// The way `window`'s inputs would write the path column now, as a run reads them.
 ListedPaths ListedPathsOf(const ListingWindow& window);
+/// The same from the inputs themselves: the chosen directory and the two options.
+ListedPaths ListedPathsOf(std::string_view directory, bool relativePaths, bool numberLines);
 
 /// The path that line `number` (1-based) of the path column names, or nothing when the line
 /// cannot be one. A number prefix is taken off only when it is the line's own number, as the

@@ -18,9 +18,10 @@ for group in $groups; do
         build) packages="$packages $build_packages" ;;
         # unicode-data: the property files the text break tables are checked against, and
         # Unicode's own test files for them; python3: the CSV table read back by Python's csv
-        # module; tzdata: the time zones local times are checked in.
+        # module; tzdata: the time zones local times are checked in. An accessibility client
+        # questions the window in a D-Bus session on a virtual display.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
-            python3-fusepy unicode-data python3 tzdata" ;;
+            python3-fusepy unicode-data python3 tzdata python3-pyatspi at-spi2-core dbus-daemon xvfb" ;;
         # fd, which `kobrana --list` is timed against.
         bench) packages="$packages $build_packages fd-find" ;;
         # Debian's clang-format, which .ci/run checks the sources with.

@@ -22,7 +22,6 @@
 
 #include "form/screen_fit.h"
 #include "form/window_definition.h"
-#include "listing/command/generate_command.h"
 #include "ui/browse_for_directory.h"
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
@@ -340,7 +339,8 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    runStop_.request_stop();
+    // A run that does not end within moments of its stop ends with the program.
+    if (runningWindow_ != nullptr) runningWindow_->closeDuringRun();
     QWidget::closeEvent(event);
 }
 
@@ -367,12 +367,14 @@ void TForm1::Button4Click() {
     // run inside the first.
     if (listingRuns_) return;
     const QScopedValueRollback<bool> running(listingRuns_, true);
-    runStop_ = std::stop_source();
-    kobrana::ui::FormListingWindow window(*this, runStop_);
-    listedPaths_ = kobrana::column::ListedPathsOf(window);
-    kobrana::GenerateListing(window);
-    changedDirectoryHint_->runEnded(window.filledColumns() ? SelectedDir : QString());
-    if (window.filledColumns()) static_cast<MaskBox*>(ComboBox_F)->maskUsed();
+    kobrana::ui::FormListingWindow window(*this);
+    const QScopedValueRollback<kobrana::ui::FormListingWindow*> current(runningWindow_, &window);
+    const kobrana::form::RunInputs inputs = window.runInputs();
+    listedPaths_ =
+        kobrana::column::ListedPathsOf(inputs.directory, inputs.relativePaths, inputs.numberLines);
+    const bool filled = window.run();
+    changedDirectoryHint_->runEnded(filled ? SelectedDir : QString());
+    if (filled) static_cast<MaskBox*>(ComboBox_F)->maskUsed();
 }
 
 void TForm1::Label1Click() { Button2->click(); }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <stop_token>
 
 #include "column/listed_paths.h"
 
@@ -19,6 +18,7 @@ class QTabWidget;
 
 namespace kobrana::ui {
 class ChangedDirectoryHint;
+class FormListingWindow;
 class ClickableLabel;
 class FindBar;
 class StatusPanels;
@@ -111,7 +111,7 @@ class TForm1 : public QWidget {
     QWidget* clientArea_ = nullptr;
     std::unique_ptr<kobrana::ui::ChangedDirectoryHint> changedDirectoryHint_;
     bool listingRuns_ = false;
-    std::stop_source runStop_;
+    kobrana::ui::FormListingWindow* runningWindow_ = nullptr;
     // How the last run wrote the path column's lines, for saving their files' facts.
     kobrana::column::ListedPaths listedPaths_;
     // The window manager's frame is known only once the window is shown; when it changes, the

@@ -96,6 +96,8 @@ class ColumnView : public QAbstractScrollArea,
 
     bool canUndo() const { return editor_.canUndo(); }
     bool canRedo() const { return editor_.canRedo(); }
+    /// While a listing is still being written into it, the column is only read.
+    void setReadOnly(bool readOnly) { editor_.setReadOnly(readOnly); }
     void undo();
     void redo();
     void cut();

@@ -1,55 +1,60 @@
 #pragma once
 
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
 #include <array>
-#include <cstddef>
-#include <stop_token>
 #include <string>
 #include <string_view>
 
-#include "listing/command/listing_window.h"
+#include "form/run_state.h"
 #include "ui/run_feedback.h"
-#include "ui/run_input_guard.h"
 
 class TForm1;
+class QWidget;
 
 namespace kobrana::ui {
 
 class ColumnView;
 
-/// The main window as the Generate command sees it, for the length of one run: its inputs, its
-/// three columns and its status bar. While this object lasts the window shows a long run's busy
-/// state and takes no input but a stop: Esc, closing the window or 退出 end the scan via `stop`.
-class FormListingWindow final : public ListingWindow {
-  public:
-    FormListingWindow(TForm1& form, std::stop_source stop);
+/// The main window's part in a run: its inputs, controls, columns and status bar as the run
+/// sees them, and the event loop the window's thread keeps handling while the run goes on.
+class FormListingWindow final : public QObject, public form::RunWindow {
+    Q_OBJECT
 
-    std::string selectedDir() const override;
-    std::string maskText() const override;
-    bool includeSubdirectories() const override;
-    bool numberLines() const override;
-    bool relativePaths() const override;
+  public:
+    explicit FormListingWindow(TForm1& form);
+    ~FormListingWindow() override;
+
+    /// Runs one listing to its end, handling the window's events meanwhile. Whether it filled
+    /// the columns with a listing, even of no files.
+    bool run();
+    /// Closing the window during the run (see ListingRun::close()); false when there is none.
+    bool closeDuringRun();
+
+    form::RunInputs runInputs() const override;
+    void setEnabled(std::string_view control, bool enabled) override;
+    bool isEnabled(std::string_view control) const override;
+    std::string focusedControl() const override;
+    void setFocus(std::string_view control) override;
+    void setBusyCursor(bool busy) override;
+    void wake() override;
 
     void clearColumn(Column column) override;
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override;
-    std::size_t countLines(Column column) override;
-
     void setStatusText(StatusPanel panel, std::string_view text) override;
-    void processPendingMessages() override;
-    void showScanProgress(std::size_t filesFound) override;
-    std::stop_token stopToken() const override { return stop_.get_token(); }
-
-    /// Whether the run filled the columns with a listing, even of no files.
-    bool filledColumns() const { return filledColumns_; }
+    void setElidedStatusText(StatusPanel panel, std::string_view text) override;
 
   private:
+    QWidget* control(std::string_view name) const;
     ColumnView& column(Column column) const;
+    void update();
 
     TForm1& form_;
     std::array<ColumnView*, 3> columns_;
-    std::stop_source stop_;
-    RunInputGuard inputGuard_;
     RunFeedback feedback_;
-    bool filledColumns_ = false;
+    QEventLoop loop_;
+    form::ListingRun* run_ = nullptr;
 };
 
 }  // namespace kobrana::ui

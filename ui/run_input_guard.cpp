@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <utility>
 
+#include "form/run_policy.h"
+#include "form/window_definition.h"
+
 namespace kobrana::ui {
 namespace {
 
@@ -38,54 +41,50 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-bool IsMouse(QEvent::Type type) {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
-}
-
-}  // namespace
-
-RunInputGuard::RunInputGuard(const std::vector<QWidget*>& greyed, QWidget& exitButton,
-                             std::function<void()> stop)
-    : exitButton_(&exitButton),
-      stop_(std::move(stop)),
-      // The window's own record of its focus, which it keeps also while it is not active.
-      focusBefore_(exitButton.window()->focusWidget()) {
-    for (QWidget* control : greyed) {
-        if (control->testAttribute(Qt::WA_Disabled)) continue;
-        greyed_.emplace_back(control);
-        control->setEnabled(false);
-    }
-    qApp->installEventFilter(this);
-}
-
-RunInputGuard::~RunInputGuard() {
-    qApp->removeEventFilter(this);
-    for (const QPointer<QWidget>& control : greyed_) {
-        if (control) control->setEnabled(true);
-    }
-    // Disabling moved the focus on; a keyboard user expects it back where it was.
-    if (focusBefore_ && focusBefore_->isEnabled()) focusBefore_->setFocus(Qt::OtherFocusReason);
-}
-
-bool RunInputGuard::isForExitButton(const QObject* receiver) const {
-    for (const QObject* object = receiver; object != nullptr; object = object->parent()) {
-        if (object == exitButton_) return true;
+bool IsDefinedControl(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    const std::string_view wanted(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    for (const form::ControlDefinition& control : form::WindowControls()) {
+        if (control.name == wanted) return true;
     }
     return false;
 }
 
+bool IsLive(const QObject* receiver) {
+    const QByteArray name = DefinedControlOf(receiver).toUtf8();
+    return form::IsLiveDuringRun(
+        std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+}  // namespace
+
+QString DefinedControlOf(const QObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        if (!object->objectName().isEmpty() && IsDefinedControl(object->objectName())) {
+            return object->objectName();
+        }
+    }
+    return {};
+}
+
+RunInputGuard::RunInputGuard(std::function<void()> stop) : stop_(std::move(stop)) {
+    qApp->installEventFilter(this);
+}
+
+RunInputGuard::~RunInputGuard() { qApp->removeEventFilter(this); }
+
 bool RunInputGuard::eventFilter(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
-    // Shortcuts go to actions rather than widgets, so they are held back wherever they go.
-    if (type == QEvent::Shortcut || type == QEvent::ShortcutOverride) return true;
-    // A window hands its input on to the widget concerned, which is where it is judged.
-    if (!receiver->isWidgetType() || !IsUserInput(type)) return false;
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         stop_();
         return true;
     }
-    return !(IsMouse(type) && isForExitButton(receiver));
+    // Shortcuts go to actions rather than widgets, so they are held back wherever they go; a
+    // live column reads its keys as key presses.
+    if (type == QEvent::Shortcut || type == QEvent::ShortcutOverride) return true;
+    // A window hands its input on to the widget concerned, which is where it is judged.
+    if (!receiver->isWidgetType() || !IsUserInput(type)) return false;
+    return !IsLive(receiver);
 }
 
 }  // namespace kobrana::ui

@@ -1,26 +1,20 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
-#include <vector>
 
 class QEvent;
-class QWidget;
 
 namespace kobrana::ui {
 
-/// For the length of a run the window takes no input, but Esc stops the run and a click on the
-/// exit button still closes the window. Input that arrives meanwhile is dropped rather than
-/// kept for later, and the `greyed` controls (the start button among them) are disabled, so that
-/// they look as deaf as they are and no click waits to start a second run. Afterwards they are
-/// enabled again, those that were, and the focus is back where it was.
+/// For the length of a run the window takes input only for the controls that stay live (退出 and
+/// the columns, see kLiveDuringRun), and Esc stops the run wherever it goes. Other input is dropped
+/// rather than kept for later, so that nothing acts once the run is over.
 class RunInputGuard : public QObject {
     Q_OBJECT
 
   public:
-    RunInputGuard(const std::vector<QWidget*>& greyed, QWidget& exitButton,
-                  std::function<void()> stop);
+    explicit RunInputGuard(std::function<void()> stop);
     ~RunInputGuard() override;
     RunInputGuard(const RunInputGuard&) = delete;
     RunInputGuard& operator=(const RunInputGuard&) = delete;
@@ -29,12 +23,10 @@ class RunInputGuard : public QObject {
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
   private:
-    bool isForExitButton(const QObject* receiver) const;
-
-    std::vector<QPointer<QWidget>> greyed_;
-    QPointer<QWidget> exitButton_;
     std::function<void()> stop_;
-    QPointer<QWidget> focusBefore_;
 };
+
+/// The name in the window's definition of the control that `object` is or stands in, or empty.
+QString DefinedControlOf(const QObject* object);
 
 }  // namespace kobrana::ui

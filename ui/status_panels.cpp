@@ -1,5 +1,6 @@
 #include "ui/status_panels.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace kobrana::ui {
@@ -20,5 +21,12 @@ void StatusPanels::setPanelText(int panel, const QString& text) {
 }
 
 QString StatusPanels::panelText(int panel) const { return panels_.at(panel)->text(); }
+
+void StatusPanels::setElidedPanelText(int panel, const QString& text) {
+    QLabel* label = panels_.at(panel);
+    const int width = label->contentsRect().width();
+    label->setText(width > 0 ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, width)
+                             : text);
+}
 
 }  // namespace kobrana::ui

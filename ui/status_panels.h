@@ -9,7 +9,7 @@ class QLabel;
 namespace kobrana::ui {
 
 /// A status bar of two text panels: the first of a fixed width, the second reaching to the right
-/// end. A message shown over them (a running count) leaves their texts alone.
+/// end.
 class StatusPanels : public QStatusBar {
     Q_OBJECT
 
@@ -18,6 +18,8 @@ class StatusPanels : public QStatusBar {
 
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
+    /// Shows `text` in the panel, its middle elided where it is wider than the panel.
+    void setElidedPanelText(int panel, const QString& text);
 
   private:
     std::array<QLabel*, 2> panels_;

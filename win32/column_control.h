@@ -57,6 +57,8 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     // What UI Automation and the find bar read and drive: the model, the layout its moves step
     // by, the lines in view and where text is drawn there, in client coordinates.
     const column::ColumnEditor& editor() const { return editor_; }
+    /// While a listing is still being written into it, the column is only read.
+    void setReadOnly(bool readOnly) { editor_.setReadOnly(readOnly); }
     const column::ColumnLayout& layout() const { return *this; }
     void select(column::TextPosition anchor, column::TextPosition caret) {
         editor_.setSelection(anchor, caret);

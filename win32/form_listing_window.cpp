@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "form/run_policy.h"
 #include "win32/column_control.h"
 #include "win32/main_form.h"
 #include "win32/status_panels.h"
@@ -10,119 +11,159 @@
 namespace kobrana::win32 {
 namespace {
 
-// Often enough for a count that visibly runs and a stop that answers at once, rarely enough to
-// cost nothing next to the scan.
-constexpr std::chrono::milliseconds kRepaintInterval(50);
-// Only a run that lasts shows that it is busy.
-constexpr std::chrono::milliseconds kBusyDelay(500);
-
 bool IsKeyboard(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 bool IsClientMouseInput(UINT message) {
     return (message >= WM_LBUTTONDOWN && message <= WM_MOUSELAST) || message == WM_CONTEXTMENU;
 }
 
-std::wstring RunningCountText(std::size_t filesFound) {
-    return L"已找到 " + std::to_wstring(filesFound) + L" 个文件…";
+// Keys reach a window that has lost its focus to a greyed control as system keys.
+bool IsEscape(const MSG& message) {
+    return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+           message.wParam == VK_ESCAPE;
 }
+
+bool IsChecked(HWND checkBox) { return SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 }  // namespace
 
-void HandlePendingMessagesDuringRun(HWND exitButton, std::stop_source& stop) {
+bool FormListingWindow::run() {
+    form::ListingRun run(*this);
+    run_ = &run;
+    setColumnsReadOnly(true);
+    SetTimer(form_.Form1, kRunTimer, static_cast<UINT>(form::kRunTickInterval.count()), nullptr);
+    // Every message is handled as it comes: a repaint, a stop, a screen reader's question.
+    while (!run.ended() && handleMessageDuringRun()) {
+    }
+    KillTimer(form_.Form1, kRunTimer);
+    run_ = nullptr;
+    setColumnsReadOnly(false);
+    return run.finish();
+}
+
+bool FormListingWindow::handleMessageDuringRun() {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // For the main loop, once the run is over.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+        // For the main loop, once the run is over.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (IsEscape(message)) {
+        stop();
+        return true;
+    }
+    const bool input = IsKeyboard(message.message) || IsClientMouseInput(message.message);
+    if (input && !isForLiveControl(message.hwnd)) return true;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+bool FormListingWindow::isForLiveControl(HWND window) const {
+    for (; window != nullptr && window != form_.Form1; window = GetParent(window)) {
+        for (const std::string_view name : form::kLiveDuringRun) {
+            if (control(name) == window) return true;
         }
-        if (IsKeyboard(message.message)) {
-            if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) stop.request_stop();
-            continue;
+    }
+    return false;
+}
+
+void FormListingWindow::update() {
+    if (run_ != nullptr) run_->update();
+}
+
+void FormListingWindow::stop() {
+    if (run_ != nullptr) run_->stop();
+}
+
+void FormListingWindow::closeDuringRun() {
+    if (run_ == nullptr) return;
+    if (run_->close() == form::ListingRun::CloseAnswer::EndProgram) form::EndProgramNow();
+    wake();  // the run has ended: the loop looks once more
+}
+
+form::RunInputs FormListingWindow::runInputs() const {
+    std::wstring mask(static_cast<std::size_t>(GetWindowTextLengthW(form_.ComboBox_F)) + 1, L'\0');
+    GetWindowTextW(form_.ComboBox_F, mask.data(), static_cast<int>(mask.size()));
+    return {
+        .directory = Narrow(SelectedDir),
+        .mask = Narrow(mask.c_str()),
+        .includeSubdirectories = IsChecked(form_.CheckBox_ZiMuLu),
+        .numberLines = IsChecked(form_.CheckBox_shuziqianzhui),
+        .relativePaths = IsChecked(form_.CheckBox_xiangduilujing),
+    };
+}
+
+HWND FormListingWindow::control(std::string_view name) const {
+    const std::pair<std::string_view, HWND> controls[] = {
+        {"Button1", form_.Button1},
+        {"Button2", form_.Button2},
+        {"PageControl1", form_.PageControl1},
+        {"Button3", form_.Button3},
+        {"ComboBox_F", form_.ComboBox_F},
+        {"CheckBox_shuziqianzhui", form_.CheckBox_shuziqianzhui},
+        {"Button4", form_.Button4},
+        {"CheckBox_ZiMuLu", form_.CheckBox_ZiMuLu},
+        {"CheckBox_xiangduilujing", form_.CheckBox_xiangduilujing},
+        {"Splitter1", form_.Splitter1},
+        {"Memo1", form_.Memo1},
+        {"Memo2", form_.Memo2},
+        {"Memo3", form_.Memo3},
+    };
+    for (const auto& [controlName, window] : controls) {
+        if (controlName == name) return window;
+    }
+    return nullptr;
+}
+
+void FormListingWindow::setEnabled(std::string_view control, bool enabled) {
+    if (const HWND window = this->control(control)) EnableWindow(window, enabled ? TRUE : FALSE);
+}
+
+bool FormListingWindow::isEnabled(std::string_view control) const {
+    const HWND window = this->control(control);
+    return window != nullptr && IsWindowEnabled(window);
+}
+
+std::string FormListingWindow::focusedControl() const {
+    for (HWND window = GetFocus(); window != nullptr && window != form_.Form1;
+         window = GetParent(window)) {
+        for (const std::string_view name : form::kGreyedDuringRun) {
+            if (control(name) == window) return std::string(name);
         }
-        if (IsClientMouseInput(message.message) && message.hwnd != exitButton) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        for (const std::string_view name : form::kLiveDuringRun) {
+            if (control(name) == window) return std::string(name);
+        }
     }
+    return {};
 }
 
-FormListingWindow::FormListingWindow(TForm1& form, std::stop_source stop)
-    : form_(form), stop_(std::move(stop)), focusBefore_(GetFocus()) {
-    for (HWND option :
-         {form.Button3, form.ComboBox_F, form.CheckBox_ZiMuLu, form.CheckBox_shuziqianzhui,
-          form.CheckBox_xiangduilujing, form.Button4, form.Button2}) {
-        if (!IsWindowEnabled(option)) continue;
-        EnableWindow(option, FALSE);
-        greyed_.push_back(option);
-    }
+void FormListingWindow::setFocus(std::string_view control) {
+    if (const HWND window = this->control(control)) SetFocus(window);
 }
 
-FormListingWindow::~FormListingWindow() {
-    for (HWND option : greyed_) EnableWindow(option, TRUE);
-    if (busyShown_) {
-        HidePanelMessage(form_.StatusBar1);
-        form_.setBusy(false);
-    }
-    // Greying moved the focus on; a keyboard user expects it back where it was.
-    if (focusBefore_ != nullptr && IsWindowEnabled(focusBefore_)) SetFocus(focusBefore_);
-}
+void FormListingWindow::setBusyCursor(bool busy) { form_.setBusy(busy); }
 
-std::string FormListingWindow::selectedDir() const { return Narrow(SelectedDir); }
-
-std::string FormListingWindow::maskText() const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(form_.ComboBox_F)) + 1, L'\0');
-    GetWindowTextW(form_.ComboBox_F, text.data(), static_cast<int>(text.size()));
-    return Narrow(text.c_str());
-}
-
-bool FormListingWindow::includeSubdirectories() const {
-    return SendMessageW(form_.CheckBox_ZiMuLu, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-bool FormListingWindow::numberLines() const {
-    return SendMessageW(form_.CheckBox_shuziqianzhui, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-bool FormListingWindow::relativePaths() const {
-    return SendMessageW(form_.CheckBox_xiangduilujing, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+void FormListingWindow::wake() { PostMessageW(form_.Form1, kRunReportMessage, 0, 0); }
 
 void FormListingWindow::clearColumn(Column column) { this->column(column).clear(); }
 
 void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSource> lines) {
-    stillRunning();
     this->column(column).appendLines(std::move(lines));
-    filledColumns_ = true;
-}
-
-std::size_t FormListingWindow::countLines(Column column) {
-    return this->column(column).lineCount();
 }
 
 void FormListingWindow::setStatusText(StatusPanel panel, std::string_view text) {
     SetPanelText(form_.StatusBar1, static_cast<int>(panel), Wide(text));
 }
 
-void FormListingWindow::processPendingMessages() {
-    UpdateWindow(form_.Form1);
-    HandlePendingMessagesDuringRun(form_.Button1, stop_);
+void FormListingWindow::setElidedStatusText(StatusPanel panel, std::string_view text) {
+    SetElidedPanelText(form_.StatusBar1, static_cast<int>(panel), Wide(text));
 }
 
-void FormListingWindow::showScanProgress(std::size_t filesFound) {
-    filesFound_ = filesFound;
-    stillRunning();
-}
-
-void FormListingWindow::stillRunning() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastRepaint_ < kRepaintInterval) return;
-    if (now - started_ >= kBusyDelay) {
-        if (!busyShown_) form_.setBusy(true);
-        busyShown_ = true;
-        ShowPanelMessage(form_.StatusBar1, RunningCountText(filesFound_));
+void FormListingWindow::setColumnsReadOnly(bool readOnly) const {
+    for (const Column column : {Column::NameColumn, Column::PathColumn, Column::MapColumn}) {
+        this->column(column).setReadOnly(readOnly);
     }
-    processPendingMessages();
-    lastRepaint_ = std::chrono::steady_clock::now();
 }
 
 ColumnControl& FormListingWindow::column(Column column) const {

@@ -2,67 +2,62 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <cstddef>
-#include <stop_token>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "listing/command/listing_window.h"
+#include "form/run_state.h"
 
 namespace kobrana::win32 {
 
 class ColumnControl;
 class TForm1;
 
-/// The main window as the Generate command sees it, for the length of one run: its inputs, its
-/// three columns and its status bar. While this object lasts the options are greyed and the
-/// window takes no input but a stop: Esc, closing the window or 退出 end the scan via `stop`.
-class FormListingWindow final : public ListingWindow {
+/// Posted to the form by a run's thread when it has something to show, and the timer by which
+/// the form shows how far the run has got: both call FormListingWindow::update().
+inline constexpr UINT kRunReportMessage = WM_APP + 1;
+inline constexpr UINT_PTR kRunTimer = 1;
+
+/// The main window's part in a run: its inputs, controls, columns and status bar as the run
+/// sees them, and the message loop the window's thread keeps running while the run goes on.
+class FormListingWindow final : public form::RunWindow {
   public:
-    FormListingWindow(TForm1& form, std::stop_source stop);
+    explicit FormListingWindow(TForm1& form) : form_(form) {}
     FormListingWindow(const FormListingWindow&) = delete;
     FormListingWindow& operator=(const FormListingWindow&) = delete;
-    ~FormListingWindow() override;
 
-    std::string selectedDir() const override;
-    std::string maskText() const override;
-    bool includeSubdirectories() const override;
-    bool numberLines() const override;
-    bool relativePaths() const override;
+    /// Runs one listing to its end, handling the thread's messages meanwhile. Whether it filled
+    /// the columns with a listing, even of no files.
+    bool run();
+    /// Shows what the run has got to: for kRunReportMessage and kRunTimer.
+    void update();
+    void stop();
+    /// Closing the window during the run (see ListingRun::close()).
+    void closeDuringRun();
+
+    form::RunInputs runInputs() const override;
+    void setEnabled(std::string_view control, bool enabled) override;
+    bool isEnabled(std::string_view control) const override;
+    std::string focusedControl() const override;
+    void setFocus(std::string_view control) override;
+    void setBusyCursor(bool busy) override;
+    void wake() override;
 
     void clearColumn(Column column) override;
     void fillColumn(Column column, std::shared_ptr<const LineSource> lines) override;
-    std::size_t countLines(Column column) override;
-
     void setStatusText(StatusPanel panel, std::string_view text) override;
-    void processPendingMessages() override;
-    void showScanProgress(std::size_t filesFound) override;
-    std::stop_token stopToken() const override { return stop_.get_token(); }
-
-    /// Whether the run filled the columns with a listing, even of no files.
-    bool filledColumns() const { return filledColumns_; }
+    void setElidedStatusText(StatusPanel panel, std::string_view text) override;
 
   private:
+    HWND control(std::string_view name) const;
     ColumnControl& column(Column column) const;
-    /// Between long steps: repaints and answers a stop often enough, and shows the busy state
-    /// once the run has lasted.
-    void stillRunning();
+    void setColumnsReadOnly(bool readOnly) const;
+    /// Handles one message of the thread as a run allows: Esc stops it, input reaches only the
+    /// live controls and the windows' frames. False once the thread is to quit.
+    bool handleMessageDuringRun();
+    bool isForLiveControl(HWND window) const;
 
     TForm1& form_;
-    std::stop_source stop_;
-    std::vector<HWND> greyed_;
-    HWND focusBefore_;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point lastRepaint_{};
-    std::size_t filesFound_ = 0;
-    bool busyShown_ = false;
-    bool filledColumns_ = false;
+    form::ListingRun* run_ = nullptr;
 };
-
-/// Handles the pending messages of the thread once, holding back the user's input except a
-/// stop: Esc asks `stop`, and mouse buttons reach only `exitButton` and the windows' frames.
-void HandlePendingMessagesDuringRun(HWND exitButton, std::stop_source& stop);
 
 }  // namespace kobrana::win32

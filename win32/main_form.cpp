@@ -4,13 +4,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "column/csv_table.h"
 #include "form/screen_fit.h"
 #include "form/window_definition.h"
-#include "listing/command/generate_command.h"
-#include "listing/text/text_rules.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/column_saver.h"
@@ -439,9 +438,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::close() {
-    if (listingRuns_) {
-        // The run ends at its next step, and the window with it.
-        runStop_.request_stop();
+    if (runningWindow_ != nullptr) {
+        // The run has ended within moments of its stop, or the program ends without it.
+        runningWindow_->closeDuringRun();
         closeAfterRun_ = true;
         return;
     }
@@ -463,15 +462,9 @@ void TForm1::Button3Click() {
 void TForm1::chooseDirectory(const std::wstring& directory) {
     SelectedDir = directory;
     SetWindowTextW(GroupBox2, LiteralCaption(directory).c_str());
-    // Once a listing has been shown, its status says when the chosen directory is another one.
-    if (listedDir_.empty()) return;
-    if (directory == listedDir_) {
-        if (panelUnderHint_) SetPanelText(StatusBar1, kHintPanel, *panelUnderHint_);
-        panelUnderHint_.reset();
-        return;
-    }
-    if (!panelUnderHint_) panelUnderHint_ = PanelText(StatusBar1, kHintPanel);
-    SetPanelText(StatusBar1, kHintPanel, Wide(DirectoryChangedText()));
+    const std::optional<std::string> hint = changedDirectoryHint_.directoryChosen(
+        Narrow(directory), Narrow(PanelText(StatusBar1, kHintPanel)));
+    if (hint) SetPanelText(StatusBar1, kHintPanel, Wide(*hint));
 }
 
 void TForm1::Button4Click() {
@@ -479,18 +472,19 @@ void TForm1::Button4Click() {
     // run inside the first.
     if (listingRuns_) return;
     listingRuns_ = true;
-    runStop_ = std::stop_source();
     bool filled = false;
     {
-        FormListingWindow window(*this, runStop_);
-        listedPaths_ = column::ListedPathsOf(window);
-        GenerateListing(window);
-        filled = window.filledColumns();
+        FormListingWindow window(*this);
+        runningWindow_ = &window;
+        const form::RunInputs inputs = window.runInputs();
+        listedPaths_ =
+            column::ListedPathsOf(inputs.directory, inputs.relativePaths, inputs.numberLines);
+        filled = window.run();
+        runningWindow_ = nullptr;
     }
     listingRuns_ = false;
     if (filled) maskCombo.maskUsed();
-    listedDir_ = filled ? SelectedDir : std::wstring();
-    panelUnderHint_.reset();
+    changedDirectoryHint_.runEnded(filled ? Narrow(SelectedDir) : std::string());
     if (closeAfterRun_) DestroyWindow(Form1);
 }
 
@@ -707,8 +701,14 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             close();
             return 0;
+        case WM_TIMER:
+            if (wParam == kRunTimer && runningWindow_ != nullptr) runningWindow_->update();
+            return 0;
+        case kRunReportMessage:
+            if (runningWindow_ != nullptr) runningWindow_->update();
+            return 0;
         case WM_DESTROY:
-            runStop_.request_stop();
+            if (runningWindow_ != nullptr) runningWindow_->stop();
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +12,7 @@ struct Rect;
 }  // namespace kobrana::form
 
 #include "column/listed_paths.h"
+#include "form/run_directory_hint.h"
 #include "win32/mask_combo.h"
 
 namespace kobrana::win32 {
@@ -25,6 +24,8 @@ extern std::wstring SelectedDir;
 
 /// The main window, Form1, on the Win32 API: its controls, named as in the window's definition,
 /// and its handlers. It lives as long as its window: destroying the window deletes it.
+class FormListingWindow;
+
 class TForm1 {
   public:
     /// Creates the window, centred on the screen it opens on, hidden until shown.
@@ -126,10 +127,8 @@ class TForm1 {
     bool listingRuns_ = false;
     bool busy_ = false;
     bool closeAfterRun_ = false;
-    std::stop_source runStop_;
-    // The directory the last listing showed, and the status its 目录已更改 hint stands over.
-    std::wstring listedDir_;
-    std::optional<std::wstring> panelUnderHint_;
+    FormListingWindow* runningWindow_ = nullptr;
+    form::ChangedDirectoryHint changedDirectoryHint_;
     // How the last run wrote the path column's lines, for saving their files' facts.
     column::ListedPaths listedPaths_;
 };

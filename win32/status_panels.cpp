@@ -22,11 +22,22 @@ std::wstring PanelText(HWND statusBar, int panel) {
     return buffer.c_str();
 }
 
-void ShowPanelMessage(HWND statusBar, const std::wstring& message) {
-    SendMessageW(statusBar, SB_SIMPLE, TRUE, 0);
-    SendMessageW(statusBar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(message.c_str()));
+void SetElidedPanelText(HWND statusBar, int panel, const std::wstring& text) {
+    RECT part{};
+    SendMessageW(statusBar, SB_GETRECT, static_cast<WPARAM>(panel),
+                 reinterpret_cast<LPARAM>(&part));
+    // The panel's own border and margin take a few pixels on either side.
+    InflateRect(&part, -GetSystemMetrics(SM_CXEDGE) * 2, 0);
+    std::wstring shown = text;
+    shown.resize(text.size() + 4);  // room for the ellipsis DrawText writes in
+    // Drawn out of sight only for DrawText to shorten the text as it would show.
+    if (const HDC dc = CreateCompatibleDC(nullptr)) {
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(statusBar, WM_GETFONT, 0, 0)));
+        DrawTextW(dc, shown.data(), static_cast<int>(text.size()), &part,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+        DeleteDC(dc);
+    }
+    SetPanelText(statusBar, panel, shown.c_str());
 }
-
-void HidePanelMessage(HWND statusBar) { SendMessageW(statusBar, SB_SIMPLE, FALSE, 0); }
 
 }  // namespace kobrana::win32

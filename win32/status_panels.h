@@ -11,8 +11,7 @@ void SetPanelWidths(HWND statusBar, int firstWidth);
 void SetPanelText(HWND statusBar, int panel, const std::wstring& text);
 std::wstring PanelText(HWND statusBar, int panel);
 
-/// Shows `message` over both panels, as a running count does, until HidePanelMessage.
-void ShowPanelMessage(HWND statusBar, const std::wstring& message);
-void HidePanelMessage(HWND statusBar);
+/// Shows `text` in the panel, its middle elided where it is wider than the panel.
+void SetElidedPanelText(HWND statusBar, int panel, const std::wstring& text);
 
 }  // namespace kobrana::win32

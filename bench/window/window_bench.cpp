@@ -26,6 +26,7 @@
 #include "bench/core_run.h"
 #include "bench/median.h"
 #include "bench/window/save_and_find.h"
+#include "bench/window/slow_share.h"
 #include "listing/command/generate_command.h"
 #include "listing/command/listing_window.h"
 #include "listing/text/text_rules.h"
@@ -290,6 +291,7 @@ int main(int argc, char** argv) {
         std::printf("csv save lines=%zu: seconds=%.3f\n", large.files, csvSeconds);
         std::printf("ratio csvsave/save lines=%zu: %.3f\n", large.files,
                     csvSeconds / save.saveSeconds);
+        kobrana::bench::MeasureSlowShare(form);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
         return 1;

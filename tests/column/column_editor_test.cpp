@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "column/column_menu.h"
 #include "tests/column/line_sources.h"
 #include "tests/column/plain_layout.h"
 
@@ -365,3 +366,33 @@ TEST(ColumnEditor, ANewSourceStartsANewHistoryAndClearingEmptiesTheText) {
 }
 
 }  // namespace
+
+TEST(ColumnEditor, AReadOnlyTextMovesAndSelectsButNoEditUndoOrMenuEntryChangesIt) {
+    ColumnEditor editor;
+    Fill(editor, {"ab", "cd"});
+    editor.setSelection({0, 2}, {0, 2});
+    editor.insertTyped(u"x");
+    editor.setReadOnly(true);
+    EXPECT_FALSE(editor.canUndo());
+    editor.undo();
+    editor.insertTyped(u"y");
+    editor.selectLine(1);
+    editor.deleteSelection();
+    editor.moveSelection({0, 0});
+    editor.replace({0, 0}, {0, 1}, u"z", EditKind::Other);
+    EXPECT_EQ(Whole(editor), u"abx\ncd");
+    EXPECT_TRUE(editor.hasSelection()) << "selecting still works, for copying";
+    for (const MenuEntry& entry : ContextMenu(editor, true, false)) {
+        const bool edits =
+            entry.command == ColumnCommand::Cut || entry.command == ColumnCommand::Paste ||
+            entry.command == ColumnCommand::DeleteForward || entry.command == ColumnCommand::Undo ||
+            entry.command == ColumnCommand::Redo;
+        if (edits) {
+            EXPECT_FALSE(entry.enabled) << Utf8Of(entry.caption);
+        } else if (entry.command == ColumnCommand::Copy) {
+            EXPECT_TRUE(entry.enabled);
+        }
+    }
+    editor.setReadOnly(false);
+    EXPECT_TRUE(editor.canUndo()) << "the history comes back with editing";
+}

@@ -120,11 +120,12 @@ std::string LongLines() {
 // columns stay live.
 std::vector<Step> GreyedDuringARun() {
     std::vector<Step> steps = {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4")};
-    for (const char* control : {"Button3", "ComboBox_F", "CheckBox_shuziqianzhui", "Button4",
-                                "CheckBox_ZiMuLu", "CheckBox_xiangduilujing", "PageControl1"}) {
+    for (const char* control :
+         {"Button3", "ComboBox_F", "CheckBox_shuziqianzhui", "Button4", "CheckBox_ZiMuLu",
+          "CheckBox_xiangduilujing", "PageControl1", "Button2"}) {
         steps.push_back(During(Greyed(control)));
     }
-    for (const char* control : {"Button1", "Button2", "Memo1", "Memo2", "Memo3"}) {
+    for (const char* control : {"Button1", "Memo1", "Memo2", "Memo3"}) {
         steps.push_back(During(Enabled(control)));
     }
     steps.push_back(During(Press(Key::Escape)));
@@ -159,40 +160,38 @@ void CheckNames(const std::vector<Scenario>& scenarios) {
     }
 }
 
-const KnownFault kEscAfterFocusLost{
+// Measured: the run has ended 20 ms after the input, and the window is destroyed, but Wine's X11
+// driver first waits two seconds for a window manager to withdraw the shown window; with none on
+// the test's display it waits in vain.
+const KnownFault kWineWithdrawsSlowly{
     false, true,
-    "greying the control that started the run leaves no focus, so Esc comes as WM_SYSKEYDOWN, "
-    "which the run does not stop on"};
-
-const KnownFault kRunOutlivesWindow{
-    false, true, "the Windows window goes at once, but its run goes on to the listing's end"};
+    "without a window manager, Wine waits 2 s to withdraw a shown window before it is destroyed"};
 
 std::vector<Scenario> MakeScenarios() {
     std::vector<Scenario> scenarios = {
         {"the focus starts on 退出", {ExpectFocus(std::string(form::StartFocus()))}},
         {"Space at the start quits", {Press(Key::Space), Do(Op::ExpectClosed)}},
         {"Tab goes round the whole tab order and Shift+Tab back", TabOrder()},
-        {"a run greys the options, 浏览目录 and the page tabs, and 退出 and 软件更新 stay live",
-         GreyedDuringARun(),
-         {false, true, "the Windows window greys 软件更新 and leaves the page tabs live"}},
+        {"a run greys the options, 浏览目录, 生成, 软件更新 and the page tabs; 退出 and the "
+         "columns "
+         "stay live",
+         GreyedDuringARun()},
         {"Esc after clicking 生成 with the mouse stops the run within 0.5 s",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"),
           During(Press(Key::Escape)), Panel(0, "已停止，已列出 ", Op::ExpectPanelStart),
-          RunEndedWithin(500)},
-         kEscAfterFocusLost},
+          RunEndedWithin(500)}},
         {"Esc after Return in the mask box stops the run within 0.5 s, and the focus comes back",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Focus("ComboBox_F"), Press(Key::Return),
           During(Press(Key::Escape)), Panel(0, "已停止，已列出 ", Op::ExpectPanelStart),
-          RunEndedWithin(500), ExpectFocus("ComboBox_F")},
-         kEscAfterFocusLost},
+          RunEndedWithin(500), ExpectFocus("ComboBox_F")}},
         {"退出 during a run closes the window within a second",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"),
           During(Click("Button1")), Do(Op::ExpectClosed), RunEndedWithin(1000)},
-         kRunOutlivesWindow},
+         kWineWithdrawsSlowly},
         {"closing the window during a run closes it within a second",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"), During(Do(Op::Close)),
           Do(Op::ExpectClosed), RunEndedWithin(1000)},
-         kRunOutlivesWindow},
+         kWineWithdrawsSlowly},
         {"生成 with no folder chosen says 请先选择目录",
          {Click("Button4"), Panel(0, "请先选择目录")}},
         {"choosing another folder after a listing says so until 生成",

@@ -70,14 +70,25 @@ class StoppingARun : public kobrana::ui::testing::ListingForm {
         post();
         generate();
     }
-    // A stopped run keeps the lines it listed and says how many.
-    void expectStopped() const {
-        const qsizetype kept = ColumnLines(*form, "Memo1").size();
-        EXPECT_EQ(panel(0), QStringLiteral("已停止，已列出 %1 个文件").arg(kept));
+    // A stop keeps the listing's exact beginning, and the status counts its lines.
+    void expectStopped() {
+        const qsizetype listed = ColumnLines(*form, "Memo1").size();
+        EXPECT_EQ(panel(0), QStringLiteral("已停止，已列出 %1 个文件").arg(listed));
+        EXPECT_LT(listed, 800) << "the stop came too late to show";
         EXPECT_TRUE(panel(1).isEmpty()) << panel(1).toStdString();
-        for (const char* column : {"Memo2", "Memo3"}) {
-            EXPECT_EQ(ColumnLines(*form, column).size(), kept) << column;
+        std::vector<QStringList> stopped;
+        for (const char* column : {"Memo1", "Memo2", "Memo3"}) {
+            stopped.push_back(ColumnLines(*form, column));
         }
+        const bool wasVisible = form->isVisible();
+        generate();
+        ASSERT_EQ(panel(0), QStringLiteral("共800个文件名"));
+        const char* const columns[] = {"Memo1", "Memo2", "Memo3"};
+        for (std::size_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(stopped[index], ColumnLines(*form, columns[index]).mid(0, listed))
+                << columns[index];
+        }
+        if (!wasVisible) form->hide();
     }
 
     FixtureFiles tree;
@@ -155,17 +166,15 @@ TEST_F(StoppingARun, FocusComesBackAlsoInAWindowThatIsNotActive) {
 }
 
 TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded) {
-    // A check box added to the options later is greyed as well; one disabled before stays so.
-    auto* laterOption = new QCheckBox(QStringLiteral("later"), form->GroupBox1);
-    auto* disabledOption = new QCheckBox(QStringLiteral("disabled"), form->GroupBox1);
-    disabledOption->setEnabled(false);
+    // The same set as in the other window; a control disabled before stays so.
+    form->CheckBox_xiangduilujing->setEnabled(false);
     const std::vector<std::pair<const char*, QWidget*>> greyed = {
         {"浏览目录", form->Button3},
         {"mask box", form->ComboBox_F},
         {"数字前缀", form->CheckBox_shuziqianzhui},
         {"子目录", form->CheckBox_ZiMuLu},
-        {"later check box", laterOption},
         {"生成", form->Button4},
+        {"软件更新", form->Button2},
         {"page tabs", form->PageControl1->tabBar()},
     };
     std::vector<bool> enabledDuringRun;
@@ -190,7 +199,7 @@ TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded
     }
     EXPECT_TRUE(exitEnabledDuringRun);
     EXPECT_TRUE(columnsEnabledDuringRun);
-    EXPECT_FALSE(disabledOption->isEnabled());
+    EXPECT_FALSE(form->CheckBox_xiangduilujing->isEnabled());
     EXPECT_TRUE(maskText->hasFocus());
 }
 

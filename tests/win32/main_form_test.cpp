@@ -2,10 +2,16 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "listing/mask/mask_help.h"
@@ -377,19 +383,318 @@ TEST_F(MainFormTest, SaysWhatARunThatListedNothingMeans) {
     EXPECT_EQ(TextOf(form_->Memo1), L"");
 }
 
-TEST_F(MainFormTest, EscStopsARunAndTheColumnsKeepWhatItListed) {
+// Lines of a column as the window shows them, one string each.
+std::vector<std::wstring> LinesOf(HWND column) {
+    std::vector<std::wstring> lines;
+    const std::wstring text = TextOf(column);
+    if (text.empty()) return lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(L"\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::wstring::npos) return lines;
+        start = end + 2;
+    }
+}
+
+TEST_F(MainFormTest, EscStopsARunAndTheColumnsKeepTheExactBeginning) {
     const testing::FixtureTree tree;
-    tree.build({"a.txt", "b.txt"});
+    for (int directory = 0; directory < 200; ++directory) {
+        tree.touch("d" + std::to_string(directory) + "/a.txt");
+    }
     chooseFolder(tree.root());
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
     // Waiting for the run, which answers its input from the start.
     PostMessageW(form_->Memo1, WM_KEYDOWN, VK_ESCAPE, 0);
     SendMessageW(form_->Button4, BM_CLICK, 0, 0);
-    EXPECT_EQ(panel(0).rfind(L"已停止，已列出 ", 0), 0u) << Narrow(panel(0));
+    std::vector<std::vector<std::wstring>> stopped;
+    for (HWND column : {form_->Memo1, form_->Memo2, form_->Memo3}) {
+        stopped.push_back(LinesOf(column));
+    }
+    const std::size_t listed = stopped[0].size();
+    EXPECT_EQ(panel(0), L"已停止，已列出 " + std::to_wstring(listed) + L" 个文件");
+    EXPECT_LT(listed, 200u) << "the stop came too late to show";
     // The options are back once the run is over.
     for (HWND option :
          {form_->Button3, form_->ComboBox_F, form_->CheckBox_ZiMuLu, form_->CheckBox_shuziqianzhui,
-          form_->CheckBox_xiangduilujing, form_->Button4}) {
+          form_->CheckBox_xiangduilujing, form_->Button4, form_->Button2, form_->PageControl1}) {
         EXPECT_TRUE(IsWindowEnabled(option));
+    }
+    // What was kept is the beginning of the whole listing.
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    ASSERT_EQ(panel(0), L"共200个文件名");
+    std::size_t index = 0;
+    for (HWND column : {form_->Memo1, form_->Memo2, form_->Memo3}) {
+        const std::vector<std::wstring> whole = LinesOf(column);
+        EXPECT_EQ(stopped[index++], std::vector<std::wstring>(
+                                        whole.begin(), whole.begin() + static_cast<long>(listed)));
+    }
+}
+
+// What the window showed while a run over the slow share went on, looked at every 50 ms.
+struct DuringRun {
+    TForm1* form = nullptr;
+    std::size_t mostLines = 0;
+    bool typingChangedAColumn = false;
+    std::vector<std::wstring> hints;  // panel 1's texts, each once, in order
+    bool hintWent = false;
+};
+DuringRun duringRun;
+
+void CALLBACK LookDuringRun(HWND, UINT, UINT_PTR, DWORD) {
+    DuringRun& seen = duringRun;
+    if (IsWindowEnabled(seen.form->Button4)) return;  // not running
+    const std::wstring before = TextOf(seen.form->Memo1);
+    seen.mostLines = std::max(seen.mostLines, LinesOf(seen.form->Memo1).size());
+    if (!before.empty()) {
+        SendMessageW(seen.form->Memo1, WM_CHAR, L'x', 1);
+        SendMessageW(seen.form->Memo1, WM_KEYDOWN, VK_DELETE, 1);
+        if (TextOf(seen.form->Memo1) != before) seen.typingChangedAColumn = true;
+    }
+    const std::wstring hint = PanelText(seen.form->StatusBar1, 1);
+    if (seen.hints.empty() || seen.hints.back() != hint) seen.hints.push_back(hint);
+    // Gone, or on to the next directory the beginning waits on.
+    const auto first = std::find_if(seen.hints.begin(), seen.hints.end(), [](const auto& text) {
+        return text.rfind(L"正在读取 ", 0) == 0;
+    });
+    if (first != seen.hints.end() && hint != *first) seen.hintWent = true;
+}
+
+// The share test-windows.sh serves over FUSE: a chain z, z/z, z/z/z of three files each, the
+// second so slow to read that the listing's beginning waits on it for more than a second.
+TEST_F(MainFormTest, ColumnsShowTheBeginningOfASlowShareReadOnlyAndNameTheAwaitedDirectory) {
+    const char* share = std::getenv("KOBRANA_SLOW_SHARE");
+    if (share == nullptr || *share == '\0') GTEST_SKIP() << "no slow share served";
+    chooseFolder(share);
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
+    duringRun = {.form = form_};
+    const UINT_PTR look = SetTimer(nullptr, 0, 50, LookDuringRun);
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    KillTimer(nullptr, look);
+
+    EXPECT_GT(duringRun.mostLines, 0u) << "the columns stayed empty during the run";
+    EXPECT_LT(duringRun.mostLines, 9u) << "all came only at the end";
+    EXPECT_FALSE(duringRun.typingChangedAColumn);
+    const auto hint =
+        std::find_if(duringRun.hints.begin(), duringRun.hints.end(),
+                     [](const auto& text) { return text.rfind(L"正在读取 ", 0) == 0; });
+    ASSERT_NE(hint, duringRun.hints.end());
+    EXPECT_NE(hint->find(L"slow-share\\z\\z"), std::wstring::npos) << Narrow(*hint);
+    EXPECT_TRUE(duringRun.hintWent);
+    const std::vector<std::wstring> names = LinesOf(form_->Memo1);
+    ASSERT_EQ(names.size(), 9u);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(names[index], L"f" + std::to_wstring(index % 3) + L".txt");
+    }
+    EXPECT_EQ(panel(0), L"共9个文件名");
+    EXPECT_EQ(panel(1), L"共9个文件路径");
+}
+
+// An MSAA client on a thread of its own, as a screen reader in its own process would be: it reads
+// a button's state and walks the window's whole tree of accessible objects.
+struct AccessibleClient {
+    std::chrono::duration<double> generateState{}, exitState{}, walk{};
+    bool generateGreyed = false;
+    bool exitGreyed = true;
+    int objects = 0;
+};
+
+long StateOf(HWND control, std::chrono::duration<double>& took) {
+    const auto start = std::chrono::steady_clock::now();
+    IAccessible* accessible = nullptr;
+    long state = -1;
+    if (SUCCEEDED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&accessible)))) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT value{};
+        if (SUCCEEDED(accessible->get_accState(self, &value)) && value.vt == VT_I4) {
+            state = value.lVal;
+        }
+        accessible->Release();
+    }
+    took = std::chrono::steady_clock::now() - start;
+    return state;
+}
+
+// Each object's name and state, as a reader takes them; the number of objects.
+int Walk(IAccessible* accessible, int depth) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(self, &name))) SysFreeString(name);
+    VARIANT state{};
+    accessible->get_accState(self, &state);
+    int objects = 1;
+    long count = 0;
+    if (depth > 8 || FAILED(accessible->get_accChildCount(&count)) || count <= 0) return objects;
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    if (FAILED(AccessibleChildren(accessible, 0, count, children.data(), &got))) return objects;
+    for (long index = 0; index < got; ++index) {
+        VARIANT& child = children[static_cast<std::size_t>(index)];
+        if (child.vt == VT_DISPATCH && child.pdispVal != nullptr) {
+            IAccessible* object = nullptr;
+            if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                         reinterpret_cast<void**>(&object)))) {
+                objects += Walk(object, depth + 1);
+                object->Release();
+            }
+        } else {
+            BSTR childName = nullptr;
+            if (SUCCEEDED(accessible->get_accName(child, &childName))) SysFreeString(childName);
+            ++objects;
+        }
+        VariantClear(&child);
+    }
+    return objects;
+}
+
+AccessibleClient AskDuringRun(const TForm1& form) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    AccessibleClient client;
+    client.generateGreyed =
+        (StateOf(form.Button4, client.generateState) & STATE_SYSTEM_UNAVAILABLE) != 0;
+    client.exitGreyed = (StateOf(form.Button1, client.exitState) & STATE_SYSTEM_UNAVAILABLE) != 0;
+    // Wine's window objects tell no children, so the walk goes by the windows themselves, taking
+    // each one's client object and what that holds.
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<HWND> windows = {form.Form1};
+    EnumChildWindows(
+        form.Form1,
+        [](HWND child, LPARAM found) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        IAccessible* accessible = nullptr;
+        if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                 __uuidof(IAccessible),
+                                                 reinterpret_cast<void**>(&accessible)))) {
+            client.objects += Walk(accessible, 1);
+            accessible->Release();
+        }
+    }
+    client.walk = std::chrono::steady_clock::now() - start;
+    CoUninitialize();
+    return client;
+}
+
+struct ClientDuringRun {
+    TForm1* form = nullptr;
+    std::thread thread;
+    AccessibleClient answers;
+    HANDLE done = nullptr;
+};
+ClientDuringRun clientDuringRun;
+
+void CALLBACK StartClientDuringRun(HWND, UINT, UINT_PTR timer, DWORD) {
+    ClientDuringRun& run = clientDuringRun;
+    if (IsWindowEnabled(run.form->Button4) || run.thread.joinable()) return;  // not running yet
+    KillTimer(nullptr, timer);
+    run.thread = std::thread([&run] {
+        run.answers = AskDuringRun(*run.form);
+        SetEvent(run.done);
+    });
+}
+
+TEST_F(MainFormTest, AnMsaaClientIsAnsweredAtOnceDuringARun) {
+    const char* share = std::getenv("KOBRANA_SLOW_SHARE");
+    if (share == nullptr || *share == '\0') GTEST_SKIP() << "no slow share served";
+    chooseFolder(share);
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
+    clientDuringRun.form = form_;
+    clientDuringRun.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetTimer(nullptr, 0, 100, StartClientDuringRun);
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    ASSERT_TRUE(clientDuringRun.thread.joinable()) << "the run ended before the client started";
+    const bool answeredDuringRun = WaitForSingleObject(clientDuringRun.done, 0) == WAIT_OBJECT_0;
+    // The client may still wait for answers; they come while messages are taken.
+    while (MsgWaitForMultipleObjects(1, &clientDuringRun.done, FALSE, INFINITE, QS_ALLINPUT) !=
+           WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    clientDuringRun.thread.join();
+    CloseHandle(clientDuringRun.done);
+    const AccessibleClient& answers = clientDuringRun.answers;
+    EXPECT_TRUE(answeredDuringRun) << "the client's questions waited for the run's end";
+    EXPECT_TRUE(answers.generateGreyed);
+    EXPECT_FALSE(answers.exitGreyed);
+    EXPECT_LT(answers.generateState.count(), 0.2);
+    EXPECT_LT(answers.exitState.count(), 0.2);
+    EXPECT_GT(answers.objects, 20);
+    EXPECT_LT(answers.walk.count(), 1.0) << answers.objects << " objects";
+    std::printf("MSAA during a run: a state in %.3f s, %d objects walked in %.3f s\n",
+                answers.generateState.count(), answers.objects, answers.walk.count());
+}
+
+// A key goes to the control with the focus or, when none has it, to the active window as a
+// system key: what Esc does when pressed during a run.
+struct EscapeDuringRun {
+    HWND form = nullptr;
+    HWND focus = nullptr;
+    std::chrono::steady_clock::time_point pressed;
+    bool sent = false;
+};
+EscapeDuringRun escapeDuringRun;
+
+void CALLBACK PressEscapeAsWindowsWould(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EscapeDuringRun& escape = escapeDuringRun;
+    escape.focus = GetFocus();
+    escape.pressed = std::chrono::steady_clock::now();
+    escape.sent = true;
+    if (escape.focus != nullptr) {
+        PostMessageW(escape.focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    } else {
+        PostMessageW(escape.form, WM_SYSKEYDOWN, VK_ESCAPE, 0x00010001);
+    }
+}
+
+TEST_F(MainFormTest, EscFromTheKeyboardStopsARunStartedWithTheMouseOrWithReturn) {
+    const testing::FixtureTree tree;
+    for (int directory = 0; directory < 1000; ++directory) {
+        tree.touch("d" + std::to_string(directory) + "/a.txt");
+    }
+    chooseFolder(tree.root());
+    SendMessageW(form_->CheckBox_ZiMuLu, BM_SETCHECK, BST_CHECKED, 0);
+    const HWND maskEdit = FindWindowExW(form_->ComboBox_F, nullptr, L"Edit", nullptr);
+    ASSERT_NE(maskEdit, nullptr);
+    struct Row {
+        const char* how;
+        std::function<void()> start;
+        HWND focusAfter;
+    };
+    const std::vector<Row> rows = {
+        {"a click on 生成",
+         [&] {
+             PostMessageW(form_->Button4, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+             PostMessageW(form_->Button4, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+         },
+         form_->Button4},
+        {"Return in the mask box",
+         [&] {
+             SetFocus(maskEdit);
+             PostMessageW(maskEdit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+         },
+         maskEdit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        escapeDuringRun = {.form = window_};
+        row.start();
+        SetTimer(nullptr, 0, 20, PressEscapeAsWindowsWould);
+        testing::HandlePendingMessages(window_);
+        ASSERT_TRUE(escapeDuringRun.sent) << "the run ended before Esc was pressed";
+        const auto stoppedAfter = std::chrono::steady_clock::now() - escapeDuringRun.pressed;
+        EXPECT_EQ(panel(0).rfind(L"已停止", 0), 0u) << Narrow(panel(0));
+        EXPECT_LT(stoppedAfter, std::chrono::milliseconds(500));
+        EXPECT_EQ(escapeDuringRun.focus, form_->Memo1) << "the focus left the greyed control";
+        EXPECT_EQ(GetFocus(), row.focusAfter) << "and came back after the run";
     }
 }
 
