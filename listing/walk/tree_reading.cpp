@@ -90,12 +90,6 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 
 using SharedDirectory = KeptOpenDirectories::Shared;
 
-// A subdirectory entry of the directory being read, to become a node once all are known.
-struct AcceptedSubdirectory {
-    std::uint32_t index;  // in the directory's entries
-    std::uint32_t filesBefore;
-};
-
 // The directories still waiting that the listing comes to next after `node`: `node`, then the
 // subdirectories after it in its parent, then those after the parent in the grandparent, and so
 // on, as far as a short look finds them.
@@ -186,7 +180,8 @@ struct TreeReading::State {
     // On cache lines of its own, so that workers never contend for one.
     struct alignas(64) Worker {
         StableBlocks<DirectoryNode> nodes;  // the children of the directories it read
-        std::vector<AcceptedSubdirectory> subdirectories;  // of the directory being read
+        // The subdirectories of the directory being read that the mask does not leave out.
+        std::vector<std::uint32_t> subdirectories;
         StableBlocks<char> subdirectoryNames;
         SortedEntries entries;
     };
@@ -412,8 +407,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     Worker& self = workers_[worker];
     // The files to list; their names go straight into the store that the list takes over.
     const KeptFileNames keptFiles{nameStores_[worker], mask_};
-    if (!self.entries.read(
-            *reading, keptFiles, [this] { return !stopped(); }, sortThreads_)) {
+    if (!self.entries.read(*reading, keptFiles, [this] { return !stopped(); })) {
         node.state = NodeState::Abandoned;
         return nullptr;
     }
@@ -443,16 +437,16 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     // The spans are written once, straight into the blocks the list reads them from.
     const std::size_t fileCount = self.entries.fileCount();
     TextSpan* const files = fileCount == 0 ? nullptr : nameSpans_[node.store].room(fileCount);
-    std::uint32_t filesBefore = 0;
-    for (std::size_t index = 0; index < self.entries.size(); ++index) {
-        if (self.entries.kind(index) == EntryKind::File) {
-            files[filesBefore++] = self.entries.keptName(index);
-        } else if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
-            self.subdirectories.push_back({static_cast<std::uint32_t>(index), filesBefore});
+    self.entries.placeFiles(files, sortThreads_);
+    node.fileNames = files;
+    node.fileCount = static_cast<std::uint32_t>(fileCount);
+    if (wholeTree_) {
+        for (std::size_t index = 0; index < self.entries.subdirectoryCount(); ++index) {
+            if (!mask_.leavesOutDirectory(self.entries.subdirectory(index).shownName)) {
+                self.subdirectories.push_back(static_cast<std::uint32_t>(index));
+            }
         }
     }
-    node.fileNames = files;
-    node.fileCount = filesBefore;
     addSubdirectories(self, node);
 }
 
@@ -463,12 +457,13 @@ void TreeReading::State::addSubdirectories(Worker& self, DirectoryNode& node) {
     const std::span<DirectoryNode> children(self.nodes.room(self.subdirectories.size()),
                                             self.subdirectories.size());
     for (std::size_t at = 0; at < children.size(); ++at) {
-        const auto [index, filesBefore] = self.subdirectories[at];
+        const SortedEntries::Subdirectory entry =
+            self.entries.subdirectory(self.subdirectories[at]);
         DirectoryNode& child = children[at];
         child.parent = &node;
-        child.filesBefore = filesBefore;
-        const std::string_view rawName = self.entries.rawName(index);
-        const std::string_view shownName = self.entries.shownName(index);
+        child.filesBefore = entry.filesBefore;
+        const std::string_view rawName = entry.rawName;
+        const std::string_view shownName = entry.shownName;
         child.shownApart = shownName != rawName;
         char* names = self.subdirectoryNames.room(rawName.size() + 1 +
                                                   (child.shownApart ? shownName.size() + 1 : 0));
@@ -478,7 +473,7 @@ void TreeReading::State::addSubdirectories(Worker& self, DirectoryNode& node) {
         }
         child.names = names;
         child.rawLength = static_cast<std::uint16_t>(rawName.size());
-        child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
+        child.throughLink = entry.kind == EntryKind::LinkToDirectory;
         child.viaLink = node.viaLink || child.throughLink;
     }
     node.setSubdirectories(children);
