@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -185,12 +189,70 @@ std::uint64_t IndexMaskFor(std::size_t count) {
 
 }  // namespace
 
+// Keeps the batches a read fills on a thread of its own, one at a time, while the read goes on
+// with the next: the read hands a full batch over and takes back the one kept before.
+class SortedEntries::BatchKeeper {
+  public:
+    BatchKeeper(SortedEntries& entries, TextStore& store)
+        : entries_(entries), store_(store), thread_([this] { keepHandedOver(); }) {}
+    ~BatchKeeper() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    /// Hands `batch` over, and gives it back as the empty batch to fill next.
+    void handOver(Batch& batch) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_; });
+        if (failure_) std::rethrow_exception(failure_);
+        std::swap(batch, handedOver_);
+        full_ = true;
+        lock.unlock();
+        changed_.notify_all();
+    }
+    /// Waits until the batch handed over is kept.
+    void finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_; });
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+  private:
+    void keepHandedOver() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return full_ || ending_; });
+            if (!full_) return;
+            lock.unlock();
+            try {
+                entries_.keepBatch(handedOver_, store_);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            lock.lock();
+            full_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    SortedEntries& entries_;
+    TextStore& store_;
+    std::mutex mutex_;  // guards the fields below
+    std::condition_variable changed_;
+    Batch handedOver_;
+    bool full_ = false;
+    bool ending_ = false;
+    std::exception_ptr failure_;
+    std::jthread thread_;  // last, so that it ends before the fields it uses
+};
+
 bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
-                         const std::function<bool()>& keepReading) {
+                         const std::function<bool()>& keepReading, std::size_t threads) {
     keptStore_ = &keptFiles.store;
-    batchText_.clear();
-    batchNames_.clear();
-    batchKeys_.clear();
+    batch_.clear();
     runNames_.clear();
     runs_.clear();
     names_.clear();
@@ -202,8 +264,17 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
     std::size_t met = 0;
     bool complete = true;
     bool tooMany = false;
+    std::optional<BatchKeeper> keeper;
     directory.forEachEntry([&](std::string_view name, EntryKind kind) {
-        add(name, kind, keptFiles);
+        if (add(name, kind, keptFiles)) {
+            // A directory of more than one batch has the batches kept beside the read.
+            if (threads <= 1) {
+                keepBatch(batch_, keptFiles.store);
+            } else {
+                if (!keeper) keeper.emplace(*this, keptFiles.store);
+                keeper->handOver(batch_);
+            }
+        }
         if (fileCount_ + entries_.size() > mostEntries_) {
             tooMany = true;
             return false;
@@ -211,14 +282,26 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
         complete = ++met % kEntriesPerLook != 0 || !keepReading || keepReading();
         return complete;
     });
+    if (keeper) keeper->finish();
     if (tooMany) throw std::bad_alloc();
     if (!complete) return false;
-    if (!batchNames_.empty()) keepBatch(keptFiles.store);
+    if (!batch_.names.empty()) keepBatch(batch_, keptFiles.store);
+    // The files kept whole have their names stored only now: the batches' may be stored beside
+    // the read.
+    for (Entry& entry : entries_) {
+        if (entry.kind != EntryKind::File) continue;
+        const bool rawIsShown = entry.raw == entry.shown;
+        const bool keyIsShown = entry.key == entry.shown;
+        entry.kept = keptFiles.store.store({entry.shown, entry.shownLength});
+        entry.shown = keptFiles.store.text(entry.kept).data();
+        if (rawIsShown) entry.raw = entry.shown;
+        if (keyIsShown) entry.key = entry.shown;
+    }
     sortEntries();
     return true;
 }
 
-void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
+bool SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
     const bool asItIs = ShowsAndSortsAsItIs(rawName);
     std::string_view shown = rawName;
     if (!asItIs && !IsValidUtf8(rawName)) {
@@ -227,7 +310,7 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
         shown = WithSlack(invalidNameText_);
     }
     // A file the mask leaves out needs no key.
-    if (kind == EntryKind::File && !keptFiles.mask.matches(shown)) return;
+    if (kind == EntryKind::File && !keptFiles.mask.matches(shown)) return false;
     std::string_view key = shown;
     if (!asItIs && UpperCasingChangesBeyondAscii(shown)) {
         upperNameText_.clear();
@@ -237,13 +320,12 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     const WideKey prefix{FoldedChunkBeforeSlackAt(key, 0), FoldedChunkBeforeSlackAt(key, 8)};
     if (kind == EntryKind::File && key.data() == rawName.data()) {
         ++fileCount_;
-        const std::uint64_t index = batchNames_.size();
-        batchKeys_.push_back({prefix.high, (prefix.low & ~IndexMaskFor(kBatchNames)) | index});
-        batchNames_.push_back({static_cast<std::uint32_t>(batchText_.size()),
-                               static_cast<std::uint32_t>(rawName.size())});
-        batchText_.append(rawName);
-        if (batchNames_.size() == kBatchNames) keepBatch(keptFiles.store);
-        return;
+        const std::uint64_t index = batch_.names.size();
+        batch_.keys.push_back({prefix.high, (prefix.low & ~IndexMaskFor(kBatchNames)) | index});
+        batch_.names.push_back({static_cast<std::uint32_t>(batch_.text.size()),
+                                static_cast<std::uint32_t>(rawName.size())});
+        batch_.text.append(rawName);
+        return batch_.names.size() == kBatchNames;
     }
     Entry entry{};
     entry.kind = kind;
@@ -252,43 +334,37 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     const auto keep = [this](std::string_view text) {
         return names_.text(names_.store(text)).data();
     };
-    if (kind == EntryKind::File) {
-        entry.kept = keptFiles.store.store(shown);
-        entry.shown = keptFiles.store.text(entry.kept).data();
-        ++fileCount_;
-    } else {
-        entry.shown = keep(shown);
-    }
+    entry.shown = keep(shown);
+    fileCount_ += kind == EntryKind::File ? 1 : 0;
     // The raw name and the key are most often the shown name itself.
     entry.raw = rawName.data() == shown.data() ? entry.shown : keep(rawName);
     entry.key = key.data() == shown.data() ? entry.shown : keep(key);
     entry.keyLength = static_cast<std::uint32_t>(key.size());
     packed_.push_back(prefix);
     entries_.push_back(entry);
+    return false;
 }
 
 // The batch's names go to the store in their order, as a run, so that the merge reads each run's
 // names one after the other, and the batch is emptied for the next names.
-void SortedEntries::keepBatch(TextStore& store) {
+void SortedEntries::keepBatch(Batch& batch, TextStore& store) {
     const std::uint64_t indexMask = IndexMaskFor(kBatchNames);
-    const auto nameAt = [this](std::uint32_t index) {
-        const BatchName name = batchNames_[index];
-        return std::string_view(batchText_).substr(name.offset, name.length);
+    const auto nameAt = [&batch](std::uint32_t index) {
+        const BatchName name = batch.names[index];
+        return std::string_view(batch.text).substr(name.offset, name.length);
     };
-    SortPacked(batchKeys_, batchSpare_, indexMask, [&](std::uint32_t a, std::uint32_t b) {
+    SortPacked(batch.keys, batch.spare, indexMask, [&](std::uint32_t a, std::uint32_t b) {
         const std::string_view nameA = nameAt(a), nameB = nameAt(b);
         return ComesBefore(nameA, nameA, nameB, nameB, 8);
     });
     const std::size_t first = runNames_.size();
-    runNames_.resize(first + batchKeys_.size());
+    runNames_.resize(first + batch.keys.size());
     TextSpan* kept = runNames_.data() + first;
-    for (const WideKey& key : batchKeys_) {
+    for (const WideKey& key : batch.keys) {
         *kept++ = store.store(nameAt(static_cast<std::uint32_t>(key.low & indexMask)));
     }
-    runs_.push_back({first, batchKeys_.size()});
-    batchText_.clear();
-    batchNames_.clear();
-    batchKeys_.clear();
+    runs_.push_back({first, batch.keys.size()});
+    batch.clear();
 }
 
 bool SortedEntries::entryComesBefore(std::uint32_t a, std::uint32_t b, std::size_t from) const {

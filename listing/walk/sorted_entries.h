@@ -60,12 +60,13 @@ class SortedEntries {
     explicit SortedEntries(std::size_t mostEntries = kMostEntriesPerDirectory)
         : mostEntries_(mostEntries) {}
 
-    /// Reads every entry of `directory` and sorts them, in place of what it held before. The
+    /// Reads every entry of `directory` and sorts them, in place of what it held before, on a
+    /// second thread while it reads a large one, when `threads` allows. The
     /// files `keptFiles` does not want are left out; the names of the others are kept there.
     /// Asks `keepReading()` every few thousand entries; when that says no, the read ends unsorted
     /// and returns false. A directory of more entries than allowed throws std::bad_alloc.
     bool read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
-              const std::function<bool()>& keepReading);
+              const std::function<bool()>& keepReading, std::size_t threads = 1);
 
     /// How many of the entries are files.
     std::size_t fileCount() const { return fileCount_; }
@@ -107,30 +108,40 @@ class SortedEntries {
         EntryKind kind;
     };
     struct BatchName {
-        std::uint32_t offset;  // in batchText_
+        std::uint32_t offset;  // in the batch's text
         std::uint32_t length;
+    };
+    struct Batch {
+        std::string text;  // the names, one after the other
+        std::vector<BatchName> names;
+        // By name, the first 16 bytes of its key, upper-cased and big-endian, with its index in
+        // place of the last bits: they settle most comparisons without a look at the text.
+        std::vector<WideKey> keys;
+        std::vector<WideKey> spare;  // for the sort to merge into
+
+        void clear() {
+            text.clear();
+            names.clear();
+            keys.clear();
+        }
     };
     struct Run {
         std::size_t first, size;  // in runNames_
     };
     class Merge;
+    class BatchKeeper;
 
     // `rawName` is followed by slack, as forEachEntry gives it.
-    void add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
-    void sortBatch();
-    void keepBatch(TextStore& store);
+    // Returns true when the batch is full.
+    bool add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
+    void keepBatch(Batch& batch, TextStore& store);
     void sortEntries();
     bool entryComesBefore(std::uint32_t a, std::uint32_t b, std::size_t from) const;
 
     const std::size_t mostEntries_;
     TextStore* keptStore_ = nullptr;
 
-    std::string batchText_;  // the batch's names, one after the other
-    std::vector<BatchName> batchNames_;
-    // By name of the batch, the first 16 bytes of its key, upper-cased and big-endian, with its
-    // index in place of the last bits: they settle most comparisons without a look at the text.
-    std::vector<WideKey> batchKeys_;
-    std::vector<WideKey> batchSpare_;  // for the batch's sort to merge into
+    Batch batch_;  // being filled
     std::vector<TextSpan, detail::UnclearedAllocator<TextSpan>> runNames_;
     std::vector<Run> runs_;
 

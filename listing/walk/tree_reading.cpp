@@ -407,7 +407,8 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     Worker& self = workers_[worker];
     // The files to list; their names go straight into the store that the list takes over.
     const KeptFileNames keptFiles{nameStores_[worker], mask_};
-    if (!self.entries.read(*reading, keptFiles, [this] { return !stopped(); })) {
+    if (!self.entries.read(
+            *reading, keptFiles, [this] { return !stopped(); }, sortThreads_)) {
         node.state = NodeState::Abandoned;
         return nullptr;
     }
