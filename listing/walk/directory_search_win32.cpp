@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "listing/walk/directory_search.h"
 #include "listing/text/listing_base.h"
 #include "listing/text/utf8.h"
+#include "listing/walk/directory_search.h"
 
 namespace kobrana {
 namespace {
@@ -149,6 +149,9 @@ std::optional<OpenDirectory> OpenDirectory::openBelow(const std::string& relativ
 }
 
 OpenFailure OpenDirectory::lastOpenFailure() { return lastFailure; }
+
+// Every open here knows its identity.
+void OpenDirectory::lookUpIdentity() const {}
 
 OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
     : search_(std::exchange(other.search_, nullptr)), identity_(other.identity_) {}

@@ -58,25 +58,29 @@ std::size_t WorkersFor(bool wholeTree, std::size_t threads) {
 }
 
 // Opens `relativePath` below `from` one name at a time, for a path whose links are too many for
-// one lookup.
+// one lookup. `onMount` stays true only while each open stays on the mount it was made from.
 std::optional<OpenDirectory> OpenNameByName(const OpenDirectory& from,
-                                            const std::string& relativePath) {
+                                            const std::string& relativePath, bool& onMount) {
     std::optional<OpenDirectory> current;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(relativePath.find('/', start), relativePath.size());
         const std::string name = relativePath.substr(start, end - start);
         current = (current ? *current : from).openBelow(name);
-        if (!current || end == relativePath.size()) return current;
+        if (!current) return current;
+        onMount = onMount && current->staysOnMountOpenedFrom();
+        if (end == relativePath.size()) return current;
         start = end + 1;
     }
 }
 
-std::optional<OpenDirectory> OpenPiece(const OpenDirectory& from, const std::string& piece) {
+std::optional<OpenDirectory> OpenPiece(const OpenDirectory& from, const std::string& piece,
+                                       bool& onMount) {
     std::optional<OpenDirectory> opened = from.openBelow(piece);
     if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::TooManyLinks) {
-        return OpenNameByName(from, piece);
+        return OpenNameByName(from, piece, onMount);
     }
+    if (opened) onMount = onMount && opened->staysOnMountOpenedFrom();
     return opened;
 }
 
@@ -149,10 +153,14 @@ struct Anchor {
     const DirectoryNode* node;
 };
 
-// Opens `node` by the names from the anchor down to it.
-std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node) {
-    if (node.parent == anchor.node)
-        return OpenPiece(*anchor.directory, std::string(node.rawName()));
+// Opens `node` by the names from the anchor down to it; `onMount` says whether no open on the way
+// crossed into another mount.
+std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node,
+                                             bool& onMount) {
+    onMount = true;
+    if (node.parent == anchor.node) {
+        return OpenPiece(*anchor.directory, std::string(node.rawName()), onMount);
+    }
     std::vector<const DirectoryNode*> descent;
     for (const DirectoryNode* at = &node; at != anchor.node; at = at->parent) descent.push_back(at);
     std::optional<OpenDirectory> directory;
@@ -162,7 +170,7 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
         const DirectoryNode& level = **at;
         if (!piece.empty() &&
             (piece.size() + 1 + level.rawLength > kPieceBytes || links == kPieceLinks)) {
-            directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
+            directory = OpenPiece(directory ? *directory : *anchor.directory, piece, onMount);
             if (!directory) return std::nullopt;
             piece.clear();
             links = 0;
@@ -171,7 +179,7 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
         piece.append(level.rawName());
         links += level.throughLink ? 1 : 0;
     }
-    return OpenPiece(directory ? *directory : *anchor.directory, piece);
+    return OpenPiece(directory ? *directory : *anchor.directory, piece, onMount);
 }
 
 }  // namespace
@@ -200,11 +208,12 @@ struct TreeReading::State {
     void finishedOne();
     void leave();
     void readChain(std::size_t worker, DirectoryNode* node);
-    DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
+    DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory,
+                        bool& onMountAbove);
     void collect(Worker& self, DirectoryNode& node);
     void addSubdirectories(Worker& self, DirectoryNode& node);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
-    SharedDirectory openWaiting(DirectoryNode& node);
+    SharedDirectory openWaiting(DirectoryNode& node, bool& onMountAbove);
     Anchor anchorFor(const DirectoryNode& node);
     bool claim(DirectoryNode& node);
     void claimRead(const DirectoryNode& node);
@@ -238,6 +247,10 @@ struct TreeReading::State {
     KeptOpenDirectories keptOpen_;
 
     ConcurrentIdentityTable claimed_;
+    // The directories with subdirectories read on a plain descent: to be found by a bind mount
+    // that comes back onto them, but never by a link, which would list their subdirectories,
+    // whose identities are not all known.
+    ConcurrentIdentityTable readPlainly_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -255,6 +268,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
       keptOpen_(workers * kKeptOpenPerWorker) {
     root_.identity = chosen_->identity();
+    root_.plainDescent = true;
     waiting_.push_back(&root_);
 }
 
@@ -382,26 +396,37 @@ void TreeReading::State::leave() {
 void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
     DescriptorPass pass(gate_);
     SharedDirectory directory;
+    bool onMountAbove = false;  // whether `directory` was opened on its parent's mount
     while (node != nullptr) {
         DirectoryNode& reading = *node;
         if (stopped()) {
             reading.state = NodeState::Abandoned;
             return;
         }
-        if (!directory) directory = openWaiting(reading);
-        node = directory ? read(worker, reading, directory) : nullptr;
+        if (!directory) directory = openWaiting(reading, onMountAbove);
+        node = directory ? read(worker, reading, directory, onMountAbove) : nullptr;
     }
 }
 
 // Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
-// opened into `directory`; the other subdirectories wait in the pool.
+// opened into `directory`; the other subdirectories wait in the pool. `onMountAbove` says
+// whether `directory` was opened on the mount of `node`'s parent, and then the same of the one
+// returned.
 DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
-                                        SharedDirectory& directory) {
+                                        SharedDirectory& directory, bool& onMountAbove) {
     const SharedDirectory reading = std::exchange(directory, nullptr);
-    node.identity = reading->identity();
-    if (&node != &root_ && listsAsNothing(node, *reading)) {
-        node.state = NodeState::Read;
-        return nullptr;
+    // A directory of the chosen tree met for the first time on its own mount is neither on a
+    // file system of another kind nor one that its descent comes back onto: what it is need not
+    // be asked.
+    if (&node != &root_) {
+        node.plainDescent = node.parent->plainDescent && !node.viaLink && onMountAbove;
+    }
+    if (!node.plainDescent) {
+        node.identity = reading->identity();
+        if (listsAsNothing(node, *reading)) {
+            node.state = NodeState::Read;
+            return nullptr;
+        }
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
@@ -413,6 +438,8 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
         return nullptr;
     }
     collect(self, node);
+    // Only a directory with subdirectories can be come back onto, or be found again by a link.
+    if (node.plainDescent && !node.subdirectories().empty()) node.identity = reading->identity();
     claimRead(node);
     node.state = NodeState::Read;
 
@@ -428,6 +455,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
         first.state = NodeState::Unreadable;
         return nullptr;
     }
+    onMountAbove = opened->staysOnMountOpenedFrom();
     directory = std::make_shared<const OpenDirectory>(std::move(*opened));
     return &first;
 }
@@ -503,13 +531,14 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
     for (; wakes > 0; --wakes) workAdded_.notify_one();
 }
 
-// Opens a directory from the pool, waiting for descriptors when others hold them.
-SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
+// Opens a directory from the pool, waiting for descriptors when others hold them; says in
+// `onMountAbove` whether it was opened on its parent's mount.
+SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node, bool& onMountAbove) {
     if (&node == &root_) return chosen_;
     Anchor anchor = anchorFor(node);
     bool triedAlone = false;
     for (;;) {
-        std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node);
+        std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node, onMountAbove);
         if (directory) return std::make_shared<const OpenDirectory>(std::move(*directory));
         if (OpenDirectory::lastOpenFailure() != OpenFailure::NoHandlesLeft) {
             node.state = NodeState::Unreadable;
@@ -562,7 +591,12 @@ bool TreeReading::State::claim(DirectoryNode& node) {
         node.state = NodeState::ReadElsewhere;
         return false;
     }
-    if (claimed_.find(node.identity) == nullptr || !ComesBackOntoItsDescent(node)) return true;
+    // Without a mount point or a link on the way down, the descent is a path in one tree.
+    if (node.plainDescent ||
+        (claimed_.find(node.identity) == nullptr && readPlainly_.find(node.identity) == nullptr) ||
+        !ComesBackOntoItsDescent(node)) {
+        return true;
+    }
     node.state = NodeState::Read;
     return false;
 }
@@ -572,7 +606,8 @@ bool TreeReading::State::claim(DirectoryNode& node) {
 // that finds its directory unclaimed reads it again, which lists the same. A tree can hold about
 // one directory a file, and most have none.
 void TreeReading::State::claimRead(const DirectoryNode& node) {
-    if (!node.viaLink && !node.subdirectories().empty()) claimed_.insert(node);
+    if (node.viaLink || node.subdirectories().empty()) return;
+    (node.plainDescent ? readPlainly_ : claimed_).insert(node);
 }
 
 // The node the listing needs next goes to the top of the pool, and the directories listed after
