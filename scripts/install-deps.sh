@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing, packaging or taking screenshots needs.
-# Usage: install-deps.sh [build|test|package|screenshot|pictures|windows|package-windows]...   (default: build)
+# Usage: install-deps.sh [build|test|format|package|screenshot|pictures|windows|package-windows]...
+#        (default: build)
 set -eu
 
 groups="${*:-build}"
@@ -16,6 +17,8 @@ for group in $groups; do
         build) packages="$packages $build_packages" ;;
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
             python3-fusepy" ;;
+        # Debian's clang-format, which .ci/run checks the sources with.
+        format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
         screenshot) packages="$packages $screenshot_packages" ;;
         # The pictures of the window are taken with and without a small window manager.

@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
+#include "listing/walk/directory_search.h"
 #include "tests/listing/directory_entries.h"
 #include "tests/listing/fixture_tree.h"
 #include "tests/listing/windows/linked_tree.h"
-#include "listing/walk/directory_search.h"
 
 namespace kobrana {
 namespace {
