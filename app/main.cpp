@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program/command_line.h"
+#include "program/standard_output_posix.h"
 #include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
 #include "ui/qt_translations.h"
@@ -28,7 +29,7 @@ std::string CurrentDirectory() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Read before the application exists, which needs a display that --help does not.
+    // Read before the application exists, which needs a display that --help and --list do not.
     const CommandLine commandLine = kobrana::program::ParseCommandLine(argc, argv);
     switch (commandLine.action) {
         case CommandLine::Action::PrintHelp:
@@ -41,6 +42,10 @@ int main(int argc, char* argv[]) {
             std::cerr << "kobrana: " << commandLine.error << "\n\n"
                       << kobrana::program::UsageText();
             return 2;
+        case CommandLine::Action::List:
+            return kobrana::program::ListToStandardOutput(
+                kobrana::program::AbsoluteDirectory(commandLine.directory, CurrentDirectory()),
+                commandLine.list);
         case CommandLine::Action::OpenWindow:
             break;
     }

@@ -1,9 +1,9 @@
 #include "listing/command/generate_command.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "listing/command/listing_columns.h"
 #include "listing/text/listing_base.h"
@@ -27,57 +27,79 @@ void ClearColumns(ListingWindow& window) {
     for (Column column : kColumns) window.clearColumn(column);
 }
 
-void RunListing(ListingWindow& window) {
+ScanOutcome RunListing(ListingWindow& window) {
     ClearColumns(window);
-    auto list = std::make_shared<FileList>();
     const std::string directory = window.selectedDir();
-    if (directory.empty()) return ShowIncompleteRun(window, NoDirectoryChosenText());
+    if (directory.empty()) {
+        ShowIncompleteRun(window, NoDirectoryChosenText());
+        return ScanOutcome::NotOpened;
+    }
 
     const std::string mask = window.maskText();
-    // A stopped scan keeps only the complete beginning of the listing, yet the user last saw the
-    // running count: the status says how far it got in the same number.
-    std::size_t lastShownCount = 0;
-    const ScanProgress progress = [&window, &lastShownCount](std::size_t filesFound) {
-        lastShownCount = filesFound;
+    const bool nulEnded = window.nulEndedLines();
+    const NameForm form = nulEnded ? NameForm::Raw : NameForm::Shown;
+    auto list = std::make_shared<FileList>(form);
+    const LineFormat format{
+        .numbered = window.numberLines(),
+        .leftOutOfPaths = window.relativePaths() ? ListingBase(directory, form).size() : 0,
+        .lineEnd = nulEnded ? '\0' : '\n'};
+    // The beginning listed so far is final, so the window may show it while the scan goes on.
+    std::size_t shownBeginning = 0;
+    const ScanProgress progress = [&](std::size_t filesFound) {
+        if (filesFound > shownBeginning) {
+            shownBeginning = filesFound;
+            for (Column column : kColumns) {
+                window.showListedBeginning(
+                    column, std::make_shared<ListingColumnLines>(list, column, format));
+            }
+        }
         window.showScanProgress(filesFound);
+    };
+    const AwaitedDirectoryReport awaited = [&window](std::string_view awaitedDirectory) {
+        window.showAwaitedDirectory(awaitedDirectory);
     };
     const ScanOutcome outcome =
         window.includeSubdirectories()
-            ? ScanDirectoryTree(directory, *list, mask, progress, window.stopToken())
-            : ScanDirectory(directory, *list, mask, progress, window.stopToken());
-    const LineFormat format{
-        .numbered = window.numberLines(),
-        .leftOutOfPaths = window.relativePaths() ? ListingBase(directory).size() : 0};
+            ? ScanDirectoryTree(directory, *list, mask, progress, window.stopToken(), awaited)
+            : ScanDirectory(directory, *list, mask, progress, window.stopToken(), awaited);
     window.processPendingMessages();
 
-    if (outcome == ScanOutcome::NotOpened) return ShowIncompleteRun(window, NotOpenedText());
-    if (outcome == ScanOutcome::Stopped) {
-        return ShowIncompleteRun(window, StoppedText(std::max(lastShownCount, list->size())));
+    if (outcome == ScanOutcome::NotOpened) {
+        ShowIncompleteRun(window, NotOpenedText());
+        return outcome;
     }
     if (outcome == ScanOutcome::OutOfMemory) {
         list.reset();  // gives back what the scan held before the status is written
-        return ShowIncompleteRun(window, OutOfMemoryText());
+        ClearColumns(window);
+        ShowIncompleteRun(window, OutOfMemoryText());
+        return outcome;
     }
     for (Column column : kColumns) {
         window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, format));
     }
-    window.setStatusText(StatusPanel::FileNames,
-                         outcome == ScanOutcome::Incomplete
-                             ? IncompleteText()
-                             : FileNameCountText(window.countLines(Column::NameColumn)));
-    window.setStatusText(StatusPanel::FilePaths,
-                         FilePathCountText(window.countLines(Column::NameColumn)));
+    // A stopped run keeps the listing's complete beginning, and says how much of it there is.
+    const std::size_t listed = window.countLines(Column::NameColumn);
+    if (outcome == ScanOutcome::Stopped) {
+        ShowIncompleteRun(window, StoppedText(listed));
+        return outcome;
+    }
+    window.setStatusText(StatusPanel::FileNames, outcome == ScanOutcome::Incomplete
+                                                     ? IncompleteText()
+                                                     : FileNameCountText(listed));
+    window.setStatusText(StatusPanel::FilePaths, FilePathCountText(listed));
+    return outcome;
 }
 
 }  // namespace
 
-void GenerateListing(ListingWindow& window) {
+ScanOutcome GenerateListing(ListingWindow& window) {
     try {
-        RunListing(window);
+        return RunListing(window);
     } catch (const std::bad_alloc&) {
         // What the run held is given back by now; the columns show nothing of it.
         ClearColumns(window);
         ShowIncompleteRun(window, OutOfMemoryText());
+        return ScanOutcome::OutOfMemory;
     }
 }
 

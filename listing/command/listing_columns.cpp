@@ -8,7 +8,7 @@ namespace kobrana {
 
 ListingColumnLines::ListingColumnLines(std::shared_ptr<const FileList> list, Column column,
                                        LineFormat format)
-    : list_(std::move(list)), column_(column), format_(format) {}
+    : list_(std::move(list)), lineCount_(list_->size()), column_(column), format_(format) {}
 
 // The name is the same in a full or a relative path, so both columns take the shown form whole.
 void ListingColumnLines::appendFormatted(std::string_view path, std::size_t index,
@@ -16,13 +16,13 @@ void ListingColumnLines::appendFormatted(std::string_view path, std::size_t inde
     const std::string_view shown = PathBelowBase(path, format_.leftOutOfPaths);
     switch (column_) {
         case Column::NameColumn:
-            AppendNameLine(out, path, index + 1, format_.numbered);
+            AppendNameLine(out, path, index + 1, format_.numbered, list_->nameForm());
             break;
         case Column::PathColumn:
-            AppendPathLine(out, shown, index + 1, format_.numbered);
+            AppendPathLine(out, shown, index + 1, format_.numbered, list_->nameForm());
             break;
         case Column::MapColumn:
-            AppendMapLine(out, shown);
+            AppendMapLine(out, shown, list_->nameForm());
             break;
     }
 }
@@ -35,7 +35,7 @@ void ListingColumnLines::appendLines(std::size_t first, std::size_t last, std::s
     std::size_t index = first;
     list_->forEachPath(first, last, [&](std::string_view path) {
         appendFormatted(path, index++, out);
-        out.push_back('\n');
+        out.push_back(format_.lineEnd);
     });
 }
 

@@ -16,15 +16,21 @@ struct LineFormat {
     /// Bytes each path's shown form leaves out at its start: 0 for full paths, the length of the
     /// chosen directory's base for paths relative to it.
     std::size_t leftOutOfPaths = 0;
+    /// What ends each line appendLines writes: '\n', or NUL for lines in the Raw form, which
+    /// may hold line breaks.
+    char lineEnd = '\n';
 };
 
 /// One column of a listing: line i is made from path i of the list by the text rules when it
-/// is asked for. The three columns of one listing share its list.
+/// is asked for. The three columns of one listing share its list. The source holds as many lines
+/// as the list held paths when it was made: made while a scan still appends to the list, it is
+/// the beginning listed so far, and may be read only on the scan's thread until the scan ends.
+/// Lines are in the list's name form.
 class ListingColumnLines final : public LineSource {
   public:
     ListingColumnLines(std::shared_ptr<const FileList> list, Column column, LineFormat format);
 
-    std::size_t lineCount() const override { return list_->size(); }
+    std::size_t lineCount() const override { return lineCount_; }
     void appendLine(std::size_t index, std::string& out) const override;
     void appendLines(std::size_t first, std::size_t last, std::string& out) const override;
 
@@ -32,6 +38,7 @@ class ListingColumnLines final : public LineSource {
     void appendFormatted(std::string_view path, std::size_t index, std::string& out) const;
 
     std::shared_ptr<const FileList> list_;
+    std::size_t lineCount_;
     Column column_;
     LineFormat format_;
 };

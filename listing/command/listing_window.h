@@ -28,10 +28,14 @@ class ListingWindow {
     virtual bool numberLines() const = 0;
     /// Paths shown relative to the chosen directory instead of in full.
     virtual bool relativePaths() const { return false; }
+    /// Lines for a reader that takes them ending with NUL (as `xargs -0` does), in the names' own
+    /// bytes (NameForm::Raw), rather than as a column shows them.
+    virtual bool nulEndedLines() const { return false; }
 
     virtual void clearColumn(Column column) = 0;
-    /// Shows `lines` in the column, after what it already shows. The source is shared: the
-    /// column keeps it for as long as it shows its lines.
+    /// Shows `lines` in the column, after what it already shows, or in place of the beginning
+    /// showListedBeginning gave. The source is shared: the column keeps it for as long as it
+    /// shows its lines.
     virtual void fillColumn(Column column, std::shared_ptr<const LineSource> lines) = 0;
     /// Number of lines the column shows; 0 when it is empty.
     virtual std::size_t countLines(Column column) = 0;
@@ -41,6 +45,19 @@ class ListingWindow {
     virtual void processPendingMessages() = 0;
     /// Called now and then while the scan runs, with the number of files found so far.
     virtual void showScanProgress(std::size_t filesFound) { static_cast<void>(filesFound); }
+    /// Called while the scan runs, each time the listing's beginning has grown, for each column
+    /// and just before showScanProgress: `lines` are the column's lines of the beginning listed
+    /// so far, final (the first lines of the finished run), to show in place of the beginning
+    /// given before. Until the run ends they may be read on this thread only, as the scan still
+    /// adds to their list; the run then ends with fillColumn, or clearColumn when it lists nothing.
+    virtual void showListedBeginning(Column column, std::shared_ptr<const LineSource> lines) {
+        static_cast<void>(column);
+        static_cast<void>(lines);
+    }
+    /// Called while the scan runs when the listing has waited more than a second for
+    /// `directory` to be read (ReadingDirectoryText makes the status text), and again with an
+    /// empty `directory` once it moves on.
+    virtual void showAwaitedDirectory(std::string_view directory) { static_cast<void>(directory); }
     /// Stops the scan when the user asks for it; a default token never asks.
     virtual std::stop_token stopToken() const { return {}; }
 };

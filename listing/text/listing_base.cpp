@@ -76,29 +76,34 @@ void AppendJoinedNames(std::string& out, std::string_view rest) {
     }
 }
 
+std::string InForm(std::string_view directory, NameForm form) {
+    if (form == NameForm::Raw) return std::string(directory);
+    std::string shown;
+    AppendAsValidUtf8(shown, directory);
+    return shown;
+}
+
 }  // namespace
 
-std::string ListingBase(std::string_view directory) {
+std::string ListingBase(std::string_view directory, NameForm form) {
 #ifdef _WIN32
-    return WindowsListingBase(directory);
+    return WindowsListingBase(directory, form);
 #else
-    return PosixListingBase(directory);
+    return PosixListingBase(directory, form);
 #endif
 }
 
-std::string PosixListingBase(std::string_view directory) {
-    std::string base;
-    AppendAsValidUtf8(base, directory);
+std::string PosixListingBase(std::string_view directory, NameForm form) {
+    std::string base = InForm(directory, form);
     if (base.empty() || base.back() != '/') base.push_back('/');
     return base;
 }
 
-std::string WindowsListingBase(std::string_view directory) {
-    std::string shown;
-    AppendAsValidUtf8(shown, directory);
+std::string WindowsListingBase(std::string_view directory, NameForm form) {
+    const std::string typed = InForm(directory, form);
     std::string base;
-    std::string_view rest = shown;
-    if (const std::optional<WindowsRoot> root = SplitWindowsRoot(shown)) {
+    std::string_view rest = typed;
+    if (const std::optional<WindowsRoot> root = SplitWindowsRoot(typed)) {
         base = root->shown;
         rest = root->rest;
     } else if (!rest.empty() && IsSeparator(rest.front())) {

@@ -44,9 +44,9 @@ bool HasLineBreakingCharacter(std::string_view text) {
 }
 
 // Copies `text`, showing each character that would break the line as U+FFFD, so that one file
-// always stays one line.
-void AppendForDisplay(std::string& out, std::string_view text) {
-    if (!HasLineBreakingCharacter(text)) {
+// always stays one line; the Raw form keeps its bytes.
+void AppendForDisplay(std::string& out, std::string_view text, NameForm form) {
+    if (form == NameForm::Raw || !HasLineBreakingCharacter(text)) {
         out.append(text);
         return;
     }
@@ -132,22 +132,24 @@ std::string BareName(std::string_view path) {
     return bare;
 }
 
-void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered) {
+void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered,
+                    NameForm form) {
     if (numbered) AppendNumberPrefix(out, number);
-    AppendForDisplay(out, FileName(path));
+    AppendForDisplay(out, FileName(path), form);
 }
 
-void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered) {
+void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered,
+                    NameForm form) {
     if (numbered) AppendNumberPrefix(out, number);
-    AppendForDisplay(out, path);
+    AppendForDisplay(out, path, form);
 }
 
-void AppendMapLine(std::string& out, std::string_view path) {
+void AppendMapLine(std::string& out, std::string_view path, NameForm form) {
     const BareNameParts parts = SplitAroundExtension(path);
-    AppendForDisplay(out, parts.before);
-    AppendForDisplay(out, parts.after);
+    AppendForDisplay(out, parts.before, form);
+    AppendForDisplay(out, parts.after, form);
     out.push_back('=');
-    AppendForDisplay(out, path);
+    AppendForDisplay(out, path, form);
 }
 
 std::string FileNameCountText(std::size_t count) {
@@ -158,8 +160,12 @@ std::string FilePathCountText(std::size_t count) {
     return "共" + std::to_string(count) + "个文件路径";
 }
 
-std::string StoppedText(std::size_t count) {
-    return "已停止，已找到 " + std::to_string(count) + " 个文件";
+std::string StoppedText(std::size_t listed) {
+    return "已停止，已列出 " + std::to_string(listed) + " 个文件";
+}
+
+std::string ReadingDirectoryText(std::string_view directory) {
+    return "正在读取 " + std::string(directory) + "…";
 }
 
 std::string NotOpenedText() { return "无法打开所选目录"; }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/text/name_form.h"
+
 namespace kobrana {
 
 /// A listed path below the directory whose base (see ListingBase) is `baseLength` bytes long, as
@@ -25,17 +27,21 @@ std::string BareName(std::string_view path);
 /// Line formats of the three columns. `number` is the 1-based position of `path` in the list;
 /// it is written only when `numbered` is true, and never into the map column. Control characters
 /// (C0, DEL and C1, U+0080 to U+009F) and the line and paragraph separators are shown as U+FFFD
-/// so that one file stays one line.
-void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
-void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered);
-void AppendMapLine(std::string& out, std::string_view path);
+/// so that one file stays one line, unless the path is in the Raw form, which keeps its bytes.
+void AppendNameLine(std::string& out, std::string_view path, std::size_t number, bool numbered,
+                    NameForm form = NameForm::Shown);
+void AppendPathLine(std::string& out, std::string_view path, std::size_t number, bool numbered,
+                    NameForm form = NameForm::Shown);
+void AppendMapLine(std::string& out, std::string_view path, NameForm form = NameForm::Shown);
 
 /// Status texts for `count` files: "共N个文件名" and "共N个文件路径".
 std::string FileNameCountText(std::size_t count);
 std::string FilePathCountText(std::size_t count);
 
-/// Status text of a run the user stopped after `count` files had been found.
-std::string StoppedText(std::size_t count);
+/// Status text of a run the user stopped, whose columns keep the `listed` lines listed until then.
+std::string StoppedText(std::size_t listed);
+/// Status text while the listing waits long on `directory` to be read.
+std::string ReadingDirectoryText(std::string_view directory);
 /// Status text of a run whose chosen directory could not be opened.
 std::string NotOpenedText();
 /// Status text of a run with no directory chosen yet.

@@ -12,7 +12,8 @@ namespace kobrana {
 /// Subdirectories are neither listed nor entered. A directory that cannot be read adds nothing.
 /// `stop` is checked at least once per directory and every few thousand entries.
 ScanOutcome ScanDirectory(const std::string& directory, FileList& list, const std::string& mask,
-                          const ScanProgress& progress = {}, std::stop_token stop = {});
+                          const ScanProgress& progress = {}, std::stop_token stop = {},
+                          const AwaitedDirectoryReport& awaited = {});
 
 /// Appends the matching files of `directory` and of every directory below it, depth first in
 /// pre-order: a subdirectory's files stand where its entry sorts among its siblings. Every real
@@ -21,8 +22,10 @@ ScanOutcome ScanDirectory(const std::string& directory, FileList& list, const st
 /// it, and one already on the current descent never, so every tree ends. Pseudo file systems
 /// (proc, sysfs and the like) met on the way are listed as nothing. Directories are read on
 /// several threads; `progress` is still called only on the calling thread, at least every 50 ms,
-/// and `stop` ends the scan promptly, leaving the listing's complete beginning in `list`.
+/// and `stop` ends the scan promptly, leaving the listing's complete beginning in `list`;
+/// `awaited` names a directory the beginning waits long on (see AwaitedDirectoryReport).
 ScanOutcome ScanDirectoryTree(const std::string& directory, FileList& list, const std::string& mask,
-                              const ScanProgress& progress = {}, std::stop_token stop = {});
+                              const ScanProgress& progress = {}, std::stop_token stop = {},
+                              const AwaitedDirectoryReport& awaited = {});
 
 }  // namespace kobrana

@@ -21,10 +21,12 @@ std::size_t DefaultWalkThreads();
 /// the calling thread reports progress at least every 50 ms and watches `stop`; each is opened from
 /// the nearest directory above it that is still open, by the names between, so neither depth nor
 /// path length limits the walk, and only a few descriptors are open per worker. When stopped,
-/// `list` holds the complete beginning of the listing read until then, or nothing new when a worker
-/// is held in a read: the walk then returns at once and leaves that worker to end on its own.
+/// `list` holds the complete beginning of the listing read until then; when a worker is held in a
+/// read, the walk returns at once and leaves that worker to end on its own. `awaited` names the
+/// directory the listing's beginning waits long on.
 ScanOutcome WalkDirectory(const std::string& directory, FileList& list, const FileMask& mask,
                           WalkDepth depth, const ScanProgress& progress, std::stop_token stop,
-                          std::size_t threads = DefaultWalkThreads());
+                          std::size_t threads = DefaultWalkThreads(),
+                          const AwaitedDirectoryReport& awaited = {});
 
 }  // namespace kobrana

@@ -1,7 +1,6 @@
 #include "listing/walk/file_list.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace kobrana {
 
@@ -41,22 +40,11 @@ void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> name
     size_ += names.size();
 }
 
-void FileList::adoptStores(std::vector<TextStore>& stores, std::size_t first,
-                           std::vector<StableBlocks<TextSpan>> spans) {
-    const auto shift = static_cast<std::uint32_t>(adoptedStores_.size() + 1);
-    adoptedStores_.insert(adoptedStores_.end(), std::make_move_iterator(stores.begin()),
-                          std::make_move_iterator(stores.end()));
-    stores.clear();
-    adoptedSpans_.insert(adoptedSpans_.end(), std::make_move_iterator(spans.begin()),
-                         std::make_move_iterator(spans.end()));
-    for (std::size_t run = runs_.size(); run-- > 0 && runs_[run].first >= first;) {
-        runs_[run].store += shift;
-    }
-}
-
-void FileList::truncate(std::size_t size) {
-    while (!runs_.empty() && runs_.back().first >= size) runs_.pop_back();
-    size_ = std::min(size_, size);
+std::uint32_t FileList::shareStores(std::shared_ptr<const NameStores> stores) {
+    const auto first = static_cast<std::uint32_t>(stores_.size() + 1);
+    for (const TextStore& store : stores->texts) stores_.push_back(&store);
+    shared_.push_back(std::move(stores));
+    return first;
 }
 
 std::size_t FileList::runAt(std::size_t index) const {

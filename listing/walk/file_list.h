@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "listing/text/name_form.h"
 #include "listing/walk/block_array.h"
+#include "listing/walk/name_stores.h"
 #include "listing/walk/stable_blocks.h"
 #include "listing/walk/text_store.h"
 
@@ -23,6 +26,10 @@ namespace kobrana {
 /// de-duplicated.
 class FileList {
   public:
+    /// A list whose paths are in `form`, as the scans that fill it keep them.
+    explicit FileList(NameForm form = NameForm::Shown) : form_(form) {}
+
+    NameForm nameForm() const { return form_; }
     /// Appends the path made of `directory` directly followed by `name`.
     void append(std::string_view directory, std::string_view name);
     void append(std::string_view path) { append({}, path); }
@@ -35,17 +42,15 @@ class FileList {
     std::uint32_t addSubdirectory(std::uint32_t parent, std::string_view name);
     /// The directory that `directory` was added in, as addSubdirectory's `parent`.
     std::uint32_t parentOf(std::uint32_t directory) const { return directories_[directory].parent; }
+    /// Shares `stores` with the tree reading that fills them, and returns the number that
+    /// appendRun takes for the first of them (the next ones follow on).
+    std::uint32_t shareStores(std::shared_ptr<const NameStores> stores);
     /// Appends one path per name: the directory `addDirectory` returned `directory` for,
-    /// directly followed by the name. The names lie in the store numbered `store` of those that
-    /// adoptStores hands over later; until then the new paths may not be read. The spans are
-    /// kept where they are, not copied: they must last as long as the list.
+    /// directly followed by the name, which lies in the shared store numbered `store`. The names
+    /// must be stored before this call (on this thread, or on another with a happens-before); the
+    /// spans are kept where they are, not copied. The new paths may be read at once, while the
+    /// reading stores more.
     void appendRun(std::uint32_t directory, std::span<const TextSpan> names, std::uint32_t store);
-    /// Takes over the texts of `stores` without copying them, for the runs appended from entry
-    /// `first` on, which the paths there then show, and `spans`, where their spans may lie.
-    void adoptStores(std::vector<TextStore>& stores, std::size_t first,
-                     std::vector<StableBlocks<TextSpan>> spans = {});
-    /// Drops the paths from `size` on.
-    void truncate(std::size_t size);
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -71,7 +76,7 @@ class FileList {
 #pragma pack(push, 4)
     struct Run {
         std::uint64_t first : 40;  // the index of its first path
-        std::uint64_t store : 24;  // kOwnTexts, or one more than its index into adoptedStores_
+        std::uint64_t store : 24;  // kOwnTexts, or one more than its index into stores_
         const TextSpan* names;
         std::uint32_t directory;  // index into directories_
     };
@@ -99,7 +104,7 @@ class FileList {
 
     std::string_view text(const TextSpan& span) const { return texts_.text(span); }
     const TextStore& storeOf(const Run& run) const {
-        return run.store == kOwnTexts ? texts_ : adoptedStores_[run.store - 1];
+        return run.store == kOwnTexts ? texts_ : *stores_[run.store - 1];
     }
     /// The index of the run holding the path at `index`, which must be below size().
     std::size_t runAt(std::size_t index) const;
@@ -110,11 +115,12 @@ class FileList {
 
     TextStore texts_;
     StableBlocks<TextSpan> ownSpans_;
-    std::vector<TextStore> adoptedStores_;
-    std::vector<StableBlocks<TextSpan>> adoptedSpans_;
+    std::vector<std::shared_ptr<const NameStores>> shared_;
+    std::vector<const TextStore*> stores_;  // those of shared_, one after the other
     BlockArray<Directory> directories_;
     BlockArray<Run> runs_;
     std::size_t size_ = 0;
+    NameForm form_;
     std::uint32_t lastAppendedDirectory_ = kNoParent;  // the whole path append() added last
 };
 

@@ -18,9 +18,14 @@ constexpr std::size_t kNoPlace = SIZE_MAX;
 
 class ListingOrder {
   public:
-    ListingOrder(const std::string& base, FileList& list, const std::function<bool()>& keepGoing,
+    ListingOrder(const std::string& base, FileList& list, std::uint32_t firstStore,
+                 const std::function<bool()>& keepGoing,
                  const std::function<bool(const DirectoryNode&)>& awaitRead)
-        : base_(base), list_(list), keepGoing_(keepGoing), awaitRead_(awaitRead) {}
+        : base_(base),
+          list_(list),
+          firstStore_(firstStore),
+          keepGoing_(keepGoing),
+          awaitRead_(awaitRead) {}
 
     bool append(const DirectoryNode& root);
 
@@ -55,6 +60,7 @@ class ListingOrder {
 
     const std::string& base_;
     FileList& list_;
+    const std::uint32_t firstStore_;
     const std::function<bool()>& keepGoing_;
     const std::function<bool(const DirectoryNode&)>& awaitRead_;
     // The entries of the directories being listed, from the chosen one down; a place is only its
@@ -133,23 +139,25 @@ void ListingOrder::listFiles(std::uint32_t until) {
             listedDirectory_ = list_.addDirectory(base_);
             continue;
         }
-        nameWithSeparator_.assign(places_[listedPlaces_]->shownName());
+        const DirectoryNode& place = *places_[listedPlaces_];
+        nameWithSeparator_.assign(list_.nameForm() == NameForm::Raw ? place.rawName()
+                                                                    : place.shownName());
         nameWithSeparator_.push_back(kPathSeparator);
         listedDirectory_ = list_.addSubdirectory(listedDirectory_, nameWithSeparator_);
     }
     const DirectoryNode& contents = places_.back()->contents();
     list_.appendRun(listedDirectory_,
                     std::span(contents.fileNames + filesListed_, until - filesListed_),
-                    contents.store);
+                    firstStore_ + contents.store);
     filesListed_ = until;
 }
 
 }  // namespace
 
 bool AppendInListingOrder(const DirectoryNode& root, const std::string& base, FileList& list,
-                          const std::function<bool()>& keepGoing,
+                          std::uint32_t firstStore, const std::function<bool()>& keepGoing,
                           const std::function<bool(const DirectoryNode&)>& awaitRead) {
-    return ListingOrder(base, list, keepGoing, awaitRead).append(root);
+    return ListingOrder(base, list, firstStore, keepGoing, awaitRead).append(root);
 }
 
 }  // namespace kobrana

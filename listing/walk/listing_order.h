@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,12 +19,12 @@ namespace kobrana {
 /// decisions depend on the tree alone, never on which
 /// thread read what first. `base` is the chosen directory ending with a separator. A directory
 /// not read yet is handed to `awaitRead`, which waits until it is and says whether it was; the
-/// names are appended as runs in the reading's stores, which the caller hands to the list once
-/// the reading is over. Asks `keepGoing()` every few directories. Stops at the first directory
-/// that will not be read to the end, or when `keepGoing()` says no, and then returns false: what
-/// was appended is the listing's complete beginning.
+/// names are appended as runs in the reading's stores, which the list shares from number
+/// `firstStore` on (see FileList::shareStores). Asks `keepGoing()` every few directories. Stops at
+/// the first directory that will not be read to the end, or when `keepGoing()` says no, and then
+/// returns false: what was appended is the listing's complete beginning.
 bool AppendInListingOrder(const DirectoryNode& root, const std::string& base, FileList& list,
-                          const std::function<bool()>& keepGoing,
+                          std::uint32_t firstStore, const std::function<bool()>& keepGoing,
                           const std::function<bool(const DirectoryNode&)>& awaitRead);
 
 }  // namespace kobrana

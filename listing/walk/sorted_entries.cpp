@@ -286,16 +286,13 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
     if (tooMany) throw std::bad_alloc();
     if (!complete) return false;
     if (!batch_.names.empty()) keepBatch(batch_, keptFiles.store);
-    // The files kept whole have their names stored only now: the batches' may be stored beside
-    // the read.
+    // The files kept whole have their names kept only now, as the batches' may be kept beside
+    // the read, raw when asked and the name shows otherwise.
     for (Entry& entry : entries_) {
         if (entry.kind != EntryKind::File) continue;
-        const bool rawIsShown = entry.raw == entry.shown;
-        const bool keyIsShown = entry.key == entry.shown;
-        entry.kept = keptFiles.store.store({entry.shown, entry.shownLength});
-        entry.shown = keptFiles.store.text(entry.kept).data();
-        if (rawIsShown) entry.raw = entry.shown;
-        if (keyIsShown) entry.key = entry.shown;
+        const bool keptRaw = keptFiles.form == NameForm::Raw && entry.raw != entry.shown;
+        entry.kept = keptRaw ? keptFiles.store.store({entry.raw, entry.rawLength})
+                             : keptFiles.store.store({entry.shown, entry.shownLength});
     }
     sortEntries();
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listing/mask/file_mask.h"
+#include "listing/text/name_form.h"
 #include "listing/walk/branchless_sort.h"
 #include "listing/walk/directory_search.h"
 #include "listing/walk/text_store.h"
@@ -43,10 +44,12 @@ struct UnclearedAllocator : std::allocator<Item> {
 
 }  // namespace detail
 
-/// Where SortedEntries::read keeps the names of the files that `mask` accepts.
+/// Where SortedEntries::read keeps the names of the files that `mask` accepts, in `form`; the
+/// mask and the order always take the shown name.
 struct KeptFileNames {
     TextStore& store;
     const FileMask& mask;
+    NameForm form = NameForm::Shown;
 };
 
 /// The most entries one directory may hold: a directory's counts are 32 bits wide.

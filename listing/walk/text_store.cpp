@@ -17,16 +17,29 @@ std::size_t TextStore::nextBlock() const {
     return blocks_.size();
 }
 
+std::unique_ptr<char[]>& TextStore::BlockTable::push_back(std::unique_ptr<char[]> block) {
+    const Place at = place(size_);
+    std::unique_ptr<std::unique_ptr<char[]>[]>& segment = segments_[at.segment];
+    if (!segment)
+        segment = std::make_unique<std::unique_ptr<char[]>[]>(std::size_t{1} << at.segment);
+    ++size_;
+    return segment[at.offset] = std::move(block);
+}
+
+void TextStore::BlockTable::truncate(std::size_t size) {
+    for (; size_ > size; --size_) at(size_ - 1).reset();
+}
+
 void TextStore::startBlock() {
     current_ = nextBlock();
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    currentBlock_ = blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes)).get();
     used_ = 0;
     room_ = kBlockBytes;
 }
 
 TextSpan TextStore::storeLong(std::string_view text) {
     const std::size_t block = nextBlock();
-    auto& kept = blocks_.emplace_back(
+    auto& kept = blocks_.push_back(
         std::make_unique_for_overwrite<char[]>(sizeof(std::size_t) + text.size()));
     const std::size_t length = text.size();
     std::memcpy(kept.get(), &length, sizeof length);
@@ -36,11 +49,11 @@ TextSpan TextStore::storeLong(std::string_view text) {
 
 void TextStore::clear() {
     if (room_ == 0) {
-        blocks_.clear();
+        blocks_.truncate(0);
         return;
     }
-    std::unique_ptr<char[]> kept = std::move(blocks_[current_]);
-    blocks_.clear();
+    std::unique_ptr<char[]> kept = std::move(blocks_.at(current_));
+    blocks_.truncate(0);
     blocks_.push_back(std::move(kept));
     current_ = 0;
     used_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,8 +22,9 @@ struct TextSpan {
 
 /// Texts kept in large blocks that never move once filled, so that a span stays valid however
 /// much is stored after it, and a whole store can be handed on without copying its texts.
-/// Each store has cache lines of its own, so that threads filling stores side by side in a vector
-/// never contend for one.
+/// A text may be read on another thread while more are stored, once its storing happened
+/// before the read (as a lock or an atomic flag makes it). Each store has cache lines of its own,
+/// so that threads filling stores side by side in a vector never contend for one.
 class alignas(64) TextStore {
   public:
     /// Keeps a copy of `text`; its bytes stay together in one block.
@@ -30,13 +34,13 @@ class alignas(64) TextStore {
         if (text.size() >= room_) startBlock();
         const TextSpan span{static_cast<std::uint32_t>(current_), static_cast<std::uint32_t>(used_),
                             static_cast<std::uint32_t>(text.size())};
-        CopyText(text, blocks_[current_].get() + used_);
+        CopyText(text, currentBlock_ + used_);
         used_ += text.size();
         room_ -= text.size();
         return span;
     }
     std::string_view text(const TextSpan& span) const {
-        const char* block = blocks_[span.block].get();
+        const char* block = blocks_[span.block];
         if (span.length == kLongText) {
             std::size_t length;
             std::memcpy(&length, block, sizeof length);
@@ -45,7 +49,8 @@ class alignas(64) TextStore {
         return {block + span.offset, span.length};
     }
 
-    /// Forgets every text, keeping one block for the texts stored next.
+    /// Forgets every text, keeping one block for the texts stored next; not while another thread
+    /// reads.
     void clear();
 
   private:
@@ -75,10 +80,42 @@ class alignas(64) TextStore {
     TextSpan storeLong(std::string_view text);
     std::size_t nextBlock() const;
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t current_ = 0;  // the block being filled, when there is room
-    std::size_t used_ = 0;     // of the current block
-    std::size_t room_ = 0;     // left in the current block
+    // The blocks by number, in segments that are made once and never move, so that a block
+    // handed out stays where a reader on another thread finds it while more are added.
+    class BlockTable {
+      public:
+        const char* operator[](std::size_t index) const {
+            const auto [segment, offset] = place(index);
+            return segments_[segment][offset].get();
+        }
+        std::unique_ptr<char[]>& at(std::size_t index) {
+            const auto [segment, offset] = place(index);
+            return segments_[segment][offset];
+        }
+        std::size_t size() const { return size_; }
+        std::unique_ptr<char[]>& push_back(std::unique_ptr<char[]> block);
+        /// Frees the blocks from `size` on; the segments stay for the blocks added next.
+        void truncate(std::size_t size);
+
+      private:
+        // Segment k holds 2^k blocks, so 32 of them hold every block a span can name.
+        struct Place {
+            std::size_t segment, offset;
+        };
+        static Place place(std::size_t index) {
+            const std::size_t segment = std::bit_width(index + 1) - 1;
+            return {segment, index + 1 - (std::size_t{1} << segment)};
+        }
+
+        std::array<std::unique_ptr<std::unique_ptr<char[]>[]>, 32> segments_;
+        std::size_t size_ = 0;
+    };
+
+    BlockTable blocks_;
+    std::size_t current_ = 0;       // the block being filled, when there is room
+    char* currentBlock_ = nullptr;  // and where it lies
+    std::size_t used_ = 0;          // of the current block
+    std::size_t room_ = 0;          // left in the current block
 };
 
 }  // namespace kobrana

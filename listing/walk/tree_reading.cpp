@@ -195,7 +195,7 @@ struct TreeReading::State {
     };
 
     State(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t workers,
-          std::size_t sortThreads, std::stop_token stop);
+          std::size_t sortThreads, std::stop_token stop, NameForm form);
 
     void work(std::size_t worker);
     void stop();
@@ -221,6 +221,7 @@ struct TreeReading::State {
     bool waitForNode(const DirectoryNode& node, std::chrono::milliseconds timeout);
 
     const FileMask mask_;
+    const NameForm form_;
     const bool wholeTree_;
     const std::size_t sortThreads_;
     const std::uint64_t chosenDevice_;
@@ -230,8 +231,7 @@ struct TreeReading::State {
     std::atomic<bool> outOfMemory_{false};
     DirectoryNode root_;
     std::vector<Worker> workers_;
-    std::vector<TextStore> nameStores_;
-    std::vector<StableBlocks<TextSpan>> nameSpans_;  // by store, the spans of its names
+    const std::shared_ptr<NameStores> names_;
     DescriptorGate gate_;
 
     std::mutex mutex_;                     // guards the fields below
@@ -254,15 +254,16 @@ struct TreeReading::State {
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
-                          std::size_t workers, std::size_t sortThreads, std::stop_token stop)
+                          std::size_t workers, std::size_t sortThreads, std::stop_token stop,
+                          NameForm form)
     : mask_(mask),
+      form_(form),
       wholeTree_(wholeTree),
       sortThreads_(sortThreads),
       chosenDevice_(chosen.identity().device),
       externalStop_(std::move(stop)),
       workers_(workers),
-      nameStores_(workers),
-      nameSpans_(workers),
+      names_(std::make_shared<NameStores>(workers)),
       gate_(workers),
       running_(workers),
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
@@ -273,9 +274,10 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
 }
 
 TreeReading::TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
-                         std::size_t threads, std::stop_token stop)
+                         std::size_t threads, std::stop_token stop, NameForm form)
     : state_(std::make_shared<State>(std::move(chosen), mask, wholeTree,
-                                     WorkersFor(wholeTree, threads), threads, std::move(stop))) {
+                                     WorkersFor(wholeTree, threads), threads, std::move(stop),
+                                     form)) {
     const std::size_t workers = state_->workers_.size();
     threads_.reserve(workers);
     try {
@@ -325,9 +327,7 @@ bool TreeReading::ranOutOfMemory() const { return state_->outOfMemory_.load(); }
 
 const DirectoryNode& TreeReading::root() const { return state_->root_; }
 
-std::vector<TextStore>& TreeReading::nameStores() { return state_->nameStores_; }
-
-std::vector<StableBlocks<TextSpan>>& TreeReading::nameSpans() { return state_->nameSpans_; }
+std::shared_ptr<const NameStores> TreeReading::nameStores() const { return state_->names_; }
 
 void TreeReading::State::stop() {
     stopRequested_.store(true);
@@ -431,7 +431,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
     // The files to list; their names go straight into the store that the list takes over.
-    const KeptFileNames keptFiles{nameStores_[worker], mask_};
+    const KeptFileNames keptFiles{names_->texts[worker], mask_, form_};
     if (!self.entries.read(
             *reading, keptFiles, [this] { return !stopped(); }, sortThreads_)) {
         node.state = NodeState::Abandoned;
@@ -465,7 +465,7 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     node.store = static_cast<std::uint16_t>(&self - workers_.data());
     // The spans are written once, straight into the blocks the list reads them from.
     const std::size_t fileCount = self.entries.fileCount();
-    TextSpan* const files = fileCount == 0 ? nullptr : nameSpans_[node.store].room(fileCount);
+    TextSpan* const files = fileCount == 0 ? nullptr : names_->spans[node.store].room(fileCount);
     self.entries.placeFiles(files, sortThreads_);
     node.fileNames = files;
     node.fileCount = static_cast<std::uint32_t>(fileCount);

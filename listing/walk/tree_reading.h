@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "listing/mask/file_mask.h"
+#include "listing/text/name_form.h"
 #include "listing/walk/directory_node.h"
 #include "listing/walk/directory_search.h"
-#include "listing/walk/stable_blocks.h"
-#include "listing/walk/text_store.h"
+#include "listing/walk/name_stores.h"
 
 namespace kobrana {
 
@@ -23,9 +23,9 @@ class TreeReading {
   public:
     /// Starts `threads` workers on `chosen`. With `wholeTree` false only the chosen directory's
     /// files are read, by one worker; a large directory is sorted on up to `threads` either way.
-    /// `stop` ends the reading as stop() does.
+    /// `stop` ends the reading as stop() does. The files' names are kept in `form`.
     TreeReading(OpenDirectory chosen, const FileMask& mask, bool wholeTree, std::size_t threads,
-                std::stop_token stop);
+                std::stop_token stop, NameForm form = NameForm::Shown);
     /// Stops the workers; one blocked in a read is left to end on its own.
     ~TreeReading();
     TreeReading(const TreeReading&) = delete;
@@ -37,7 +37,7 @@ class TreeReading {
     /// Makes the workers end their reads promptly; the tree keeps what was complete.
     void stop();
     /// Waits for the workers to end, and only a moment once stopped: false when one is still
-    /// held in a read, and then the name stores may not be taken.
+    /// held in a read.
     bool finish();
 
     /// True when a directory could not be opened for want of descriptors, even after waiting for
@@ -47,10 +47,9 @@ class TreeReading {
     bool ranOutOfMemory() const;
 
     const DirectoryNode& root() const;
-    /// The stores that hold the nodes' file names, by DirectoryNode::store; only once finished.
-    std::vector<TextStore>& nameStores();
-    /// The same for the spans that DirectoryNode::fileNames points at.
-    std::vector<StableBlocks<TextSpan>>& nameSpans();
+    /// The stores that hold the nodes' file names, by DirectoryNode::store, and the spans that
+    /// DirectoryNode::fileNames points at; a node's are complete once it is read.
+    std::shared_ptr<const NameStores> nameStores() const;
 
   private:
     struct State;

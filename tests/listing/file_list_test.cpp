@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,46 +85,28 @@ TEST(FileList, HoldsManyAndLongPaths) {
     }
 }
 
-// Cutting a run of one directory's files short and appending to it again keeps the cut paths
-// out, wherever a visit begins.
-TEST(FileList, TruncatedInsideARunAndAppendedAgain) {
-    FileList list;
-    for (const char* name : {"1", "2", "3", "4"}) list.append("/a/", name);
-    list.truncate(2);
-    list.append("/a/", "z");
-    list.append("/b/", "y");
-    const std::vector<std::string> expected = {"/a/1", "/a/2", "/a/z", "/b/y"};
-    EXPECT_EQ(Visited(list), expected);
-    for (std::size_t first = 0; first < expected.size(); ++first) {
-        EXPECT_EQ(list.path(first), expected[first]);
-        std::vector<std::string> visited;
-        list.forEachPath(first, expected.size(),
-                         [&](std::string_view path) { visited.emplace_back(path); });
-        EXPECT_EQ(visited, std::vector<std::string>(expected.begin() + first, expected.end()));
-    }
-}
-
-// A scan keeps its names in stores of its own and hands them over whole once the runs that
-// name them are appended; a directory's names may be split into runs by the subdirectories
+// A scan keeps its names in stores of its own, which the list shares, and appends runs of them
+// that may be read at once; a directory's names may be split into runs by the subdirectories
 // listed between them, and its path is kept once for all of them.
-TEST(FileList, RunsOfNamesFromStoresItTakesOverAfterwards) {
+TEST(FileList, RunsOfNamesFromStoresItShares) {
     FileList list;
     list.append("/first");
-    std::vector<TextStore> stores(2);
-    const std::vector<TextSpan> inD = {stores[1].store("a.txt"), stores[1].store("bb"),
-                                       stores[1].store("名字")};
-    const std::vector<TextSpan> inE = {stores[0].store("e1")};
+    const auto stores = std::make_shared<NameStores>(2);
+    const std::uint32_t firstStore = list.shareStores(stores);
+    std::vector<TextStore>& texts = stores->texts;
+    const std::vector<TextSpan> inD = {texts[1].store("a.txt"), texts[1].store("bb"),
+                                       texts[1].store("名字")};
+    const std::vector<TextSpan> inE = {texts[0].store("e1")};
 
-    const std::size_t first = list.size();
     const std::uint32_t d = list.addDirectory("/d/");
-    list.appendRun(d, std::span(inD).first(1), 1);
+    list.appendRun(d, std::span(inD).first(1), firstStore + 1);
+    EXPECT_EQ(list.path(1), "/d/a.txt");
     const std::uint32_t sub = list.addSubdirectory(d, "sub/");
-    list.appendRun(sub, inE, 0);
+    list.appendRun(sub, inE, firstStore);
     const std::uint32_t e = list.addDirectory("/e/");
-    list.appendRun(e, {}, 0);
-    list.appendRun(d, std::span(inD).subspan(1), 1);
-    list.appendRun(e, inE, 0);
-    list.adoptStores(stores, first);
+    list.appendRun(e, {}, firstStore);
+    list.appendRun(d, std::span(inD).subspan(1), firstStore + 1);
+    list.appendRun(e, inE, firstStore);
     list.append("/last");
 
     const std::vector<std::string> expected = {"/first",  "/d/a.txt", "/d/sub/e1", "/d/bb",
@@ -132,8 +115,6 @@ TEST(FileList, RunsOfNamesFromStoresItTakesOverAfterwards) {
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(list.path(index), expected[index]);
     }
-    list.truncate(3);
-    EXPECT_EQ(Visited(list), std::vector<std::string>(expected.begin(), expected.begin() + 3));
 }
 
 // A subdirectory is kept as its parent and its name. Its paths are the same whichever directory
@@ -152,18 +133,18 @@ TEST(FileList, SubdirectoriesKeptAsParentAndName) {
         {c, "/r/a/b/c/"}, {a, "/r/a/"}, {c, "/r/a/b/c/"}, {d, "/r/d/"},   {b, "/r/a/b/"},
         {root, "/r/"},    {y, "/x/y/"}, {c, "/r/a/b/c/"}, {other, "/x/"}, {a, "/r/a/"}};
     std::vector<std::string> expected;
-    std::vector<TextStore> stores(1);
+    const auto stores = std::make_shared<NameStores>(1);
+    const std::uint32_t store = list.shareStores(stores);
     StableBlocks<TextSpan> spans;
     for (std::size_t run = 0; run < runs.size(); ++run) {
         const std::string name = "f" + std::to_string(run);
         TextSpan* names = spans.room(2);
-        names[0] = stores[0].store(name);
-        names[1] = stores[0].store(name + "b");
-        list.appendRun(runs[run].first, std::span(names, 2), 0);
+        names[0] = stores->texts[0].store(name);
+        names[1] = stores->texts[0].store(name + "b");
+        list.appendRun(runs[run].first, std::span(names, 2), store);
         expected.push_back(runs[run].second + name);
         expected.push_back(runs[run].second + name + "b");
     }
-    list.adoptStores(stores, 0);
     EXPECT_EQ(Visited(list), expected);
     for (std::size_t first = 0; first < expected.size(); ++first) {
         EXPECT_EQ(list.path(first), expected[first]);
@@ -184,13 +165,13 @@ TEST(FileList, DeepDirectoriesGiveWholePaths) {
     FileList list;
     std::uint32_t directory = list.addDirectory("/");
     const std::string name = std::string(250, 'n') + "/";
-    std::vector<TextStore> stores(1);
-    const TextSpan file[] = {stores[0].store("f")};
+    const auto stores = std::make_shared<NameStores>(1);
+    const std::uint32_t store = list.shareStores(stores);
+    const TextSpan file[] = {stores->texts[0].store("f")};
     for (int level = 0; level < 10000; ++level) {
         directory = list.addSubdirectory(directory, name);
-        list.appendRun(directory, file, 0);
+        list.appendRun(directory, file, store);
     }
-    list.adoptStores(stores, 0);
     std::size_t depth = 0;
     list.forEachPath([&](std::string_view path) {
         ++depth;

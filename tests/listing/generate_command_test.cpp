@@ -212,8 +212,9 @@ TEST(GenerateCommand, ADirectoryThatCannotBeOpenedIsNotCountedAsEmpty) {
     }
 }
 
-// A stopped run shows none of its files and says how far it got, so it never looks complete.
-TEST(GenerateCommand, AStoppedRunShowsNothingAndSaysItStopped) {
+// A run stopped before it lists anything keeps empty columns and says it stopped, so it never
+// looks complete.
+TEST(GenerateCommand, ARunStoppedAtOnceListsNothingAndSaysItStopped) {
     FixtureTree tree;
     tree.build({"a.txt", "b/c.txt", "d/e.txt"});
     struct StoppingWindow : RecordingWindow {
@@ -225,9 +226,7 @@ TEST(GenerateCommand, AStoppedRunShowsNothingAndSaysItStopped) {
     window.stop.request_stop();
     GenerateListing(window);
     for (const auto& column : window.columns) EXPECT_TRUE(column.empty());
-    // The count is the running count the user saw last.
-    const std::size_t lastShown = window.progress.empty() ? 0 : window.progress.back();
-    EXPECT_EQ(window.status[0], "已停止，已找到 " + std::to_string(lastShown) + " 个文件");
+    EXPECT_EQ(window.status[0], "已停止，已列出 0 个文件");
     EXPECT_EQ(window.status[1], "");
 }
 

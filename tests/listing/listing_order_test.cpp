@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "listing/text/path_syntax.h"
-#include "listing/walk/text_store.h"
+#include "listing/walk/name_stores.h"
 
 namespace kobrana {
 namespace {
@@ -44,7 +44,7 @@ class ReadTree {
         return child;
     }
     void file(Directory& directory, std::string_view name) {
-        directory.files.push_back(names_.store(name));
+        directory.files.push_back(names_->texts[0].store(name));
     }
 
     // The paths listed, in order; `complete` says what the listing returned.
@@ -53,10 +53,9 @@ class ReadTree {
         DirectoryNode chosen;
         publish(root(), chosen);
         FileList list;
-        complete = AppendInListingOrder(chosen, kBase, list, [&] { return keepGoing(list); }, {});
-        std::vector<TextStore> stores(1);
-        stores[0] = std::move(names_);
-        list.adoptStores(stores, 0);
+        const std::uint32_t store = list.shareStores(names_);
+        complete =
+            AppendInListingOrder(chosen, kBase, list, store, [&] { return keepGoing(list); }, {});
         std::vector<std::string> paths;
         for (std::size_t index = 0; index < list.size(); ++index) paths.push_back(list.path(index));
         return paths;
@@ -89,7 +88,7 @@ class ReadTree {
 
     std::deque<Directory> directories_;
     std::vector<std::unique_ptr<DirectoryNode[]>> laidOut_;
-    TextStore names_;
+    std::shared_ptr<NameStores> names_ = std::make_shared<NameStores>(1);
 };
 
 std::string PathOf(std::initializer_list<std::string_view> names) {

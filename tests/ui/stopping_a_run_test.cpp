@@ -1,5 +1,5 @@
 // Stopping a listing while it runs: Esc, the window's close button and 退出 end the scan at once,
-// other input is dropped, and a stopped run never looks complete.
+// other input is dropped, and a stopped run keeps what it listed but never looks complete.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -70,13 +70,13 @@ class StoppingARun : public kobrana::ui::testing::ListingForm {
         post();
         generate();
     }
+    // A stopped run keeps the lines it listed and says how many.
     void expectStopped() const {
-        EXPECT_TRUE(panel(0).startsWith(QStringLiteral("已停止，已找到 ")))
-            << panel(0).toStdString();
-        EXPECT_TRUE(panel(0).endsWith(QStringLiteral(" 个文件"))) << panel(0).toStdString();
+        const qsizetype kept = ColumnLines(*form, "Memo1").size();
+        EXPECT_EQ(panel(0), QStringLiteral("已停止，已列出 %1 个文件").arg(kept));
         EXPECT_TRUE(panel(1).isEmpty()) << panel(1).toStdString();
-        for (const char* column : {"Memo1", "Memo2", "Memo3"}) {
-            EXPECT_TRUE(ColumnLines(*form, column).isEmpty()) << column;
+        for (const char* column : {"Memo2", "Memo3"}) {
+            EXPECT_EQ(ColumnLines(*form, column).size(), kept) << column;
         }
     }
 

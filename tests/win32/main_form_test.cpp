@@ -321,15 +321,14 @@ TEST_F(MainFormTest, SaysWhatARunThatListedNothingMeans) {
     EXPECT_EQ(TextOf(form_->Memo1), L"");
 }
 
-TEST_F(MainFormTest, EscStopsARunAndTheColumnsStayEmpty) {
+TEST_F(MainFormTest, EscStopsARunAndTheColumnsKeepWhatItListed) {
     const testing::FixtureTree tree;
     tree.build({"a.txt", "b.txt"});
     chooseFolder(tree.root());
     // Waiting for the run, which answers its input from the start.
     PostMessageW(form_->Memo1, WM_KEYDOWN, VK_ESCAPE, 0);
     SendMessageW(form_->Button4, BM_CLICK, 0, 0);
-    EXPECT_EQ(panel(0).rfind(L"已停止，已找到 ", 0), 0u) << Narrow(panel(0));
-    EXPECT_EQ(TextOf(form_->Memo2), L"");
+    EXPECT_EQ(panel(0).rfind(L"已停止，已列出 ", 0), 0u) << Narrow(panel(0));
     // The options are back once the run is over.
     for (HWND option :
          {form_->Button3, form_->ComboBox_F, form_->CheckBox_ZiMuLu, form_->CheckBox_shuziqianzhui,

@@ -40,7 +40,8 @@ TEST(ScanFuse, DirectoriesSharingAnInodeAreEachReadAsThemselves) {
 }
 
 // A read that hangs, as on a dead mount, must not hold whoever asked for the stop: the walk returns
-// long before the read ends, and the worker held in it ends on its own once the read does.
+// long before the read ends, keeping the beginning listed before it, and the worker held in it
+// ends on its own once the read does.
 TEST(ScanFuse, AStopAnswersWhileAReadHangs) {
     constexpr auto kHang = std::chrono::seconds(10);
     const std::size_t openBefore = testing::OpenDescriptorCount();
@@ -66,7 +67,7 @@ TEST(ScanFuse, AStopAnswersWhileAReadHangs) {
             user.join();
             EXPECT_EQ(outcome, ScanOutcome::Stopped);
             EXPECT_LT(answered - asked, kHang / 4);
-            EXPECT_TRUE(list.empty());
+            EXPECT_EQ(testing::Paths(list), std::vector<std::string>{fuse.root() + "/a/a.txt"});
         }
     }
     // The mount is gone, so the hanging reads failed and their workers closed what they held.
