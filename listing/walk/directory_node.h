@@ -52,8 +52,9 @@ struct DirectoryNode {
     bool shownApart : 1 = false;   ///< the shown name follows the raw one rather than being it
     /// Each directory from the chosen one down to this one was opened on the mount of the one
     /// above it, through no link: it is a directory of the chosen tree met for the first time.
-    /// Set once opened; its identity is then only known when it has subdirectories.
-    bool plainDescent : 1 = false;
+    /// Set once opened, apart from the bits above, which others read meanwhile; its identity is
+    /// then only known when it has subdirectories.
+    bool plainDescent = false;
 
     /// The entry's name in the file system's bytes, to open it by.
     std::string_view rawName() const { return {names, rawLength}; }
