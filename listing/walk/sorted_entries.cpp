@@ -265,14 +265,22 @@ bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& ke
     bool complete = true;
     bool tooMany = false;
     std::optional<BatchKeeper> keeper;
+    bool keepsAlone = threads <= 1;
     directory.forEachEntry([&](std::string_view name, EntryKind kind) {
         if (add(name, kind, keptFiles)) {
-            // A directory of more than one batch has the batches kept beside the read.
-            if (threads <= 1) {
-                keepBatch(batch_, keptFiles.store);
-            } else {
-                if (!keeper) keeper.emplace(*this, keptFiles.store);
+            // A directory of more than one batch has the batches kept beside the read, unless
+            // the system gives no thread for it.
+            if (!keeper && !keepsAlone) {
+                try {
+                    keeper.emplace(*this, keptFiles.store);
+                } catch (const std::system_error&) {
+                    keepsAlone = true;
+                }
+            }
+            if (keeper) {
                 keeper->handOver(batch_);
+            } else {
+                keepBatch(batch_, keptFiles.store);
             }
         }
         if (fileCount_ + entries_.size() > mostEntries_) {
