@@ -322,16 +322,15 @@ bool SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
         AppendUpperUtf8(upperNameText_, shown);
         key = WithSlack(upperNameText_);
     }
-    const WideKey prefix{FoldedChunkBeforeSlackAt(key, 0), FoldedChunkBeforeSlackAt(key, 8)};
+    // A batch's keys are made where it is kept, which may be beside the read.
     if (kind == EntryKind::File && key.data() == rawName.data()) {
         ++fileCount_;
-        const std::uint64_t index = batch_.names.size();
-        batch_.keys.push_back({prefix.high, (prefix.low & ~IndexMaskFor(kBatchNames)) | index});
         batch_.names.push_back({static_cast<std::uint32_t>(batch_.text.size()),
                                 static_cast<std::uint32_t>(rawName.size())});
         batch_.text.append(rawName);
         return batch_.names.size() == kBatchNames;
     }
+    const WideKey prefix{FoldedChunkBeforeSlackAt(key, 0), FoldedChunkBeforeSlackAt(key, 8)};
     Entry entry{};
     entry.kind = kind;
     entry.rawLength = static_cast<std::uint32_t>(rawName.size());
@@ -358,6 +357,16 @@ void SortedEntries::keepBatch(Batch& batch, TextStore& store) {
         const BatchName name = batch.names[index];
         return std::string_view(batch.text).substr(name.offset, name.length);
     };
+    // Each name is followed by the next, or by the slack after the last.
+    const std::size_t textSize = batch.text.size();
+    batch.text.append(kNameSlackBytes, '\0');
+    batch.keys.resize(batch.names.size());
+    for (std::size_t index = 0; index < batch.names.size(); ++index) {
+        const std::string_view name = nameAt(static_cast<std::uint32_t>(index));
+        batch.keys[index] = {FoldedChunkBeforeSlackAt(name, 0),
+                             (FoldedChunkBeforeSlackAt(name, 8) & ~indexMask) | index};
+    }
+    batch.text.resize(textSize);
     SortPacked(batch.keys, batch.spare, indexMask, [&](std::uint32_t a, std::uint32_t b) {
         const std::string_view nameA = nameAt(a), nameB = nameAt(b);
         return ComesBefore(nameA, nameA, nameB, nameB, 8);
