@@ -15,8 +15,10 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
+        # unicode-data: the property files the text break tables are checked against, and
+        # Unicode's own test files for them.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
-            python3-fusepy" ;;
+            python3-fusepy unicode-data" ;;
         # Debian's clang-format, which .ci/run checks the sources with.
         format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
@@ -27,7 +29,7 @@ for group in $groups; do
         # GoogleTest's sources, run under 64-bit Wine on a virtual display with a Chinese font,
         # and built for Linux too to compare the listings.
         windows) packages="$packages g++ cmake make libgtest-dev googletest
-            g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei" ;;
+            g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei unicode-data" ;;
         # The Windows program's portable zip and its installer.
         package-windows) packages="$packages zip nsis" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
