@@ -35,7 +35,7 @@ test-windows:
 	sh scripts/test-windows.sh $(JOBS)
 
 bench:
-	sh scripts/install-deps.sh build
+	sh scripts/install-deps.sh bench
 	$(CONFIGURE)
 	$(BUILD_TARGET) all_benchmarks
 	sh scripts/run-bench.sh $(BUILD_DIR)

@@ -9,11 +9,14 @@
 #include <system_error>
 #include <vector>
 
+#include "listing/text/text_rules.h"
 #include "program/command_line.h"
 #include "program/standard_output_posix.h"
+#include "program/start_directory.h"
 #include "ui/Unit1.h"
 #include "ui/directory_dialog.h"
 #include "ui/qt_translations.h"
+#include "ui/status_panels.h"
 #include "ui/window_font.h"
 
 namespace {
@@ -72,10 +75,14 @@ int main(int argc, char* argv[]) {
     const auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
     if (!commandLine.directory.empty()) {
-        const std::string directory =
-            kobrana::program::AbsoluteDirectory(commandLine.directory, CurrentDirectory());
+        const std::string directory = kobrana::program::DirectoryToChoose(
+            kobrana::program::AbsoluteDirectory(commandLine.directory, CurrentDirectory()));
         Form1->chooseDirectory(
             kobrana::ui::RememberChosenDirectory(QByteArray::fromStdString(directory)));
+        // Said at once rather than only after 生成.
+        if (!kobrana::program::DirectoryOpens(directory)) {
+            Form1->StatusBar1->setPanelText(0, QString::fromStdString(kobrana::NotOpenedText()));
+        }
     }
     Form1->show();
     const int exitCode = QApplication::exec();

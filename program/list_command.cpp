@@ -8,6 +8,7 @@
 #include "listing/command/generate_command.h"
 #include "listing/command/line_source.h"
 #include "listing/text/text_rules.h"
+#include "program/background_writes.h"
 
 namespace kobrana::program {
 namespace {
@@ -24,6 +25,7 @@ class WritingWindow final : public ListingWindow {
         : directory_(directory),
           request_(request),
           output_(output),
+          writes_(output),
           interrupt_(std::move(interrupt)),
           forwardInterrupt_(interrupt_, RequestStop{stop_}) {}
 
@@ -53,8 +55,14 @@ class WritingWindow final : public ListingWindow {
     }
     std::stop_token stopToken() const override { return stop_.get_token(); }
 
-    /// What stopped the writing, if anything did.
-    std::optional<ListOutput::Written> writeFailure() const { return failure_; }
+    /// Ends the writing, and says what stopped it, if anything did.
+    std::optional<ListOutput::Written> finishWriting() {
+        if (const ListOutput::Written last = writes_.finish();
+            !failure_ && last != ListOutput::Written::All) {
+            failure_ = last;
+        }
+        return failure_;
+    }
     bool interrupted() const { return interrupt_.stop_requested(); }
     const std::string& status() const { return status_; }
 
@@ -64,13 +72,12 @@ class WritingWindow final : public ListingWindow {
         void operator()() { stop.request_stop(); }
     };
 
+    // The lines are made here while the last piece is written.
     void writeUpTo(const LineSource& lines) {
-        std::string bytes;
         while (!failure_ && written_ < lines.lineCount()) {
             const std::size_t end = std::min(lines.lineCount(), written_ + kLinesPerWrite);
-            bytes.clear();
-            lines.appendLines(written_, end, bytes);
-            const ListOutput::Written result = output_.write(bytes);
+            lines.appendLines(written_, end, bytes_);
+            const ListOutput::Written result = writes_.write(bytes_);
             if (result != ListOutput::Written::All) return endWriting(result);
             written_ = end;
         }
@@ -83,6 +90,8 @@ class WritingWindow final : public ListingWindow {
     const std::string& directory_;
     const ListRequest& request_;
     ListOutput& output_;
+    BackgroundWrites writes_;
+    std::string bytes_;
     const std::stop_token interrupt_;
     std::stop_source stop_;
     const std::stop_callback<RequestStop> forwardInterrupt_;
@@ -98,14 +107,15 @@ int RunListCommand(const std::string& directory, const ListRequest& request, Lis
                    std::stop_token stop) {
     WritingWindow window(directory, request, output, std::move(stop));
     const ScanOutcome outcome = GenerateListing(window);
+    const std::optional<ListOutput::Written> writeFailure = window.finishWriting();
     const auto fail = [&output](std::string_view reason, int status) {
         output.writeError("kobrana: " + std::string(reason) + "\n");
         return status;
     };
-    if (window.writeFailure() == ListOutput::Written::Failed) {
+    if (writeFailure == ListOutput::Written::Failed) {
         return fail("列表没有写完：无法写入标准输出", kIncomplete);
     }
-    if (window.writeFailure() == ListOutput::Written::ReaderGone) return kListed;
+    if (writeFailure == ListOutput::Written::ReaderGone) return kListed;
     switch (outcome) {
         case ScanOutcome::Listed:
             return kListed;

@@ -1,5 +1,6 @@
 #include "program/standard_output_posix.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -15,8 +16,13 @@
 namespace kobrana::program {
 namespace {
 
+// A pipe's reader is woken once per buffer full; a larger buffer wakes it far less often.
+constexpr int kPipeBytes = 1 << 20;
+
 class DescriptorOutput final : public ListOutput {
   public:
+    DescriptorOutput() { fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes); }
+
     Written write(std::string_view bytes) override {
         while (!bytes.empty()) {
             const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());

@@ -32,14 +32,14 @@ WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 sh scripts/start-wine.sh "$prefix"
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 windows_tree="Z:$(printf '%s' "$tree" | tr / '\\')"
+program="$(cd "$build_dir" && pwd)/app/kobrana.exe"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/dir_bench.exe" \
-    "$windows_tree" "$files"
+    "$windows_tree" "$files" "Z:$(printf '%s' "$program" | tr / '\\')"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/window_bench.exe" \
     "$windows_tree" "$files"
 
 # From starting the program until its window shows, against starting it to print its version:
 # both pay Wine's start of a process; the difference is the window's own. Best of five.
-program="$(cd "$build_dir" && pwd)/app/kobrana.exe"
 now_ms() { date +%s%3N; }
 best_version=""
 best_window=""

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing, packaging or taking screenshots needs.
-# Usage: install-deps.sh [build|test|format|package|screenshot|pictures|windows|package-windows]...
+# Usage: install-deps.sh [build|test|bench|format|package|screenshot|pictures|windows|
+#                         package-windows]...
 #        (default: build)
 set -eu
 
@@ -19,6 +20,8 @@ for group in $groups; do
         # Unicode's own test files for them.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
             python3-fusepy unicode-data" ;;
+        # fd, which `kobrana --list` is timed against.
+        bench) packages="$packages $build_packages fd-find" ;;
         # Debian's clang-format, which .ci/run checks the sources with.
         format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;

@@ -10,6 +10,9 @@ bench_dir="${KOBRANA_BENCH_DIR:-/tmp/kobrana-bench}"
 screen="$(cd "$(dirname "$0")/.." && pwd)/tests/ui/large_screen.json"
 
 "$build_dir/bench/listing_bench" "$bench_dir"
+if [ -x "$build_dir/bench/list_bench" ]; then
+    "$build_dir/bench/list_bench" "$bench_dir"
+fi
 if [ -x "$build_dir/bench/window/window_bench" ]; then
     QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build_dir/bench/window/window_bench" "$bench_dir"
 fi

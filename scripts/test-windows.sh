@@ -37,6 +37,7 @@ sh scripts/make-linked-tree.sh "$linked_tree"
 KOBRANA_LINKED_TREE="Z:$(printf '%s' "$linked_tree" | tr / '\\')"
 export KOBRANA_LINKED_TREE
 ctest --preset mingw-release -j "$jobs"
+sh scripts/check-windows-list.sh "$(cd "$build_dir" && pwd)/app/kobrana.exe" "$prefix"
 
 sh scripts/compare-listings.sh "$build_dir/linux/tests/tools/list_tree" \
     "$build_dir/tests/tools/list_tree.exe" "$prefix"

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "listing/text/text_rules.h"
 #include "program/command_line.h"
+#include "program/start_directory.h"
 #include "win32/console_output.h"
+#include "win32/list_to_starter.h"
 #include "win32/main_form.h"
+#include "win32/status_panels.h"
 #include "win32/wide_text.h"
 
 namespace kobrana::win32 {
@@ -58,6 +62,8 @@ int RunProgram() {
         case CommandLine::Action::UsageError:
             PrintToStarter("kobrana: " + commandLine.error + "\n\n" + program::UsageText(), true);
             return 2;
+        case CommandLine::Action::List:
+            return ListToStarter(Narrow(FullPath(Wide(commandLine.directory))), commandLine.list);
         case CommandLine::Action::OpenWindow:
             break;
     }
@@ -65,7 +71,15 @@ int RunProgram() {
     // The folder dialog is a COM object of the shell's, which wants a single-threaded apartment.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     TForm1& form = TForm1::Create();
-    if (!commandLine.directory.empty()) form.chooseDirectory(FullPath(Wide(commandLine.directory)));
+    if (!commandLine.directory.empty()) {
+        const std::string directory =
+            program::DirectoryToChoose(Narrow(FullPath(Wide(commandLine.directory))));
+        form.chooseDirectory(Wide(directory));
+        // Said at once rather than only after 生成.
+        if (!program::DirectoryOpens(directory)) {
+            SetPanelText(form.StatusBar1, 0, Wide(NotOpenedText()));
+        }
+    }
     ShowWindow(form.Form1, SW_SHOWNORMAL);
     UpdateWindow(form.Form1);
     const int exitCode = RunMessageLoop(form);

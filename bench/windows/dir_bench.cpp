@@ -1,13 +1,16 @@
 // Times the core's tree listing on Windows against `cmd /c dir /s /b` on the same tree, warm,
-// best of three, and prints `ratio core/dir windows files=N: R`. Under Wine both read through
-// Wine's directory functions, which are far slower than Linux's own, so the ratio is what says
-// something, not the seconds.
+// best of three, and prints `ratio core/dir windows files=N: R`; given the program, also
+// `kobrana.exe --list DIR --subdirs` against that `dir`, each printing to a pipe read here to its
+// end (`ratio list/dir windows files=N: R`). Under Wine both read through Wine's directory
+// functions, which are far slower than Linux's own, so the ratio is what says something, not the
+// seconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "listing/walk/Unit_Function.h"
 
@@ -31,11 +34,32 @@ double BestSeconds(Run&& run) {
     return best;
 }
 
+// Runs `command` through cmd with its output in a pipe read to the end, and checks that it
+// printed `lines` lines.
+void RunPiped(const std::string& command, std::size_t lines) {
+    // cmd drops the outer quotes of what it is given, so the command's own quotes stay.
+    std::FILE* output = _popen(("\"" + command + "\"").c_str(), "rb");
+    if (output == nullptr) {
+        std::fprintf(stderr, "dir_bench: cannot run %s\n", command.c_str());
+        std::exit(1);
+    }
+    std::size_t read = 0;
+    std::vector<char> chunk(1 << 20);
+    while (const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), output)) {
+        read += static_cast<std::size_t>(std::count(chunk.data(), chunk.data() + got, '\n'));
+    }
+    if (_pclose(output) != 0 || read != lines) {
+        std::fprintf(stderr, "dir_bench: %s printed %zu lines, not %zu\n", command.c_str(), read,
+                     lines);
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dir_bench DIRECTORY FILES\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: dir_bench DIRECTORY FILES [KOBRANA.EXE]\n");
         return 2;
     }
     const std::string directory = argv[1];
@@ -63,5 +87,24 @@ int main(int argc, char** argv) {
     std::printf("core files=%zu: seconds=%.3f\ndir files=%zu: seconds=%.3f\n", files, core, files,
                 dir);
     std::printf("ratio core/dir windows files=%zu: %.3f\n", files, core / dir);
+    if (argc == 4) {
+        const std::string quoted = "\"" + directory + "\"";
+        const std::string list = "\"" + std::string(argv[3]) + "\" --list " + quoted + " --subdirs";
+        // dir prints the directories too, so it is counted as it is.
+        const std::string dirLines = "cmd /c dir /s /b " + quoted;
+        std::size_t dirCount = 0;
+        {
+            std::FILE* output = _popen(("\"" + dirLines + "\"").c_str(), "rb");
+            for (int c; output != nullptr && (c = std::fgetc(output)) != EOF;)
+                dirCount += c == '\n';
+            if (output != nullptr) _pclose(output);
+        }
+        RunPiped(list, files);  // warm
+        const double listed = BestSeconds([&] { RunPiped(list, files); });
+        const double dirPiped = BestSeconds([&] { RunPiped(dirLines, dirCount); });
+        std::printf("list files=%zu: seconds=%.3f\ndir piped files=%zu: seconds=%.3f\n", files,
+                    listed, files, dirPiped);
+        std::printf("ratio list/dir windows files=%zu: %.3f\n", files, listed / dirPiped);
+    }
     return 0;
 }
