@@ -66,15 +66,17 @@ TEST(SortedEntries, MoreEntriesThanAllowedEndTheReadAsMemoryRunningOut) {
 TEST(SortedEntries, FilesOfEveryKindAndSubdirectoriesSortTogether) {
     FixtureTree tree;
     std::vector<std::string> expectedFiles;
-    for (int number = 0; number < 20000; ++number) {
-        const std::string name = "f" + std::to_string(number * 7919 % 20000);
-        tree.touch(name);
+    // More than one batch, but few enough to make quickly under Wine.
+    constexpr int kFiles = 9000;
+    for (int number = 0; number < kFiles; ++number) {
+        tree.touch("f" + std::to_string(number * 7919 % kFiles));
     }
-    for (int number = 0; number < 20000; ++number) {
+    for (int number = 0; number < kFiles; ++number) {
         expectedFiles.push_back("f" + std::to_string(number));
     }
     std::sort(expectedFiles.begin(), expectedFiles.end());
-    tree.build({"é", "É1", "e", "f10000 dir/", "F1/"});
+    // Names that differ in more than case, for file systems that ignore it.
+    tree.build({"é", "É1", "e", "f1000 dir/", "F1_/"});
     SortedEntries entries;
     const Sorted sorted = ReadSorted(tree.root(), entries);
     // By their upper-cased code points: "E" < "F…" < "É" < "É1".
@@ -89,10 +91,11 @@ TEST(SortedEntries, FilesOfEveryKindAndSubdirectoriesSortTogether) {
     };
     ASSERT_EQ(sorted.subdirectories.size(), 2u);
     EXPECT_EQ(sorted.subdirectories[0],
-              (std::pair<std::string, std::uint32_t>{"F1", filesBefore("F1")}));
-    EXPECT_EQ(sorted.subdirectories[0].second, 2u);  // after "e" and "f0"
+              (std::pair<std::string, std::uint32_t>{"f1000 dir", filesBefore("f1000 dir")}));
     EXPECT_EQ(sorted.subdirectories[1],
-              (std::pair<std::string, std::uint32_t>{"f10000 dir", filesBefore("f10000 dir")}));
+              (std::pair<std::string, std::uint32_t>{"F1_", filesBefore("F1_")}));
+    // After "e", "f0" and every name that begins "f1", which a digit continues.
+    EXPECT_EQ(sorted.subdirectories[1].second, 3u + 1110u);
 }
 
 }  // namespace
