@@ -30,6 +30,9 @@ enum class TreeShape {
     /// About `size` files in directories of about nine each, a few subdirectories each, a dozen
     /// levels deep, and a hundred links to directories among them, as in /usr.
     SmallDirectories,
+    /// `size` levels, each holding a file and the next level, named with 255 bytes, so that the
+    /// paths of the deepest files run to megabytes
+    LongPaths,
 };
 
 /// Builds a tree of `shape` under `root`, reused like BuildBenchTree's.

@@ -16,3 +16,6 @@ fi
 if [ -x "$build_dir/bench/window/window_bench" ]; then
     QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build_dir/bench/window/window_bench" "$bench_dir"
 fi
+if [ -x "$build_dir/bench/window/long_paths_bench" ]; then
+    QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build_dir/bench/window/long_paths_bench" "$bench_dir"
+fi
