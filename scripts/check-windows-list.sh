@@ -1,12 +1,15 @@
 #!/bin/sh
 # Checks `kobrana.exe --list` under Wine with its output in a pipe: the lines as UTF-8 bytes, the
 # same as the window's path column, NUL-ended with --null, a reader that goes away ending it with
-# status 0, and status 1 with a message for a directory that cannot be opened.
-# Usage: check-windows-list.sh PROGRAM.exe PREFIX
+# status 0, and status 1 with a message for a directory that cannot be opened; then started from
+# a console (by CONSOLE_STARTER.exe, on the display the caller runs), that it prints there.
+# Usage: check-windows-list.sh PROGRAM.exe PREFIX CONSOLE_STARTER.exe
 set -eu
 
-program="${1:?usage: check-windows-list.sh PROGRAM.exe PREFIX}"
-prefix="${2:?usage: check-windows-list.sh PROGRAM.exe PREFIX}"
+usage="usage: check-windows-list.sh PROGRAM.exe PREFIX CONSOLE_STARTER.exe"
+program="${1:?$usage}"
+prefix="${2:?$usage}"
+console_starter="${3:?$usage}"
 here="$(dirname "$0")"
 fail() { echo "check-windows-list.sh: $*" >&2; exit 1; }
 
@@ -42,4 +45,10 @@ case "$message" in
     *无法打开所选目录*) ;;
     *) fail "a missing directory says '$message'" ;;
 esac
-echo "check-windows-list.sh: kobrana.exe --list prints to a pipe as it should"
+console_text="$tree/console.txt"
+sh "$here/wine-run.sh" "$prefix" "$console_starter" "Z:$(printf '%s' "$console_text" | tr / '\\')" \
+    "Z:$(printf '%s' "$program" | tr / '\\')" --list "$windows_tree" --subdirs --mask '*.jpg'
+expected="$(printf '0\n%s\\子目录\\照片 1.jpg\n' "$windows_tree")"
+[ "$(cat "$console_text")" = "$expected" ] ||
+    fail "on a console it printed '$(cat "$console_text")', not '$expected'"
+echo "check-windows-list.sh: kobrana.exe --list prints to a pipe and to a console as it should"

@@ -17,7 +17,7 @@ fi
 
 sh scripts/build-windows.sh "$jobs"
 sh scripts/check-windows-exe.sh "$build_dir/app/kobrana.exe"
-cmake --build --preset mingw-release -j "$jobs" --target all_tests list_tree
+cmake --build --preset mingw-release -j "$jobs" --target all_tests list_tree console_starter
 # The Linux side of the comparison and of the links Wine cannot make.
 cmake --preset linux-beside-windows
 cmake --build --preset linux-beside-windows -j "$jobs" --target list_tree
@@ -37,7 +37,8 @@ sh scripts/make-linked-tree.sh "$linked_tree"
 KOBRANA_LINKED_TREE="Z:$(printf '%s' "$linked_tree" | tr / '\\')"
 export KOBRANA_LINKED_TREE
 ctest --preset mingw-release -j "$jobs"
-sh scripts/check-windows-list.sh "$(cd "$build_dir" && pwd)/app/kobrana.exe" "$prefix"
+sh scripts/check-windows-list.sh "$(cd "$build_dir" && pwd)/app/kobrana.exe" "$prefix" \
+    "$(cd "$build_dir" && pwd)/tests/tools/console_starter.exe"
 
 sh scripts/compare-listings.sh "$build_dir/linux/tests/tools/list_tree" \
     "$build_dir/tests/tools/list_tree.exe" "$prefix"
