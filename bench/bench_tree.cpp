@@ -29,7 +29,7 @@ constexpr std::size_t kFilesPerLevel = 10;
 // Bump when the shape or the names change, so that trees of an older layout are rebuilt.
 // The longest name most file systems allow, in bytes.
 constexpr std::size_t kLongestName = 255;
-constexpr std::string_view kLayoutVersion = "kobrana bench tree v1";
+constexpr std::string_view kLayoutVersion = "kobrana bench tree v2";
 constexpr std::string_view kIncompleteMark = "incomplete";
 
 constexpr std::array<std::string_view, 24> kFileStems = {
@@ -49,8 +49,20 @@ constexpr std::array<std::string_view, 5> kNumberSeparators = {" ", "_", "-", " 
 
 constexpr std::array<std::string_view, 12> kDirectoryStems = {
     "Projects",   "photos", "Documents", "src",       "Music 2019", "Archive",
-    "新建文件夹", "照片",   "文档 资料", "工作 项目", "音乐",       "下载",
+    "新建文件夹", "相册",   "文档 资料", "工作 项目", "音乐",       "下载",
 };
+
+// A file without an extension is named its stem, a blank and its number, as a directory is: a
+// stem of both would let a directory take the name of a file made in it afterwards.
+constexpr bool NoDirectoryStemIsAFileStem() {
+    for (const std::string_view directory : kDirectoryStems) {
+        for (const std::string_view file : kFileStems) {
+            if (directory == file) return false;
+        }
+    }
+    return true;
+}
+static_assert(NoDirectoryStemIsAFileStem());
 
 // Deterministic, so the same size always yields the same names and a reused tree matches.
 std::uint64_t Mix(std::uint64_t value) {
@@ -60,8 +72,8 @@ std::uint64_t Mix(std::uint64_t value) {
     return value ^ (value >> 31);
 }
 
-template <std::size_t N>
-std::string_view Pick(const std::array<std::string_view, N>& choices, std::uint64_t random) {
+template <typename Choice, std::size_t N>
+Choice Pick(const std::array<Choice, N>& choices, std::uint64_t random) {
     return choices[random % N];
 }
 
@@ -120,6 +132,109 @@ void CreateTree(const std::string& root, std::size_t files) {
     for (std::size_t index = 0; index < directories; ++index) {
         const std::size_t first = index * kFilesPerDirectory;
         CreateFiles(paths[index], first, std::min(kFilesPerDirectory, files - first));
+    }
+}
+
+// A tree like /usr: directory i has a number of subdirectories drawn from kSubdirectoryCounts
+// (most none, a few many) and of files from 0 to 2 * kFilesPerSmallDirectory, numbered breadth
+// first as in CreateTree, until about `files` files are planned.
+constexpr std::array<std::size_t, 12> kSubdirectoryCounts = {0, 0, 0, 0, 0, 0, 1, 2, 3, 5, 8, 12};
+constexpr std::size_t kFilesPerSmallDirectory = 9;
+constexpr std::size_t kLinksToDirectories = 100;
+
+struct SmallDirectoriesPlan {
+    std::vector<std::size_t> parent;  // by directory; the root is its own
+    std::vector<std::size_t> numberInParent;
+    std::vector<std::size_t> files;           // by directory
+    std::vector<std::size_t> subdirectories;  // by directory
+    // Each link lies in its holder and leads to its target, a directory without subdirectories,
+    // none of them twice, so that the listing holds each target's files once more.
+    std::vector<std::pair<std::size_t, std::size_t>> links;  // holder, target
+    std::size_t fileCount = 0;
+    std::size_t filesThroughLinks = 0;
+};
+
+SmallDirectoriesPlan PlanSmallDirectories(std::size_t files) {
+    const std::size_t directories = std::max<std::size_t>(1, files / kFilesPerSmallDirectory);
+    SmallDirectoriesPlan plan;
+    plan.parent.push_back(0);
+    plan.numberInParent.push_back(0);
+    for (std::size_t index = 0; index < plan.parent.size(); ++index) {
+        std::size_t count = Pick(kSubdirectoryCounts, Mix(index * 3 + 1));
+        // The last directory planned always has one, so that the plan never runs out early.
+        if (count == 0 && index + 1 == plan.parent.size()) count = 1;
+        count = std::min(count, directories - plan.parent.size());
+        for (std::size_t number = 0; number < count; ++number) {
+            plan.parent.push_back(index);
+            plan.numberInParent.push_back(number);
+        }
+        plan.subdirectories.push_back(count);
+        const std::size_t fileCount = Mix(index * 3 + 2) % (2 * kFilesPerSmallDirectory + 1);
+        plan.files.push_back(fileCount);
+        plan.fileCount += fileCount;
+    }
+    std::vector<std::size_t> leaves;
+    for (std::size_t index = 0; index < plan.parent.size(); ++index) {
+        if (plan.subdirectories[index] == 0) leaves.push_back(index);
+    }
+    std::vector<bool> targeted(plan.parent.size(), false);
+    for (std::size_t link = 0; link < kLinksToDirectories && !leaves.empty(); ++link) {
+        const std::size_t target = leaves[Mix(link * 5 + 3) % leaves.size()];
+        const std::size_t holder = Mix(link * 5 + 4) % plan.parent.size();
+        if (targeted[target] || holder == target) continue;
+        targeted[target] = true;
+        plan.links.emplace_back(holder, target);
+        plan.filesThroughLinks += plan.files[target];
+    }
+    return plan;
+}
+
+// The names from the root down to `directory`, which is below `root`.
+std::vector<std::size_t> Descent(const SmallDirectoriesPlan& plan, std::size_t directory) {
+    std::vector<std::size_t> descent;
+    for (; directory != 0; directory = plan.parent[directory]) descent.push_back(directory);
+    std::reverse(descent.begin(), descent.end());
+    return descent;
+}
+
+std::string PlannedName(const SmallDirectoriesPlan& plan, std::size_t directory) {
+    return DirectoryName(directory, plan.numberInParent[directory]);
+}
+
+// The path from `holder` to `target`, relative: up to the deepest directory both lie in, then
+// down.
+std::string RelativePath(const SmallDirectoriesPlan& plan, std::size_t holder, std::size_t target) {
+    const std::vector<std::size_t> from = Descent(plan, holder);
+    const std::vector<std::size_t> to = Descent(plan, target);
+    std::size_t common = 0;
+    while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+    std::string path;
+    for (std::size_t level = common; level < from.size(); ++level) path += "../";
+    for (std::size_t level = common; level < to.size(); ++level) {
+        path += PlannedName(plan, to[level]);
+        if (level + 1 < to.size()) path += '/';
+    }
+    return path.empty() ? "." : path;
+}
+
+void CreateSmallDirectories(const std::string& root, const SmallDirectoriesPlan& plan) {
+    std::vector<std::string> paths{root};
+    paths.reserve(plan.parent.size());
+    for (std::size_t index = 1; index < plan.parent.size(); ++index) {
+        paths.push_back(paths[plan.parent[index]] + "/" + PlannedName(plan, index));
+        if (mkdir(paths.back().c_str(), 0755) != 0) Fail("cannot create", paths.back());
+    }
+    std::size_t firstFile = 0;
+    for (std::size_t index = 0; index < plan.parent.size(); ++index) {
+        CreateFiles(paths[index], firstFile, plan.files[index]);
+        firstFile += plan.files[index];
+    }
+    for (std::size_t link = 0; link < plan.links.size(); ++link) {
+        const auto [holder, target] = plan.links[link];
+        const std::string path = paths[holder] + "/link " + std::to_string(link);
+        if (symlink(RelativePath(plan, holder, target).c_str(), path.c_str()) != 0) {
+            Fail("cannot create", path);
+        }
     }
 }
 
@@ -266,6 +381,14 @@ BenchTree BuildShapeTree(const std::string& root, TreeShape shape, std::size_t s
         case TreeShape::Wide:
             return BuildOnce(root, "wide=" + std::to_string(size), size,
                              [&] { CreateFiles(root, 0, size); });
+        case TreeShape::SmallDirectories: {
+            const SmallDirectoriesPlan plan = PlanSmallDirectories(size);
+            BenchTree tree = BuildOnce(root, "smalldirs=" + std::to_string(size), plan.fileCount,
+                                       [&] { CreateSmallDirectories(root, plan); });
+            tree.links = plan.links.size();
+            tree.filesThroughLinks = plan.filesThroughLinks;
+            return tree;
+        }
     }
     throw std::logic_error("unknown tree shape");
 }

@@ -9,7 +9,13 @@ namespace kobrana::bench {
 /// 100 files a directory) made for the benchmarks.
 struct BenchTree {
     std::string root;
-    std::size_t files = 0;
+    std::size_t files = 0;  ///< regular files, as `find -type f` counts them
+    /// Links to directories, and the files a listing holds a second time through them.
+    std::size_t links = 0;
+    std::size_t filesThroughLinks = 0;
+
+    /// The files a listing of the tree holds.
+    std::size_t listedFiles() const { return files + filesThroughLinks; }
 };
 
 /// Builds a tree of `files` files under `root` (created when missing). A complete tree left there
@@ -21,6 +27,9 @@ enum class TreeShape {
     Comb,  ///< `size` levels, each holding a file, a tooth "a" of one file and the next level "s"
     Deep,  ///< `size` levels, each holding ten files and the next level
     Wide,  ///< one directory of `size` files
+    /// About `size` files in directories of about nine each, a few subdirectories each, a dozen
+    /// levels deep, and a hundred links to directories among them, as in /usr.
+    SmallDirectories,
     /// `size` levels, each holding a file and the next level, named with 255 bytes, so that the
     /// paths of the deepest files run to megabytes
     LongPaths,

@@ -2,7 +2,9 @@
 // status texts) against `find DIR -type f` on the same tree, warm, in one process, also with both
 // pinned to two processors, and reports the peak memory per listed file of the large run, measured
 // in fresh processes. Then against the floor of any scan (every directory opened and read,
-// nothing else) on the large tree, and against find on a comb, a deep chain and a wide directory.
+// nothing else) on the large tree, on one directory of a million files and on a tree of small
+// directories, and against find on a comb, a deep chain and a wide directory. KOBRANA_BENCH_SCALE
+// adds a tree of that many files, against find.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,8 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "bench/bench_support.h"
@@ -112,7 +116,7 @@ struct TreeResult {
     kobrana::bench::PeakMemory memory;
 };
 
-TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
+TreeResult MeasureTree(const std::string& benchRoot, std::size_t files, bool withMemory) {
     const kobrana::bench::BenchTree tree = kobrana::bench::PrepareTree(benchRoot, files);
 
     // The untimed first runs warm the caches and fix the count both sides must list.
@@ -124,7 +128,7 @@ TreeResult MeasureTree(const std::string& benchRoot, std::size_t files) {
     TreeResult result;
     result.root = tree.root;
     result.files = found;
-    if (files == kLargeTree) {
+    if (withMemory) {
         result.memory = kobrana::bench::MeasureCorePeakInFreshProcesses(tree.root, found);
     }
     RunCore(tree.root, found);
@@ -146,19 +150,21 @@ double RatioOnCpus(const TreeResult& tree, std::size_t cpus) {
 }
 
 // The core against the bare walker on the same tree and with as many threads as it reads with.
-double CoreOverFloor(const TreeResult& tree, const std::string& label) {
+// The walker counts every entry that is not a directory, links to directories included.
+double CoreOverFloor(const std::string& root, std::size_t listedFiles, std::size_t floorEntries,
+                     const std::string& label) {
     const std::size_t threads = kobrana::DefaultWalkThreads();
-    const std::size_t floorFiles = kobrana::bench::FloorWalk(tree.root, threads);
-    if (floorFiles != tree.files) {
-        Fail("the floor walk reads " + std::to_string(floorFiles) + " files of " +
-             std::to_string(tree.files));
+    const std::size_t floorFiles = kobrana::bench::FloorWalk(root, threads);
+    if (floorFiles != floorEntries) {
+        Fail("the floor walk reads " + std::to_string(floorFiles) + " entries of " +
+             std::to_string(floorEntries));
     }
     double core = std::numeric_limits<double>::infinity();
     double floor = std::numeric_limits<double>::infinity();
     for (int run = 1; run <= kTimedRuns; ++run) {
-        const double coreRun = RunCore(tree.root, tree.files).seconds;
+        const double coreRun = RunCore(root, listedFiles).seconds;
         const Clock::time_point start = Clock::now();
-        kobrana::bench::FloorWalk(tree.root, threads);
+        kobrana::bench::FloorWalk(root, threads);
         const double floorRun = SecondsSince(start);
         std::printf("  %s run %d: core %.3f s, floor %.3f s on %zu threads\n", label.c_str(), run,
                     coreRun, floorRun, threads);
@@ -168,18 +174,28 @@ double CoreOverFloor(const TreeResult& tree, const std::string& label) {
     return core / floor;
 }
 
+double CoreOverFloor(const TreeResult& tree, const std::string& label) {
+    return CoreOverFloor(tree.root, tree.files, tree.files, label);
+}
+
 struct ShapeResult {
+    kobrana::bench::BenchTree tree;
     double ratio = 0;
     double coreSeconds = 0;
-    std::size_t files = 0;
     kobrana::bench::PeakMemory memory;
+
+    double coreOverFloor(const std::string& label) const {
+        return CoreOverFloor(tree.root, tree.listedFiles(), tree.files + tree.links, label);
+    }
+    std::size_t peakBytesPerFile() const { return memory.peakBytes / tree.listedFiles(); }
 };
 
 ShapeResult MeasureShape(const std::string& benchRoot, kobrana::bench::TreeShape shape,
                          std::size_t size, const std::string& label) {
     const Clock::time_point start = Clock::now();
-    const kobrana::bench::BenchTree tree =
-        kobrana::bench::BuildShapeTree(benchRoot + "/" + label, shape, size);
+    ShapeResult result;
+    result.tree = kobrana::bench::BuildShapeTree(benchRoot + "/" + label, shape, size);
+    const kobrana::bench::BenchTree& tree = result.tree;
     std::printf("tree shape=%s: %s ready after %.1f s\n", label.c_str(), tree.root.c_str(),
                 SecondsSince(start));
     const std::size_t found = CountFindFiles(tree.root);
@@ -187,14 +203,22 @@ ShapeResult MeasureShape(const std::string& benchRoot, kobrana::bench::TreeShape
         Fail("find lists " + std::to_string(found) + " files in " + label + " of " +
              std::to_string(tree.files));
     }
-    ShapeResult result;
-    result.files = found;
-    result.memory = kobrana::bench::MeasureCorePeakInFreshProcesses(tree.root, found);
-    RunCore(tree.root, found);
-    const BestTimes times = TimeCoreAndFind(tree.root, found, "shape=" + label);
+    result.memory = kobrana::bench::MeasureCorePeakInFreshProcesses(tree.root, tree.listedFiles());
+    RunCore(tree.root, tree.listedFiles());
+    const BestTimes times = TimeCoreAndFind(tree.root, tree.listedFiles(), "shape=" + label);
     result.ratio = times.coreSeconds / times.findSeconds;
     result.coreSeconds = times.coreSeconds;
     return result;
+}
+
+// The tree of as many files as KOBRANA_BENCH_SCALE says, when it is set.
+std::optional<std::size_t> ScaleFiles() {
+    const char* scale = std::getenv("KOBRANA_BENCH_SCALE");
+    if (scale == nullptr || *scale == '\0') return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long files = std::strtoull(scale, &end, 10);
+    if (*end != '\0' || files == 0) Fail(std::string("KOBRANA_BENCH_SCALE is no count: ") + scale);
+    return static_cast<std::size_t>(files);
 }
 
 void PrintMemory(const TreeResult& result) {
@@ -210,8 +234,8 @@ int main(int argc, char** argv) {
     try {
         if (kobrana::bench::AnswerPeakRequest(argc, argv)) return 0;
         const std::string benchRoot = kobrana::bench::BenchRoot(argc, argv);
-        const TreeResult small = MeasureTree(benchRoot, kSmallTree);
-        const TreeResult large = MeasureTree(benchRoot, kLargeTree);
+        const TreeResult small = MeasureTree(benchRoot, kSmallTree, false);
+        const TreeResult large = MeasureTree(benchRoot, kLargeTree, true);
         constexpr std::size_t kFewCpus = 2;
         const double fewCpusRatio = RatioOnCpus(large, kFewCpus);
         // Exclusions that prune nothing must cost nothing: the tree holds no such names.
@@ -229,6 +253,19 @@ int main(int argc, char** argv) {
         const ShapeResult halfComb = MeasureShape(benchRoot, TreeShape::Comb, 2500, "comb2500");
         const ShapeResult deep = MeasureShape(benchRoot, TreeShape::Deep, 5000, "deep5000");
         const ShapeResult wide = MeasureShape(benchRoot, TreeShape::Wide, 500000, "wide500000");
+        const ShapeResult wideMillion =
+            MeasureShape(benchRoot, TreeShape::Wide, 1000000, "wide1000000");
+        const double wideFloorRatio = wideMillion.coreOverFloor("floor shape=wide1000000");
+        const ShapeResult smallDirectories =
+            MeasureShape(benchRoot, TreeShape::SmallDirectories, kLargeTree, "smalldirs");
+        const double smallFloorRatio = smallDirectories.coreOverFloor("floor shape=smalldirs");
+        const double fewCpusSmallFloorRatio = std::stod(kobrana::bench::RunOnCpus(kFewCpus, [&] {
+            return std::to_string(smallDirectories.coreOverFloor("floor shape=smalldirs cpus=" +
+                                                                 std::to_string(kFewCpus)));
+        }));
+        const std::optional<std::size_t> scaleFiles = ScaleFiles();
+        std::optional<TreeResult> scale;
+        if (scaleFiles) scale = MeasureTree(benchRoot, *scaleFiles, true);
         PrintMemory(large);
         for (const TreeResult* result : {&small, &large}) {
             std::printf("ratio core/find files=%zu: %.3f\n", result->files,
@@ -249,8 +286,19 @@ int main(int argc, char** argv) {
         // Twice the depth in twice the time when the walk is linear in depth.
         std::printf("ratio core shape=comb5000/comb2500: %.3f\n",
                     comb.coreSeconds / halfComb.coreSeconds);
-        std::printf("core shape=comb5000: peak_bytes_per_file=%zu\n",
-                    comb.memory.peakBytes / comb.files);
+        std::printf("core shape=comb5000: peak_bytes_per_file=%zu\n", comb.peakBytesPerFile());
+        std::printf("ratio core/floor shape=wide1000000: %.3f\n", wideFloorRatio);
+        std::printf("core shape=wide1000000: peak_bytes_per_file=%zu\n",
+                    wideMillion.peakBytesPerFile());
+        std::printf("ratio core/floor shape=smalldirs: %.3f\n", smallFloorRatio);
+        std::printf("ratio core/floor shape=smalldirs cpus=%zu: %.3f\n", kFewCpus,
+                    fewCpusSmallFloorRatio);
+        if (scale) {
+            std::printf("core files=%zu: seconds=%.3f peak_bytes_per_file=%zu\n", scale->files,
+                        scale->times.coreSeconds, scale->memory.peakBytes / scale->files);
+            std::printf("ratio core/find files=%zu: %.3f\n", scale->files,
+                        scale->times.coreSeconds / scale->times.findSeconds);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "listing_bench: %s\n", error.what());
         return 1;

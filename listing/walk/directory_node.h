@@ -38,7 +38,7 @@ struct DirectoryNode {
     // The subdirectories in the directory's listing order, side by side, so that no list of
     // them is kept apart.
     DirectoryNode* firstSubdirectory = nullptr;
-    DirectoryIdentity identity;  ///< set once opened
+    DirectoryIdentity identity;  ///< set once opened, but for what plainDescent leaves out
     std::uint32_t subdirectoryCount = 0;
     std::uint32_t fileCount = 0;
     std::uint32_t filesBefore = 0;  ///< how many of the parent's files sort before this entry
@@ -50,6 +50,11 @@ struct DirectoryNode {
     bool throughLink : 1 = false;  ///< the entry is a link
     bool viaLink : 1 = false;      ///< the entry, or one above it, is a link
     bool shownApart : 1 = false;   ///< the shown name follows the raw one rather than being it
+    /// Each directory from the chosen one down to this one was opened on the mount of the one
+    /// above it, through no link: it is a directory of the chosen tree met for the first time.
+    /// Set once opened, apart from the bits above, which others read meanwhile; its identity is
+    /// then only known when it has subdirectories.
+    bool plainDescent = false;
 
     /// The entry's name in the file system's bytes, to open it by.
     std::string_view rawName() const { return {names, rawLength}; }

@@ -65,7 +65,16 @@ class OpenDirectory {
     /// Why the last failed open on this thread failed.
     static OpenFailure lastOpenFailure();
 
-    DirectoryIdentity identity() const { return identity_; }
+    /// What tells it apart from every other directory; asked of the system the first time when
+    /// the open did not need to.
+    DirectoryIdentity identity() const {
+        if (!identityKnown_) lookUpIdentity();
+        return identity_;
+    }
+
+    /// True when openBelow found it without crossing into another mount, so that it lies on the
+    /// file system of the directory it was opened from. False when that is not known.
+    bool staysOnMountOpenedFrom() const { return staysOnMount_; }
 
     /// True when the directory lies on a file system that only shows the state of the system
     /// (proc, sysfs, cgroup and the like) or mounts others when looked into (autofs).
@@ -83,10 +92,15 @@ class OpenDirectory {
 
     OpenDirectory(void* search, DirectoryIdentity identity)
         : search_(search), identity_(identity) {}
+    OpenDirectory(void* search, bool staysOnMount)
+        : search_(search), identityKnown_(false), staysOnMount_(staysOnMount) {}
     static std::optional<OpenDirectory> adopt(int handle);
+    void lookUpIdentity() const;
 
     void* search_ = nullptr;  // the platform's search handle
-    DirectoryIdentity identity_;
+    mutable DirectoryIdentity identity_;
+    mutable bool identityKnown_ = true;
+    bool staysOnMount_ = false;
 };
 
 template <typename OnEntry>

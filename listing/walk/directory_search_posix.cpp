@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -148,8 +150,43 @@ std::optional<OpenDirectory> OpenDirectory::openPath(const std::string& path) {
     return adopt(open(path.c_str(), kOpenFlags));
 }
 
+namespace {
+
+// Whether openat2 is missing, or refused by a filter of system calls: opens then cross mounts
+// unseen, and each asks for its identity at once.
+std::atomic<bool> withoutOpenat2{false};
+
+}  // namespace
+
 std::optional<OpenDirectory> OpenDirectory::openBelow(const std::string& relativePath) const {
-    return adopt(openat(DescriptorOf(search_), relativePath.c_str(), kOpenFlags));
+    const int from = DescriptorOf(search_);
+    // Most directories lie on the mount of the one they are opened from; opening them so tells
+    // as much, and a mount point fails with EXDEV, to be opened as any other.
+    if (!withoutOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = kOpenFlags;
+        how.resolve = RESOLVE_NO_XDEV;
+        const auto handle = syscall(SYS_openat2, from, relativePath.c_str(), &how, sizeof how);
+        if (handle >= 0) return OpenDirectory(SearchOf(static_cast<int>(handle)), true);
+        if (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG) {
+            withoutOpenat2.store(true, std::memory_order_relaxed);
+        } else if (errno != EXDEV) {
+            lastFailure = FailureOf(errno);
+            return std::nullopt;
+        }
+    }
+    return adopt(openat(from, relativePath.c_str(), kOpenFlags));
+}
+
+// The descriptor is open, so only a failing file system fails fstat; the directory then keeps
+// an identity of zeros, which no directory has.
+void OpenDirectory::lookUpIdentity() const {
+    struct stat status;
+    if (fstat(DescriptorOf(search_), &status) == 0) {
+        identity_ = {static_cast<std::uint32_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+    }
+    identityKnown_ = true;
 }
 
 OpenFailure OpenDirectory::lastOpenFailure() { return lastFailure; }
@@ -170,13 +207,18 @@ std::optional<OpenDirectory> OpenDirectory::adopt(int handle) {
 }
 
 OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
-    : search_(std::exchange(other.search_, nullptr)), identity_(other.identity_) {}
+    : search_(std::exchange(other.search_, nullptr)),
+      identity_(other.identity_),
+      identityKnown_(other.identityKnown_),
+      staysOnMount_(other.staysOnMount_) {}
 
 OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept {
     if (this != &other) {
         if (search_ != nullptr) close(DescriptorOf(search_));
         search_ = std::exchange(other.search_, nullptr);
         identity_ = other.identity_;
+        identityKnown_ = other.identityKnown_;
+        staysOnMount_ = other.staysOnMount_;
     }
     return *this;
 }

@@ -150,6 +150,9 @@ std::optional<OpenDirectory> OpenDirectory::openBelow(const std::string& relativ
 
 OpenFailure OpenDirectory::lastOpenFailure() { return lastFailure; }
 
+// Every open here knows its identity.
+void OpenDirectory::lookUpIdentity() const {}
+
 OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
     : search_(std::exchange(other.search_, nullptr)), identity_(other.identity_) {}
 

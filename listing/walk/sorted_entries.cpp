@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -13,9 +18,12 @@
 namespace kobrana {
 namespace {
 
-constexpr std::size_t kEntriesPerBatch = 4096;
-// Below this many entries a directory sorts faster on one thread than on several.
-constexpr std::size_t kEntriesPerSortThread = 16384;
+constexpr std::size_t kEntriesPerLook = 4096;
+// As many names as are sorted at once while they are in the cache: with their keys, about a
+// quarter of a processor's second-level cache.
+constexpr std::size_t kBatchNames = 8192;
+// Below this many entries a directory merges faster on one thread than on several.
+constexpr std::size_t kEntriesPerMergeThread = 32768;
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
@@ -123,41 +131,17 @@ std::string_view WithSlack(std::string& text) {
     return {text.data(), length};
 }
 
-}  // namespace
-
-bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
-                         const std::function<bool()>& keepReading, std::size_t sortThreads) {
-    names_.clear();
-    entries_.clear();
-    packed_.clear();
-    order_.clear();
-    fileCount_ = 0;
-    std::size_t met = 0;
-    bool complete = true;
-    directory.forEachEntry([&](std::string_view name, EntryKind kind) {
-        add(name, kind, keptFiles);
-        complete = ++met % kEntriesPerBatch != 0 || !keepReading || keepReading();
-        return complete;
-    });
-    if (!complete) return false;
-    sort(sortThreads);
-    return true;
-}
-
-bool SortedEntries::comesBeforeFrom(std::string_view keyA, std::uint32_t entryA,
-                                    std::string_view keyB, std::uint32_t entryB,
-                                    std::size_t at) const {
+// Whether the name of key `keyA` and raw bytes `rawA` sorts before the other, their keys being
+// the same before byte `at`.
+bool ComesBefore(std::string_view keyA, std::string_view rawA, std::string_view keyB,
+                 std::string_view rawB, std::size_t at) {
     for (; at < std::max(keyA.size(), keyB.size()); at += 8) {
         const std::uint64_t chunkA = FoldedChunkAt(keyA, at);
         const std::uint64_t chunkB = FoldedChunkAt(keyB, at);
         if (chunkA != chunkB) return chunkA < chunkB;
     }
-    const Entry& a = entries_[entryA];
-    const Entry& b = entries_[entryB];
-    return std::string_view(a.raw, a.rawLength) < std::string_view(b.raw, b.rawLength);
+    return rawA < rawB;
 }
-
-namespace {
 
 // Runs task(0) to task(count - 1) at once, on helper threads and this one.
 template <typename Task>
@@ -173,110 +157,156 @@ void InParallel(std::size_t count, const Task& task) {
     task(0);
 }
 
-// Part of the merge of two sorted ranges: [left, leftEnd) with [right, rightEnd) into `out`.
-struct MergePiece {
-    std::size_t left, leftEnd, right, rightEnd, out;
-};
-
-}  // namespace
-
-// A large directory is cut into runs, one a thread, sorted at once and then merged pairwise,
-// round by round, into a second buffer and back. Each merge is cut into pieces, so that every
-// round keeps all threads busy. No two entries compare equal, so a piece's bounds are exact.
-void SortedEntries::sort(std::size_t threads) {
-    const auto before = [this](const SortKey& a, const SortKey& b) { return comesBefore(a, b); };
-    threads = std::max<std::size_t>(threads, 1);
-    const std::size_t count = entries_.size();
-    const std::size_t runs = std::clamp<std::size_t>(count / kEntriesPerSortThread, 1, threads);
-    if (runs == 1) {
-        sortOnOneThread();
-        return;
-    }
-    keys_.resize(count);
-    for (std::size_t index = 0; index < count; ++index) {
-        const Entry& entry = entries_[index];
-        keys_[index] = {packed_[index], entry.key, entry.keyLength,
-                        static_cast<std::uint32_t>(index)};
-    }
-    std::vector<std::size_t> bounds;
-    for (std::size_t run = 0; run <= runs; ++run) bounds.push_back(count * run / runs);
-    SortKey* from = keys_.data();
-    InParallel(runs, [&](std::size_t run) {
-        std::sort(from + bounds[run], from + bounds[run + 1], before);
-    });
-    Keys other(count);
-    SortKey* to = other.data();
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> merged;
-        std::vector<MergePiece> pieces;
-        for (std::size_t run = 0; run + 1 < bounds.size(); run += 2) {
-            const std::size_t low = bounds[run];
-            const std::size_t middle = bounds[run + 1];
-            const std::size_t high = run + 2 < bounds.size() ? bounds[run + 2] : middle;
-            merged.push_back(low);
-            const std::size_t parts = std::max<std::size_t>(1, threads * (high - low) / count);
-            std::size_t right = middle;
-            for (std::size_t part = 0; part < parts; ++part) {
-                const std::size_t left = low + (middle - low) * part / parts;
-                const std::size_t leftEnd = low + (middle - low) * (part + 1) / parts;
-                const std::size_t rightEnd =
-                    part + 1 == parts
-                        ? high
-                        : std::lower_bound(from + right, from + high, from[leftEnd], before) - from;
-                pieces.push_back({left, leftEnd, right, rightEnd, left + right - middle});
-                right = rightEnd;
-            }
-        }
-        merged.push_back(count);
-        InParallel(pieces.size(), [&](std::size_t index) {
-            const MergePiece& piece = pieces[index];
-            std::merge(from + piece.left, from + piece.leftEnd, from + piece.right,
-                       from + piece.rightEnd, to + piece.out, before);
-        });
-        std::swap(from, to);
-        bounds = std::move(merged);
-    }
-    if (from == other.data()) keys_.swap(other);
-    order_.resize(count);
-    for (std::size_t index = 0; index < count; ++index) order_[index] = keys_[index].entry;
-}
-
-// The entries are sorted as plain numbers, each the key's first 16 bytes with the entry's index
-// in place of the last bits, which moves and compares far less than the keys do. Only entries
-// whose keys agree so far are then sorted among themselves by the whole comparison.
-void SortedEntries::sortOnOneThread() {
-    const std::size_t count = packed_.size();
-    const std::uint64_t indexMask = (std::uint64_t{1} << std::bit_width(count)) - 1;
-    for (std::size_t index = 0; index < count; ++index) {
-        packed_[index].low = (packed_[index].low & ~indexMask) | index;
-    }
-    spare_.resize(count);
-    SortWithoutBranches(packed_, spare_);
+// Sorts `keys`, each the first 16 bytes of a key with its index in `indexMask`'s bits, as plain
+// numbers, which moves and compares far less than the keys do. Only keys that agree so far are
+// then sorted among themselves by `before`, which compares them whole from their eighth byte on:
+// the index took the place of some of the bytes before.
+template <typename Before>
+void SortPacked(std::vector<WideKey>& keys, std::vector<WideKey>& spare, std::uint64_t indexMask,
+                const Before& before) {
+    spare.resize(keys.size());
+    SortWithoutBranches(keys, spare);
     // One test of all the bits but the index, rather than a branch on the high words, which
     // names that begin alike make equal as often as not.
     const auto agreeSoFar = [indexMask](const WideKey& a, const WideKey& b) {
         return ((a.high ^ b.high) | ((a.low ^ b.low) & ~indexMask)) == 0;
     };
-    // The bytes from the eighth on are compared again: the index took the place of some of them.
-    const auto before = [this, indexMask](const WideKey& a, const WideKey& b) {
-        const auto entryA = static_cast<std::uint32_t>(a.low & indexMask);
-        const auto entryB = static_cast<std::uint32_t>(b.low & indexMask);
-        return comesBeforeFrom({entries_[entryA].key, entries_[entryA].keyLength}, entryA,
-                               {entries_[entryB].key, entries_[entryB].keyLength}, entryB, 8);
+    const auto wholeBefore = [&](const WideKey& a, const WideKey& b) {
+        return before(static_cast<std::uint32_t>(a.low & indexMask),
+                      static_cast<std::uint32_t>(b.low & indexMask));
     };
-    for (std::size_t start = 0; start < count;) {
+    for (std::size_t start = 0; start < keys.size();) {
         std::size_t end = start + 1;
-        while (end < count && agreeSoFar(packed_[start], packed_[end])) ++end;
-        if (end - start > 1) std::sort(packed_.begin() + start, packed_.begin() + end, before);
+        while (end < keys.size() && agreeSoFar(keys[start], keys[end])) ++end;
+        if (end - start > 1) std::sort(keys.begin() + start, keys.begin() + end, wholeBefore);
         start = end;
-    }
-    order_.resize(count);
-    for (std::size_t index = 0; index < count; ++index) {
-        order_[index] = static_cast<std::uint32_t>(packed_[index].low & indexMask);
     }
 }
 
-void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
+std::uint64_t IndexMaskFor(std::size_t count) {
+    return (std::uint64_t{1} << std::bit_width(count)) - 1;
+}
+
+}  // namespace
+
+// Keeps the batches a read fills on a thread of its own, one at a time, while the read goes on
+// with the next: the read hands a full batch over and takes back the one kept before.
+class SortedEntries::BatchKeeper {
+  public:
+    BatchKeeper(SortedEntries& entries, TextStore& store)
+        : entries_(entries), store_(store), thread_([this] { keepHandedOver(); }) {}
+    ~BatchKeeper() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    /// Hands `batch` over, and gives it back as the empty batch to fill next.
+    void handOver(Batch& batch) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_; });
+        if (failure_) std::rethrow_exception(failure_);
+        std::swap(batch, handedOver_);
+        full_ = true;
+        lock.unlock();
+        changed_.notify_all();
+    }
+    /// Waits until the batch handed over is kept.
+    void finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_; });
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+  private:
+    void keepHandedOver() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return full_ || ending_; });
+            if (!full_) return;
+            lock.unlock();
+            try {
+                entries_.keepBatch(handedOver_, store_);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            lock.lock();
+            full_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    SortedEntries& entries_;
+    TextStore& store_;
+    std::mutex mutex_;  // guards the fields below
+    std::condition_variable changed_;
+    Batch handedOver_;
+    bool full_ = false;
+    bool ending_ = false;
+    std::exception_ptr failure_;
+    std::jthread thread_;  // last, so that it ends before the fields it uses
+};
+
+bool SortedEntries::read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
+                         const std::function<bool()>& keepReading, std::size_t threads) {
+    keptStore_ = &keptFiles.store;
+    batch_.clear();
+    runNames_.clear();
+    runs_.clear();
+    names_.clear();
+    entries_.clear();
+    packed_.clear();
+    order_.clear();
+    subdirectories_.clear();
+    fileCount_ = 0;
+    std::size_t met = 0;
+    bool complete = true;
+    bool tooMany = false;
+    std::optional<BatchKeeper> keeper;
+    bool keepsAlone = threads <= 1;
+    directory.forEachEntry([&](std::string_view name, EntryKind kind) {
+        if (add(name, kind, keptFiles)) {
+            // A directory of more than one batch has the batches kept beside the read, unless
+            // the system gives no thread for it.
+            if (!keeper && !keepsAlone) {
+                try {
+                    keeper.emplace(*this, keptFiles.store);
+                } catch (const std::system_error&) {
+                    keepsAlone = true;
+                }
+            }
+            if (keeper) {
+                keeper->handOver(batch_);
+            } else {
+                keepBatch(batch_, keptFiles.store);
+            }
+        }
+        if (fileCount_ + entries_.size() > mostEntries_) {
+            tooMany = true;
+            return false;
+        }
+        complete = ++met % kEntriesPerLook != 0 || !keepReading || keepReading();
+        return complete;
+    });
+    if (keeper) keeper->finish();
+    if (tooMany) throw std::bad_alloc();
+    if (!complete) return false;
+    if (!batch_.names.empty()) keepBatch(batch_, keptFiles.store);
+    // The files kept whole have their names kept only now, as the batches' may be kept beside
+    // the read, raw when asked and the name shows otherwise.
+    for (Entry& entry : entries_) {
+        if (entry.kind != EntryKind::File) continue;
+        const bool keptRaw = keptFiles.form == NameForm::Raw && entry.raw != entry.shown;
+        entry.kept = keptRaw ? keptFiles.store.store({entry.raw, entry.rawLength})
+                             : keptFiles.store.store({entry.shown, entry.shownLength});
+    }
+    sortEntries();
+    return true;
+}
+
+bool SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles) {
     const bool asItIs = ShowsAndSortsAsItIs(rawName);
     std::string_view shown = rawName;
     if (!asItIs && !IsValidUtf8(rawName)) {
@@ -285,13 +315,22 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
         shown = WithSlack(invalidNameText_);
     }
     // A file the mask leaves out needs no key.
-    if (kind == EntryKind::File && !keptFiles.mask.matches(shown)) return;
+    if (kind == EntryKind::File && !keptFiles.mask.matches(shown)) return false;
     std::string_view key = shown;
     if (!asItIs && UpperCasingChangesBeyondAscii(shown)) {
         upperNameText_.clear();
         AppendUpperUtf8(upperNameText_, shown);
         key = WithSlack(upperNameText_);
     }
+    // A batch's keys are made where it is kept, which may be beside the read.
+    if (kind == EntryKind::File && key.data() == rawName.data()) {
+        ++fileCount_;
+        batch_.names.push_back({static_cast<std::uint32_t>(batch_.text.size()),
+                                static_cast<std::uint32_t>(rawName.size())});
+        batch_.text.append(rawName);
+        return batch_.names.size() == kBatchNames;
+    }
+    const WideKey prefix{FoldedChunkBeforeSlackAt(key, 0), FoldedChunkBeforeSlackAt(key, 8)};
     Entry entry{};
     entry.kind = kind;
     entry.rawLength = static_cast<std::uint32_t>(rawName.size());
@@ -299,22 +338,281 @@ void SortedEntries::add(std::string_view rawName, EntryKind kind, const KeptFile
     const auto keep = [this](std::string_view text) {
         return names_.text(names_.store(text)).data();
     };
-    if (kind == EntryKind::File) {
-        // A wanted file's name goes straight to its final place, and is sorted from there,
-        // unless it is kept raw and shows otherwise.
-        const bool keptRaw = keptFiles.form == NameForm::Raw && shown.data() != rawName.data();
-        entry.kept = keptFiles.store.store(keptRaw ? rawName : shown);
-        entry.shown = keptRaw ? keep(shown) : keptFiles.store.text(entry.kept).data();
-        ++fileCount_;
-    } else {
-        entry.shown = keep(shown);
-    }
+    entry.shown = keep(shown);
+    fileCount_ += kind == EntryKind::File ? 1 : 0;
     // The raw name and the key are most often the shown name itself.
     entry.raw = rawName.data() == shown.data() ? entry.shown : keep(rawName);
     entry.key = key.data() == shown.data() ? entry.shown : keep(key);
     entry.keyLength = static_cast<std::uint32_t>(key.size());
-    packed_.push_back({FoldedChunkBeforeSlackAt(key, 0), FoldedChunkBeforeSlackAt(key, 8)});
+    packed_.push_back(prefix);
     entries_.push_back(entry);
+    return false;
+}
+
+// The batch's names go to the store in their order, as a run, so that the merge reads each run's
+// names one after the other, and the batch is emptied for the next names.
+void SortedEntries::keepBatch(Batch& batch, TextStore& store) {
+    const std::uint64_t indexMask = IndexMaskFor(kBatchNames);
+    const auto nameAt = [&batch](std::uint32_t index) {
+        const BatchName name = batch.names[index];
+        return std::string_view(batch.text).substr(name.offset, name.length);
+    };
+    // Each name is followed by the next, or by the slack after the last.
+    const std::size_t textSize = batch.text.size();
+    batch.text.append(kNameSlackBytes, '\0');
+    batch.keys.resize(batch.names.size());
+    for (std::size_t index = 0; index < batch.names.size(); ++index) {
+        const std::string_view name = nameAt(static_cast<std::uint32_t>(index));
+        batch.keys[index] = {FoldedChunkBeforeSlackAt(name, 0),
+                             (FoldedChunkBeforeSlackAt(name, 8) & ~indexMask) | index};
+    }
+    batch.text.resize(textSize);
+    SortPacked(batch.keys, batch.spare, indexMask, [&](std::uint32_t a, std::uint32_t b) {
+        const std::string_view nameA = nameAt(a), nameB = nameAt(b);
+        return ComesBefore(nameA, nameA, nameB, nameB, 8);
+    });
+    const std::size_t first = runNames_.size();
+    runNames_.resize(first + batch.keys.size());
+    TextSpan* kept = runNames_.data() + first;
+    for (const WideKey& key : batch.keys) {
+        *kept++ = store.store(nameAt(static_cast<std::uint32_t>(key.low & indexMask)));
+    }
+    runs_.push_back({first, batch.keys.size()});
+    batch.clear();
+}
+
+bool SortedEntries::entryComesBefore(std::uint32_t a, std::uint32_t b, std::size_t from) const {
+    const Entry& entryA = entries_[a];
+    const Entry& entryB = entries_[b];
+    return ComesBefore({entryA.key, entryA.keyLength}, {entryA.raw, entryA.rawLength},
+                       {entryB.key, entryB.keyLength}, {entryB.raw, entryB.rawLength}, from);
+}
+
+void SortedEntries::sortEntries() {
+    const std::uint64_t indexMask = IndexMaskFor(packed_.size());
+    for (std::size_t index = 0; index < packed_.size(); ++index) {
+        packed_[index].low = (packed_[index].low & ~indexMask) | index;
+    }
+    SortPacked(packed_, spare_, indexMask,
+               [this](std::uint32_t a, std::uint32_t b) { return entryComesBefore(a, b, 8); });
+    order_.resize(packed_.size());
+    for (std::size_t index = 0; index < packed_.size(); ++index) {
+        order_[index] = static_cast<std::uint32_t>(packed_[index].low & indexMask);
+    }
+}
+
+// Merges the runs and the entries kept whole, from where each source's part begins to where it
+// ends, by a tree of losers: each next name is compared only with the names on its way up, whose
+// first 16 bytes are at hand.
+class SortedEntries::Merge {
+  public:
+    struct Part {
+        std::vector<std::size_t> begins, ends;  // by source: the runs, then the entries
+        std::size_t fileAt = 0;                 // where its first file goes
+        std::size_t subdirectoryAt = 0;         // and its first subdirectory
+    };
+
+    explicit Merge(const SortedEntries& entries) : entries_(entries) {}
+
+    std::size_t sources() const {
+        return entries_.runs_.size() + (entries_.order_.empty() ? 0 : 1);
+    }
+    std::size_t sizeOf(std::size_t source) const {
+        return isRun(source) ? entries_.runs_[source].size : entries_.order_.size();
+    }
+    /// Whether the name at `at` of `source` sorts before the name at `otherAt` of `other`.
+    bool before(std::size_t source, std::size_t at, std::size_t other, std::size_t otherAt) const {
+        const WideKey prefix = prefixOf(source, at), otherPrefix = prefixOf(other, otherAt);
+        if (prefix.high != otherPrefix.high) return prefix.high < otherPrefix.high;
+        if (prefix.low != otherPrefix.low) return prefix.low < otherPrefix.low;
+        return wholeBefore(source, at, other, otherAt);
+    }
+    /// Where in `source` the first name lies that does not sort before the name at `otherAt` of
+    /// `other`.
+    std::size_t lowerBound(std::size_t source, std::size_t other, std::size_t otherAt) const {
+        if (source == other) return otherAt;
+        std::size_t low = 0, high = sizeOf(source);
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (before(source, middle, other, otherAt)) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
+
+    void run(const Part& part, TextSpan* files,
+             std::vector<std::pair<std::uint32_t, std::uint32_t>>& subdirectories) {
+        const std::size_t count = part.begins.size();
+        heads_.resize(count);
+        for (std::size_t source = 0; source < count; ++source) {
+            heads_[source] = {{}, part.begins[source], part.ends[source]};
+            if (heads_[source].at != heads_[source].end) loadHead(source);
+        }
+        build(count);
+        std::size_t fileAt = part.fileAt;
+        std::size_t subdirectoryAt = part.subdirectoryAt;
+        for (;;) {
+            const std::size_t source = losers_[0];
+            Head& head = heads_[source];
+            if (head.at == head.end) return;
+            if (isRun(source)) {
+                files[fileAt++] = runName(source, head.at);
+            } else {
+                const std::uint32_t entryIndex = entries_.order_[head.at];
+                const Entry& entry = entries_.entries_[entryIndex];
+                if (entry.kind == EntryKind::File) {
+                    files[fileAt++] = entry.kept;
+                } else {
+                    subdirectories[subdirectoryAt++] = {entryIndex,
+                                                        static_cast<std::uint32_t>(fileAt)};
+                }
+            }
+            if (++head.at != head.end) loadHead(source);
+            replay(source, count);
+        }
+    }
+
+  private:
+    struct Head {
+        WideKey prefix;
+        std::size_t at, end;
+    };
+
+    bool isRun(std::size_t source) const { return source < entries_.runs_.size(); }
+    TextSpan runName(std::size_t source, std::size_t at) const {
+        return entries_.runNames_[entries_.runs_[source].first + at];
+    }
+    std::string_view keyOf(std::size_t source, std::size_t at) const {
+        if (isRun(source)) return entries_.keptStore_->text(runName(source, at));
+        const Entry& entry = entries_.entries_[entries_.order_[at]];
+        return {entry.key, entry.keyLength};
+    }
+    std::string_view rawOf(std::size_t source, std::size_t at) const {
+        if (isRun(source)) return keyOf(source, at);
+        const Entry& entry = entries_.entries_[entries_.order_[at]];
+        return {entry.raw, entry.rawLength};
+    }
+    WideKey prefixOf(std::size_t source, std::size_t at) const {
+        const std::string_view key = keyOf(source, at);
+        return {FoldedChunkAt(key, 0), FoldedChunkAt(key, 8)};
+    }
+    bool wholeBefore(std::size_t source, std::size_t at, std::size_t other,
+                     std::size_t otherAt) const {
+        return ComesBefore(keyOf(source, at), rawOf(source, at), keyOf(other, otherAt),
+                           rawOf(other, otherAt), 16);
+    }
+    void loadHead(std::size_t source) {
+        heads_[source].prefix = prefixOf(source, heads_[source].at);
+    }
+    // Whether the head of `a` goes before the head of `b`; a source at its end goes last.
+    bool headBefore(std::size_t a, std::size_t b) const {
+        const Head& headA = heads_[a];
+        const Head& headB = heads_[b];
+        if (headA.at == headA.end) return false;
+        if (headB.at == headB.end) return true;
+        if (headA.prefix.high != headB.prefix.high) return headA.prefix.high < headB.prefix.high;
+        if (headA.prefix.low != headB.prefix.low) return headA.prefix.low < headB.prefix.low;
+        return wholeBefore(a, headA.at, b, headB.at);
+    }
+    // losers_[0] is the winner, losers_[node] the loser at each inner node; source s is the leaf
+    // count + s.
+    void build(std::size_t count) {
+        losers_.assign(std::max<std::size_t>(count, 1), 0);
+        std::vector<std::size_t> winners(2 * count);
+        for (std::size_t source = 0; source < count; ++source) winners[count + source] = source;
+        for (std::size_t node = count - 1; node >= 1; --node) {
+            const std::size_t left = winners[2 * node], right = winners[2 * node + 1];
+            const bool leftWins = headBefore(left, right);
+            winners[node] = leftWins ? left : right;
+            losers_[node] = leftWins ? right : left;
+        }
+        losers_[0] = count == 1 ? 0 : winners[1];
+    }
+    void replay(std::size_t source, std::size_t count) {
+        std::size_t winner = source;
+        for (std::size_t node = (count + source) / 2; node >= 1; node /= 2) {
+            if (headBefore(losers_[node], winner)) std::swap(losers_[node], winner);
+        }
+        losers_[0] = winner;
+    }
+
+    const SortedEntries& entries_;
+    std::vector<Head> heads_;
+    std::vector<std::size_t> losers_;
+};
+
+void SortedEntries::placeFiles(TextSpan* files, std::size_t threads) {
+    std::size_t subdirectoryCount = 0;
+    for (const Entry& entry : entries_) subdirectoryCount += entry.kind != EntryKind::File;
+    subdirectories_.resize(subdirectoryCount);
+    Merge merge(*this);
+    const std::size_t sources = merge.sources();
+    if (sources == 0) return;
+    const std::size_t total = fileCount_ + subdirectoryCount;
+    const std::size_t parts = std::clamp<std::size_t>(total / kEntriesPerMergeThread, 1,
+                                                      std::max<std::size_t>(threads, 1));
+    // A lone run needs no merge.
+    if (sources == 1 && !runs_.empty()) {
+        std::copy_n(runNames_.data(), fileCount_, files);
+        return;
+    }
+    if (parts == 1) {
+        Merge::Part whole;
+        for (std::size_t source = 0; source < sources; ++source) {
+            whole.begins.push_back(0);
+            whole.ends.push_back(merge.sizeOf(source));
+        }
+        merge.run(whole, files, subdirectories_);
+        return;
+    }
+    // The parts are cut at names picked evenly from every source, and each cut is found in every
+    // source; no two names sort alike, so the cuts are exact.
+    std::vector<std::pair<std::size_t, std::size_t>> picks;
+    for (std::size_t source = 0; source < sources; ++source) {
+        for (std::size_t part = 1; part < parts; ++part) {
+            picks.emplace_back(source, merge.sizeOf(source) * part / parts);
+        }
+    }
+    std::sort(picks.begin(), picks.end(), [&merge](const auto& a, const auto& b) {
+        return merge.before(a.first, a.second, b.first, b.second);
+    });
+    // How many of the entries kept whole before each place in their order are files.
+    std::vector<std::uint32_t> entryFilesBefore(order_.size() + 1, 0);
+    for (std::size_t at = 0; at < order_.size(); ++at) {
+        entryFilesBefore[at + 1] =
+            entryFilesBefore[at] + (entries_[order_[at]].kind == EntryKind::File ? 1 : 0);
+    }
+    const auto boundsAt = [&](std::size_t cut, std::vector<std::size_t>& bounds) {
+        bounds.resize(sources);
+        for (std::size_t source = 0; source < sources; ++source) {
+            if (cut == 0) {
+                bounds[source] = 0;
+            } else if (cut == parts) {
+                bounds[source] = merge.sizeOf(source);
+            } else {
+                const auto [pickSource, pickAt] = picks[picks.size() * cut / parts];
+                bounds[source] = merge.lowerBound(source, pickSource, pickAt);
+            }
+        }
+    };
+    InParallel(parts, [&](std::size_t part) {
+        Merge own(*this);
+        Merge::Part bounds;
+        boundsAt(part, bounds.begins);
+        boundsAt(part + 1, bounds.ends);
+        for (std::size_t source = 0; source < runs_.size(); ++source) {
+            bounds.fileAt += bounds.begins[source];
+        }
+        if (!order_.empty()) {
+            const std::size_t entriesBefore = bounds.begins.back();
+            bounds.fileAt += entryFilesBefore[entriesBefore];
+            bounds.subdirectoryAt = entriesBefore - entryFilesBefore[entriesBefore];
+        }
+        own.run(bounds, files, subdirectories_);
+    });
 }
 
 }  // namespace kobrana

@@ -21,7 +21,7 @@ namespace kobrana {
 namespace detail {
 
 // Leaves the items a vector grows by unwritten, for a buffer that is written whole before it is
-// read: a huge directory's second buffer to merge into then costs no pass to clear it.
+// read: a huge directory's runs then cost no pass to clear them.
 template <typename Item>
 struct UnclearedAllocator : std::allocator<Item> {
     template <typename Other>
@@ -44,48 +44,64 @@ struct UnclearedAllocator : std::allocator<Item> {
 
 }  // namespace detail
 
-/// Where SortedEntries::read keeps the names of the files that `mask` accepts, as it meets them
-/// in the file system's order: in listing order they would be read from all over memory. They are
-/// kept in `form`; the mask and the order always take the shown name.
+/// Where SortedEntries::read keeps the names of the files that `mask` accepts, in `form`; the
+/// mask and the order always take the shown name.
 struct KeptFileNames {
     TextStore& store;
     const FileMask& mask;
     NameForm form = NameForm::Shown;
 };
 
+/// The most entries one directory may hold: a directory's counts are 32 bits wide.
+inline constexpr std::size_t kMostEntriesPerDirectory = UINT32_MAX;
+
 /// The subdirectories and wanted files of one directory in listing order: by name compared
 /// upper-cased, then by the raw bytes, so the order is alphabetical and the same on every run.
 class SortedEntries {
   public:
-    /// Reads every entry of `directory` and sorts them, in place of what it held before, on up to
-    /// `sortThreads` threads when they are many. The files `keptFiles` does not want are left
-    /// out; the names of the others are kept there. Asks `keepReading()` every few thousand
-    /// entries; when that says no, the read ends unsorted and returns false.
-    bool read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
-              const std::function<bool()>& keepReading, std::size_t sortThreads = 1);
+    /// A directory of more than `mostEntries` entries ends its read with std::bad_alloc.
+    explicit SortedEntries(std::size_t mostEntries = kMostEntriesPerDirectory)
+        : mostEntries_(mostEntries) {}
 
-    std::size_t size() const { return order_.size(); }
+    /// Reads every entry of `directory` and sorts them, in place of what it held before, on a
+    /// second thread while it reads a large one, when `threads` allows. The
+    /// files `keptFiles` does not want are left out; the names of the others are kept there.
+    /// Asks `keepReading()` every few thousand entries; when that says no, the read ends unsorted
+    /// and returns false. A directory of more entries than allowed throws std::bad_alloc.
+    bool read(const OpenDirectory& directory, const KeptFileNames& keptFiles,
+              const std::function<bool()>& keepReading, std::size_t threads = 1);
+
     /// How many of the entries are files.
     std::size_t fileCount() const { return fileCount_; }
-    /// The name in the file system's bytes, to open the entry by.
-    std::string_view rawName(std::size_t index) const {
-        const Entry& entry = at(index);
-        return {entry.raw, entry.rawLength};
+    /// Writes where the files' names were kept, in listing order, to `files` (fileCount() of
+    /// them), on up to `threads` threads when they are many, and where each subdirectory sorts
+    /// among them. Once after each complete read, before the subdirectories are looked at.
+    void placeFiles(TextSpan* files, std::size_t threads = 1);
+
+    struct Subdirectory {
+        std::string_view rawName;    ///< in the file system's bytes, to open it by
+        std::string_view shownName;  ///< as UTF-8, each byte that is not UTF-8 shown as U+FFFD
+        EntryKind kind;
+        std::uint32_t filesBefore;  ///< how many files sort before it
+    };
+    std::size_t subdirectoryCount() const { return subdirectories_.size(); }
+    /// The subdirectory `index` in listing order.
+    Subdirectory subdirectory(std::size_t index) const {
+        const auto [entryIndex, filesBefore] = subdirectories_[index];
+        const Entry& entry = entries_[entryIndex];
+        return {{entry.raw, entry.rawLength},
+                {entry.shown, entry.shownLength},
+                entry.kind,
+                filesBefore};
     }
-    /// The name as UTF-8 text, each byte that is not well-formed UTF-8 shown as U+FFFD.
-    std::string_view shownName(std::size_t index) const {
-        const Entry& entry = at(index);
-        return {entry.shown, entry.shownLength};
-    }
-    EntryKind kind(std::size_t index) const { return at(index).kind; }
-    /// Where the name of a file was kept, in the form KeptFileNames asked for.
-    TextSpan keptName(std::size_t index) const { return at(index).kept; }
 
   private:
-    // The sort key is the name upper-cased. A name that only upper-casing its ASCII letters
-    // changes is its own key, upper-cased as it is compared; only other names keep an upper-cased
-    // copy, which that comparison leaves as it is. The sort moves small keys rather than the
-    // entries, which stay where they were read.
+    // Most names are files whose name is their own key: their ASCII letters upper-cased as they
+    // are compared is all the sort needs, and the name is its raw bytes. Those are read in
+    // batches that are sorted at once, while they are in the cache, into sorted runs of their
+    // kept names; the runs are merged once the directory is read. Every other entry (a
+    // subdirectory, or a name with a key or raw bytes of its own) is kept whole here, and these
+    // are sorted together at the end as one run more.
     struct Entry {
         const char* raw;
         const char* shown;
@@ -94,39 +110,53 @@ class SortedEntries {
         TextSpan kept;  // of a file's shown name
         EntryKind kind;
     };
-    // What the sort on several threads moves: with the key's text at hand, as a huge directory
-    // holds the entries far from the cache.
-    struct SortKey {
-        WideKey prefix;
-        const char* text;
+    struct BatchName {
+        std::uint32_t offset;  // in the batch's text
         std::uint32_t length;
-        std::uint32_t entry;
     };
-    using Keys = std::vector<SortKey, detail::UnclearedAllocator<SortKey>>;
+    struct Batch {
+        std::string text;  // the names, one after the other
+        std::vector<BatchName> names;
+        // By name, the first 16 bytes of its key, upper-cased and big-endian, with its index in
+        // place of the last bits: they settle most comparisons without a look at the text.
+        std::vector<WideKey> keys;
+        std::vector<WideKey> spare;  // for the sort to merge into
 
-    const Entry& at(std::size_t index) const { return entries_[order_[index]]; }
+        void clear() {
+            text.clear();
+            names.clear();
+            keys.clear();
+        }
+    };
+    struct Run {
+        std::size_t first, size;  // in runNames_
+    };
+    class Merge;
+    class BatchKeeper;
+
     // `rawName` is followed by slack, as forEachEntry gives it.
-    void add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
-    bool comesBefore(const SortKey& a, const SortKey& b) const {
-        if (a.prefix.high != b.prefix.high) return a.prefix.high < b.prefix.high;
-        if (a.prefix.low != b.prefix.low) return a.prefix.low < b.prefix.low;
-        return comesBeforeFrom({a.text, a.length}, a.entry, {b.text, b.length}, b.entry, 16);
-    }
-    bool comesBeforeFrom(std::string_view keyA, std::uint32_t entryA, std::string_view keyB,
-                         std::uint32_t entryB, std::size_t at) const;
-    void sort(std::size_t threads);
-    void sortOnOneThread();
+    // Returns true when the batch is full.
+    bool add(std::string_view rawName, EntryKind kind, const KeptFileNames& keptFiles);
+    void keepBatch(Batch& batch, TextStore& store);
+    void sortEntries();
+    bool entryComesBefore(std::uint32_t a, std::uint32_t b, std::size_t from) const;
+
+    const std::size_t mostEntries_;
+    TextStore* keptStore_ = nullptr;
+
+    Batch batch_;  // being filled
+    std::vector<TextSpan, detail::UnclearedAllocator<TextSpan>> runNames_;
+    std::vector<Run> runs_;
 
     // The names not kept in the caller's store: of subdirectories, and raw names and keys that
     // are not the shown name.
     TextStore names_;
-    std::vector<Entry, detail::UnclearedAllocator<Entry>> entries_;
-    // By entry, the first 16 bytes of its key, upper-cased and big-endian: they settle most
-    // comparisons without a look into the text.
-    std::vector<WideKey> packed_;
-    std::vector<WideKey> spare_;        // for the sort on one thread to merge into
-    Keys keys_;                         // for the sort on several threads
+    std::vector<Entry> entries_;
+    std::vector<WideKey> packed_;  // by entry, as batchKeys_
+    std::vector<WideKey> spare_;
     std::vector<std::uint32_t> order_;  // the entries in listing order
+    // In listing order, each subdirectory's entry and the files before it.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> subdirectories_;
     std::size_t fileCount_ = 0;
     std::string invalidNameText_;
     std::string upperNameText_;

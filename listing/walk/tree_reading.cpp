@@ -58,25 +58,29 @@ std::size_t WorkersFor(bool wholeTree, std::size_t threads) {
 }
 
 // Opens `relativePath` below `from` one name at a time, for a path whose links are too many for
-// one lookup.
+// one lookup. `onMount` stays true only while each open stays on the mount it was made from.
 std::optional<OpenDirectory> OpenNameByName(const OpenDirectory& from,
-                                            const std::string& relativePath) {
+                                            const std::string& relativePath, bool& onMount) {
     std::optional<OpenDirectory> current;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(relativePath.find('/', start), relativePath.size());
         const std::string name = relativePath.substr(start, end - start);
         current = (current ? *current : from).openBelow(name);
-        if (!current || end == relativePath.size()) return current;
+        if (!current) return current;
+        onMount = onMount && current->staysOnMountOpenedFrom();
+        if (end == relativePath.size()) return current;
         start = end + 1;
     }
 }
 
-std::optional<OpenDirectory> OpenPiece(const OpenDirectory& from, const std::string& piece) {
+std::optional<OpenDirectory> OpenPiece(const OpenDirectory& from, const std::string& piece,
+                                       bool& onMount) {
     std::optional<OpenDirectory> opened = from.openBelow(piece);
     if (!opened && OpenDirectory::lastOpenFailure() == OpenFailure::TooManyLinks) {
-        return OpenNameByName(from, piece);
+        return OpenNameByName(from, piece, onMount);
     }
+    if (opened) onMount = onMount && opened->staysOnMountOpenedFrom();
     return opened;
 }
 
@@ -89,12 +93,6 @@ bool ComesBackOntoItsDescent(const DirectoryNode& node) {
 }
 
 using SharedDirectory = KeptOpenDirectories::Shared;
-
-// A subdirectory entry of the directory being read, to become a node once all are known.
-struct AcceptedSubdirectory {
-    std::uint32_t index;  // in the directory's entries
-    std::uint32_t filesBefore;
-};
 
 // The directories still waiting that the listing comes to next after `node`: `node`, then the
 // subdirectories after it in its parent, then those after the parent in the grandparent, and so
@@ -155,10 +153,14 @@ struct Anchor {
     const DirectoryNode* node;
 };
 
-// Opens `node` by the names from the anchor down to it.
-std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node) {
-    if (node.parent == anchor.node)
-        return OpenPiece(*anchor.directory, std::string(node.rawName()));
+// Opens `node` by the names from the anchor down to it; `onMount` says whether no open on the way
+// crossed into another mount.
+std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const DirectoryNode& node,
+                                             bool& onMount) {
+    onMount = true;
+    if (node.parent == anchor.node) {
+        return OpenPiece(*anchor.directory, std::string(node.rawName()), onMount);
+    }
     std::vector<const DirectoryNode*> descent;
     for (const DirectoryNode* at = &node; at != anchor.node; at = at->parent) descent.push_back(at);
     std::optional<OpenDirectory> directory;
@@ -168,7 +170,7 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
         const DirectoryNode& level = **at;
         if (!piece.empty() &&
             (piece.size() + 1 + level.rawLength > kPieceBytes || links == kPieceLinks)) {
-            directory = OpenPiece(directory ? *directory : *anchor.directory, piece);
+            directory = OpenPiece(directory ? *directory : *anchor.directory, piece, onMount);
             if (!directory) return std::nullopt;
             piece.clear();
             links = 0;
@@ -177,7 +179,7 @@ std::optional<OpenDirectory> OpenBelowAnchor(const Anchor& anchor, const Directo
         piece.append(level.rawName());
         links += level.throughLink ? 1 : 0;
     }
-    return OpenPiece(directory ? *directory : *anchor.directory, piece);
+    return OpenPiece(directory ? *directory : *anchor.directory, piece, onMount);
 }
 
 }  // namespace
@@ -186,7 +188,8 @@ struct TreeReading::State {
     // On cache lines of its own, so that workers never contend for one.
     struct alignas(64) Worker {
         StableBlocks<DirectoryNode> nodes;  // the children of the directories it read
-        std::vector<AcceptedSubdirectory> subdirectories;  // of the directory being read
+        // The subdirectories of the directory being read that the mask does not leave out.
+        std::vector<std::uint32_t> subdirectories;
         StableBlocks<char> subdirectoryNames;
         SortedEntries entries;
     };
@@ -205,11 +208,12 @@ struct TreeReading::State {
     void finishedOne();
     void leave();
     void readChain(std::size_t worker, DirectoryNode* node);
-    DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory);
+    DirectoryNode* read(std::size_t worker, DirectoryNode& node, SharedDirectory& directory,
+                        bool& onMountAbove);
     void collect(Worker& self, DirectoryNode& node);
     void addSubdirectories(Worker& self, DirectoryNode& node);
     void addWaiting(DirectoryNode& node, std::size_t first, const SharedDirectory& directory);
-    SharedDirectory openWaiting(DirectoryNode& node);
+    SharedDirectory openWaiting(DirectoryNode& node, bool& onMountAbove);
     Anchor anchorFor(const DirectoryNode& node);
     bool claim(DirectoryNode& node);
     void claimRead(const DirectoryNode& node);
@@ -243,6 +247,10 @@ struct TreeReading::State {
     KeptOpenDirectories keptOpen_;
 
     ConcurrentIdentityTable claimed_;
+    // The directories with subdirectories read on a plain descent: to be found by a bind mount
+    // that comes back onto them, but never by a link, which would list their subdirectories,
+    // whose identities are not all known.
+    ConcurrentIdentityTable readPlainly_;
 };
 
 TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool wholeTree,
@@ -261,6 +269,7 @@ TreeReading::State::State(OpenDirectory chosen, const FileMask& mask, bool whole
       chosen_(std::make_shared<const OpenDirectory>(std::move(chosen))),
       keptOpen_(workers * kKeptOpenPerWorker) {
     root_.identity = chosen_->identity();
+    root_.plainDescent = true;
     waiting_.push_back(&root_);
 }
 
@@ -387,26 +396,37 @@ void TreeReading::State::leave() {
 void TreeReading::State::readChain(std::size_t worker, DirectoryNode* node) {
     DescriptorPass pass(gate_);
     SharedDirectory directory;
+    bool onMountAbove = false;  // whether `directory` was opened on its parent's mount
     while (node != nullptr) {
         DirectoryNode& reading = *node;
         if (stopped()) {
             reading.state = NodeState::Abandoned;
             return;
         }
-        if (!directory) directory = openWaiting(reading);
-        node = directory ? read(worker, reading, directory) : nullptr;
+        if (!directory) directory = openWaiting(reading, onMountAbove);
+        node = directory ? read(worker, reading, directory, onMountAbove) : nullptr;
     }
 }
 
 // Reads `directory` into `node` and returns the subdirectory to go on with, its directory then
-// opened into `directory`; the other subdirectories wait in the pool.
+// opened into `directory`; the other subdirectories wait in the pool. `onMountAbove` says
+// whether `directory` was opened on the mount of `node`'s parent, and then the same of the one
+// returned.
 DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
-                                        SharedDirectory& directory) {
+                                        SharedDirectory& directory, bool& onMountAbove) {
     const SharedDirectory reading = std::exchange(directory, nullptr);
-    node.identity = reading->identity();
-    if (&node != &root_ && listsAsNothing(node, *reading)) {
-        node.state = NodeState::Read;
-        return nullptr;
+    // A directory of the chosen tree met for the first time on its own mount is neither on a
+    // file system of another kind nor one that its descent comes back onto: what it is need not
+    // be asked.
+    if (&node != &root_) {
+        node.plainDescent = node.parent->plainDescent && !node.viaLink && onMountAbove;
+    }
+    if (!node.plainDescent) {
+        node.identity = reading->identity();
+        if (listsAsNothing(node, *reading)) {
+            node.state = NodeState::Read;
+            return nullptr;
+        }
     }
     if (!claim(node)) return nullptr;
     Worker& self = workers_[worker];
@@ -418,6 +438,8 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
         return nullptr;
     }
     collect(self, node);
+    // Only a directory with subdirectories can be come back onto, or be found again by a link.
+    if (node.plainDescent && !node.subdirectories().empty()) node.identity = reading->identity();
     claimRead(node);
     node.state = NodeState::Read;
 
@@ -433,6 +455,7 @@ DirectoryNode* TreeReading::State::read(std::size_t worker, DirectoryNode& node,
         first.state = NodeState::Unreadable;
         return nullptr;
     }
+    onMountAbove = opened->staysOnMountOpenedFrom();
     directory = std::make_shared<const OpenDirectory>(std::move(*opened));
     return &first;
 }
@@ -443,16 +466,16 @@ void TreeReading::State::collect(Worker& self, DirectoryNode& node) {
     // The spans are written once, straight into the blocks the list reads them from.
     const std::size_t fileCount = self.entries.fileCount();
     TextSpan* const files = fileCount == 0 ? nullptr : names_->spans[node.store].room(fileCount);
-    std::uint32_t filesBefore = 0;
-    for (std::size_t index = 0; index < self.entries.size(); ++index) {
-        if (self.entries.kind(index) == EntryKind::File) {
-            files[filesBefore++] = self.entries.keptName(index);
-        } else if (wholeTree_ && !mask_.leavesOutDirectory(self.entries.shownName(index))) {
-            self.subdirectories.push_back({static_cast<std::uint32_t>(index), filesBefore});
+    self.entries.placeFiles(files, sortThreads_);
+    node.fileNames = files;
+    node.fileCount = static_cast<std::uint32_t>(fileCount);
+    if (wholeTree_) {
+        for (std::size_t index = 0; index < self.entries.subdirectoryCount(); ++index) {
+            if (!mask_.leavesOutDirectory(self.entries.subdirectory(index).shownName)) {
+                self.subdirectories.push_back(static_cast<std::uint32_t>(index));
+            }
         }
     }
-    node.fileNames = files;
-    node.fileCount = filesBefore;
     addSubdirectories(self, node);
 }
 
@@ -463,12 +486,13 @@ void TreeReading::State::addSubdirectories(Worker& self, DirectoryNode& node) {
     const std::span<DirectoryNode> children(self.nodes.room(self.subdirectories.size()),
                                             self.subdirectories.size());
     for (std::size_t at = 0; at < children.size(); ++at) {
-        const auto [index, filesBefore] = self.subdirectories[at];
+        const SortedEntries::Subdirectory entry =
+            self.entries.subdirectory(self.subdirectories[at]);
         DirectoryNode& child = children[at];
         child.parent = &node;
-        child.filesBefore = filesBefore;
-        const std::string_view rawName = self.entries.rawName(index);
-        const std::string_view shownName = self.entries.shownName(index);
+        child.filesBefore = entry.filesBefore;
+        const std::string_view rawName = entry.rawName;
+        const std::string_view shownName = entry.shownName;
         child.shownApart = shownName != rawName;
         char* names = self.subdirectoryNames.room(rawName.size() + 1 +
                                                   (child.shownApart ? shownName.size() + 1 : 0));
@@ -478,7 +502,7 @@ void TreeReading::State::addSubdirectories(Worker& self, DirectoryNode& node) {
         }
         child.names = names;
         child.rawLength = static_cast<std::uint16_t>(rawName.size());
-        child.throughLink = self.entries.kind(index) == EntryKind::LinkToDirectory;
+        child.throughLink = entry.kind == EntryKind::LinkToDirectory;
         child.viaLink = node.viaLink || child.throughLink;
     }
     node.setSubdirectories(children);
@@ -507,13 +531,14 @@ void TreeReading::State::addWaiting(DirectoryNode& node, std::size_t first,
     for (; wakes > 0; --wakes) workAdded_.notify_one();
 }
 
-// Opens a directory from the pool, waiting for descriptors when others hold them.
-SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node) {
+// Opens a directory from the pool, waiting for descriptors when others hold them; says in
+// `onMountAbove` whether it was opened on its parent's mount.
+SharedDirectory TreeReading::State::openWaiting(DirectoryNode& node, bool& onMountAbove) {
     if (&node == &root_) return chosen_;
     Anchor anchor = anchorFor(node);
     bool triedAlone = false;
     for (;;) {
-        std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node);
+        std::optional<OpenDirectory> directory = OpenBelowAnchor(anchor, node, onMountAbove);
         if (directory) return std::make_shared<const OpenDirectory>(std::move(*directory));
         if (OpenDirectory::lastOpenFailure() != OpenFailure::NoHandlesLeft) {
             node.state = NodeState::Unreadable;
@@ -566,7 +591,12 @@ bool TreeReading::State::claim(DirectoryNode& node) {
         node.state = NodeState::ReadElsewhere;
         return false;
     }
-    if (claimed_.find(node.identity) == nullptr || !ComesBackOntoItsDescent(node)) return true;
+    // Without a mount point or a link on the way down, the descent is a path in one tree.
+    if (node.plainDescent ||
+        (claimed_.find(node.identity) == nullptr && readPlainly_.find(node.identity) == nullptr) ||
+        !ComesBackOntoItsDescent(node)) {
+        return true;
+    }
     node.state = NodeState::Read;
     return false;
 }
@@ -576,7 +606,8 @@ bool TreeReading::State::claim(DirectoryNode& node) {
 // that finds its directory unclaimed reads it again, which lists the same. A tree can hold about
 // one directory a file, and most have none.
 void TreeReading::State::claimRead(const DirectoryNode& node) {
-    if (!node.viaLink && !node.subdirectories().empty()) claimed_.insert(node);
+    if (node.viaLink || node.subdirectories().empty()) return;
+    (node.plainDescent ? readPlainly_ : claimed_).insert(node);
 }
 
 // The node the listing needs next goes to the top of the pool, and the directories listed after

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/walk/directory_walk.h"
 #include "tests/listing/fixture_tree.h"
 #include "tests/listing/posix/forked_child.h"
 #include "tests/listing/scan_support.h"
@@ -46,6 +47,26 @@ TEST(ScanLinks, LinkToDirectoryIsEnteredOnceAndByTheTreeScanOnly) {
     EXPECT_EQ(ScanTreePaths(tree.root()), tree.paths({"abs/g.txt", "broken", "file.txt", "lf",
                                                       "ln/f.txt", "real/f.txt", "real/sub/g.txt"}));
     EXPECT_EQ(ScanFlatPaths(tree.root()), tree.paths({"broken", "file.txt", "lf"}));
+}
+
+// The same when the directory is read before the link that leads to it again: "zln" comes after
+// "real", and "real/sub" below it has been entered through "abs" already, on any number of
+// threads.
+TEST(ScanLinks, LinkReachingAReadDirectoryEntersNoneOfItsSubdirectoriesTwice) {
+    FixtureTree tree;
+    tree.build(
+        {"real/f.txt", "real/sub/g.txt", "real/sub2/h.txt", "zln -> real", "abs -> real/sub"});
+    const std::vector<std::string> expected =
+        tree.paths({"abs/g.txt", "real/f.txt", "real/sub/g.txt", "real/sub2/h.txt", "zln/f.txt",
+                    "zln/sub2/h.txt"});
+    for (const std::size_t threads : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        FileList list;
+        EXPECT_EQ(WalkDirectory(tree.root(), list, FileMask("*.*"), WalkDepth::WholeTree, {}, {},
+                                threads),
+                  ScanOutcome::Listed);
+        EXPECT_EQ(testing::Paths(list), expected);
+    }
 }
 
 // One link to a sibling lists the sibling's files under both names, whichever sorts first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,56 @@ TEST(ScanPruning, TheChosenDirectoryMountedBelowItselfListsAsNothingThere) {
         expected.push_back("|");
     }
     EXPECT_EQ(testing::DecodePaths(outcome.output), expected);
+}
+
+// Lists `directory` on 1, 2 and 8 threads in a child with mounts of its own, made by `mount`
+// first; each listing ends with "|". Skips with the reason where no such child can be made.
+std::vector<std::string> ListWithMounts(const std::string& directory,
+                                        const std::function<void()>& mount) {
+    const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
+        if (std::string reason = testing::EnterPrivateMounts(); !reason.empty()) {
+            return "skip: " + reason;
+        }
+        mount();
+        std::vector<std::string> listed;
+        for (const std::size_t threads : {1, 2, 8}) {
+            FileList list;
+            WalkDirectory(directory, list, FileMask("*.*"), WalkDepth::WholeTree, {}, {}, threads);
+            for (std::size_t index = 0; index < list.size(); ++index) {
+                listed.push_back(list.path(index));
+            }
+            listed.push_back("|");
+        }
+        return testing::EncodePaths(listed);
+    });
+    EXPECT_TRUE(outcome.exitedNormally) << outcome.output;
+    if (outcome.output.starts_with("skip: ")) return {outcome.output};
+    return testing::DecodePaths(outcome.output);
+}
+
+std::vector<std::string> ThreeTimes(const std::vector<std::string>& listing) {
+    std::vector<std::string> expected;
+    for (int run = 0; run < 3; ++run) {
+        expected.insert(expected.end(), listing.begin(), listing.end());
+        expected.push_back("|");
+    }
+    return expected;
+}
+
+// A directory above the chosen one mounted below it is not on the descent, so it is listed, but
+// the chosen directory inside it is, and lists as nothing there. A directory mounted beside
+// itself is listed under both names. Everything below a mount point is read as it is reached.
+TEST(ScanPruning, MountsOfDirectoriesAboveAndBesideAreListedUpToTheDescent) {
+    FixtureTree tree;
+    tree.build({"top.txt", "r/a.txt", "r/d/b.txt", "r/x/c.txt", "r/x/y/e.txt", "r/y/"});
+    const std::vector<std::string> listed = ListWithMounts(tree.path("r"), [&] {
+        tree.bindMount(tree.root(), "r/d/m");
+        tree.bindMount(tree.path("r/x"), "r/y/x again");
+    });
+    if (listed.size() == 1 && listed[0].starts_with("skip: ")) GTEST_SKIP() << listed[0];
+    EXPECT_EQ(listed,
+              ThreeTimes(tree.paths({"r/a.txt", "r/d/b.txt", "r/d/m/top.txt", "r/x/c.txt",
+                                     "r/x/y/e.txt", "r/y/x again/c.txt", "r/y/x again/y/e.txt"})));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -104,6 +105,60 @@ TEST(ScanSortOrder, RandomNamesSortAsUpperCasedCodePointsThenBytes) {
                 EXPECT_EQ(testing::DescribeMismatch(testing::Paths(list), expected), "");
             }
         }
+    }
+}
+
+// Enough names for the reading to sort them in batches beside it and to merge them on several
+// threads, with subdirectories among them, which sort apart from most files: each
+// subdirectory's files are listed where its name sorts, however many threads merge.
+TEST(ScanSortOrder, SubdirectoriesAmongManyFilesAreListedWhereTheirNamesSort) {
+    constexpr std::size_t kCount = 70000;
+    FixtureTree tree;
+    std::set<std::string> names;
+    for (std::uint64_t seed = 1; names.size() < kCount; ++seed) {
+        // Plain names most of all, as a large directory holds.
+        const std::string name =
+            seed % 4 == 0 ? RandomName(seed) : "name " + std::to_string(Mix(seed) % 1000000);
+        if (name != "." && name != "..") names.insert(name);
+    }
+    const int directory = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    std::set<std::string> subdirectories;
+    for (const std::string& name : names) {
+        if (IsValidUtf8(name) && Mix(std::hash<std::string>()(name)) % 200 == 0) {
+            testing::MkdirAt(directory, name);
+            const int inside = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(inside, 0);
+            testing::TouchAt(inside, "f");
+            close(inside);
+            subdirectories.insert(name);
+        } else {
+            testing::TouchAt(directory, name);
+        }
+    }
+    close(directory);
+    std::vector<std::string> expected = ReferenceOrder(tree.root(), names);
+    // A subdirectory's one file stands where the subdirectory sorts. Only names of well-formed
+    // UTF-8 are subdirectories, so that no file shows the same name as one.
+    std::vector<std::string> shownSubdirectories;
+    for (const std::string& name : subdirectories) {
+        shownSubdirectories.push_back(tree.root() + "/" + name);
+    }
+    std::sort(shownSubdirectories.begin(), shownSubdirectories.end());
+    for (std::string& path : expected) {
+        if (std::binary_search(shownSubdirectories.begin(), shownSubdirectories.end(), path)) {
+            path += "/f";
+        }
+    }
+    ASSERT_FALSE(subdirectories.empty());
+
+    for (const std::size_t threads : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        FileList list;
+        EXPECT_EQ(
+            WalkDirectory(tree.root(), list, FileMask("*"), WalkDepth::WholeTree, {}, {}, threads),
+            ScanOutcome::Listed);
+        EXPECT_EQ(testing::DescribeMismatch(testing::Paths(list), expected), "");
     }
 }
 
