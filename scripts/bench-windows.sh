@@ -2,7 +2,8 @@
 # Builds the Windows benchmarks into BUILD_DIR and runs them under Wine, on a virtual display of
 # their own, on the 100,000-file tree of `make bench` (built on the Linux side when missing, under
 # $KOBRANA_BENCH_DIR or /tmp/kobrana-bench): the core against `cmd /c dir /s /b`, the window
-# against the core, a column of a million lines, and the program's start until its window shows
+# against the core, the core against a plain FindFirstFileExW walker on combs of 250, 500 and
+# 1,000 levels, a column of a million lines, and the program's start until its window shows
 # against its start to print its version.
 # Usage: bench-windows.sh [BUILD_DIR [JOBS]]   (default: build-windows, nproc)
 set -eu
@@ -27,14 +28,21 @@ cmake -S . -B "$build_dir/linux" -DCMAKE_BUILD_TYPE=Release -DKOBRANA_BUILD_WIND
 cmake --build "$build_dir/linux" -j "$jobs" --target prepare_tree
 
 tree="$("$build_dir/linux/bench/prepare_tree" "$bench_dir" "$files" | tail -n 1)"
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# The combs, as dir_bench takes them: each one's path and levels.
+set --
+for levels in 250 500 1000; do
+    comb="$("$build_dir/linux/bench/prepare_tree" "$bench_dir" comb "$levels" | tail -n 1)"
+    set -- "$@" "$(windows_path "$comb")" "$levels"
+done
 prefix="$(cd "$build_dir" && pwd)/wine-prefix"
 # Wine's services start with the display, so that the windows they own can show.
 WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 sh scripts/start-wine.sh "$prefix"
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
-windows_tree="Z:$(printf '%s' "$tree" | tr / '\\')"
+windows_tree="$(windows_path "$tree")"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/dir_bench.exe" \
-    "$windows_tree" "$files"
+    "$windows_tree" "$files" "$@"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/window_bench.exe" \
     "$windows_tree" "$files"
 

@@ -1,7 +1,8 @@
 // Times the core's tree listing on Windows against `cmd /c dir /s /b` on the same tree, warm,
-// best of three, and prints `ratio core/dir windows files=N: R`. Under Wine both read through
-// Wine's directory functions, which are far slower than Linux's own, so the ratio is what says
-// something, not the seconds.
+// best of three, and prints `ratio core/dir windows files=N: R`; then, for each comb given, the
+// core against a plain recursive FindFirstFileExW walker, `ratio core/naive windows
+// shape=combL: R`. Under Wine both read through Wine's directory functions, which are far slower
+// than Linux's own, so the ratio is what says something, not the seconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "bench/windows/naive_walk.h"
 #include "listing/walk/Unit_Function.h"
 
 namespace {
@@ -31,24 +33,50 @@ double BestSeconds(Run&& run) {
     return best;
 }
 
+void ListWithCore(const std::string& directory, std::size_t files) {
+    kobrana::FileList list;
+    kobrana::ScanDirectoryTree(directory, list, "*.*");
+    if (list.size() != files) {
+        std::fprintf(stderr, "dir_bench: the core listed %zu files in %s, not %zu\n", list.size(),
+                     directory.c_str(), files);
+        std::exit(1);
+    }
+}
+
+// A comb of `levels` levels holds two files a level.
+void MeasureComb(const std::string& directory, std::size_t levels) {
+    const std::size_t files = 2 * levels;
+    const auto listNaively = [&] {
+        const std::size_t found = kobrana::bench::CountFilesNaively(directory);
+        if (found != files) {
+            std::fprintf(stderr, "dir_bench: the naive walker found %zu files in %s, not %zu\n",
+                         found, directory.c_str(), files);
+            std::exit(1);
+        }
+    };
+    const auto listCore = [&] { ListWithCore(directory, files); };
+    listCore();
+    listNaively();
+    const double core = BestSeconds(listCore);
+    const double naive = BestSeconds(listNaively);
+    std::printf(
+        "core windows shape=comb%zu: seconds=%.3f\nnaive windows shape=comb%zu: "
+        "seconds=%.3f\n",
+        levels, core, levels, naive);
+    std::printf("ratio core/naive windows shape=comb%zu: %.3f\n", levels, core / naive);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dir_bench DIRECTORY FILES\n");
+    if (argc < 3 || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: dir_bench DIRECTORY FILES [COMB LEVELS]...\n");
         return 2;
     }
     const std::string directory = argv[1];
     const std::size_t files = std::strtoull(argv[2], nullptr, 10);
-    const auto listCore = [&] {
-        kobrana::FileList list;
-        kobrana::ScanDirectoryTree(directory, list, "*.*");
-        if (list.size() != files) {
-            std::fprintf(stderr, "dir_bench: the core listed %zu files, not %zu\n", list.size(),
-                         files);
-            std::exit(1);
-        }
-    };
+    const auto listCore = [&] { ListWithCore(directory, files); };
     const std::string command = "cmd /c dir /s /b \"" + directory + "\" > NUL";
     const auto listDir = [&] {
         if (std::system(command.c_str()) != 0) {
@@ -63,5 +91,9 @@ int main(int argc, char** argv) {
     std::printf("core files=%zu: seconds=%.3f\ndir files=%zu: seconds=%.3f\n", files, core, files,
                 dir);
     std::printf("ratio core/dir windows files=%zu: %.3f\n", files, core / dir);
+    std::fflush(stdout);
+    for (int comb = 3; comb + 1 < argc; comb += 2) {
+        MeasureComb(argv[comb], std::strtoull(argv[comb + 1], nullptr, 10));
+    }
     return 0;
 }
