@@ -16,8 +16,9 @@ struct SaveOutcome {
 
 /// Writes `text` to `path` as column::ForEachSavedChunk() hands it out. The lines go out a chunk
 /// at a time into a temporary file in the same folder, which is flushed to the disk and only then
-/// moved over `path`: a failure leaves no partial file and `path` as it was. Paths longer than
-/// MAX_PATH are written through their extended-length form.
+/// takes the place of `path`, keeping an existing file's ACL, attributes, streams and creation
+/// time: a failure leaves no partial file and `path` as it was. A read-only file is not replaced.
+/// Paths longer than MAX_PATH are written through their extended-length form.
 SaveOutcome SaveColumnText(const column::ColumnText& text, const std::wstring& path);
 
 /// What the box says about a failure, in the window's language.
