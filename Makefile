@@ -1,13 +1,14 @@
 # The commands of the README: `make run`, `make test`, `make bench` and `make package`. Each
-# installs missing Debian packages first, then configures $(BUILD_DIR) and builds only what it
-# needs there. `make windows`, `make test-windows`, `make bench-windows` and `make package-windows`
-# do the same for the Windows build, in $(WINDOWS_BUILD_DIR), and run it under Wine.
-BUILD_DIR ?= build
+# installs missing Debian packages first, then configures the preset linux-release (in build/) and
+# builds only what it needs there. `make windows`, `make test-windows`, `make bench-windows` and
+# `make package-windows` do the same for the Windows build, the preset mingw-release (in
+# build-windows/), and run it under Wine. The presets of CMakePresets.json hold every setting.
+BUILD_DIR = build
+WINDOWS_BUILD_DIR = build-windows
 JOBS ?= $(shell nproc)
-WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
-CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-BUILD_TARGET = cmake --build $(BUILD_DIR) -j $(JOBS) --target
+CONFIGURE = cmake --preset linux-release $(CMAKE_FLAGS)
+BUILD_TARGET = cmake --build --preset linux-release -j $(JOBS) --target
 
 .PHONY: all build run test windows test-windows bench bench-windows package package-windows clean
 
@@ -25,13 +26,13 @@ test:
 	sh scripts/install-deps.sh test
 	$(CONFIGURE)
 	$(BUILD_TARGET) all_tests
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --preset linux-release -j $(JOBS)
 
 windows:
-	sh scripts/build-windows.sh $(WINDOWS_BUILD_DIR) $(JOBS)
+	sh scripts/build-windows.sh $(JOBS)
 
 test-windows:
-	sh scripts/test-windows.sh $(WINDOWS_BUILD_DIR) $(JOBS)
+	sh scripts/test-windows.sh $(JOBS)
 
 bench:
 	sh scripts/install-deps.sh build
@@ -40,7 +41,7 @@ bench:
 	sh scripts/run-bench.sh $(BUILD_DIR)
 
 bench-windows:
-	sh scripts/bench-windows.sh $(WINDOWS_BUILD_DIR) $(JOBS)
+	sh scripts/bench-windows.sh $(JOBS)
 
 # lintian checks the package as Debian would; an error or a warning fails the target.
 package: build

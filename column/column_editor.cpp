@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "column/text_boundaries.h"
+
 namespace kobrana::column {
 
 namespace {
@@ -21,14 +23,6 @@ std::u16string WithLineFeeds(std::u16string_view text) {
         if (at + 1 < text.size() && text[at + 1] == u'\n') ++at;
     }
     return joined;
-}
-
-// Unicode's separators and the controls that space text, as the platforms' text classes
-// count blanks.
-bool IsBlank(char16_t unit) {
-    constexpr std::u16string_view kBlanks =
-        u"\t\n\v\f\r \u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000";
-    return (unit >= 0x2000 && unit <= 0x200A) || kBlanks.find(unit) != std::u16string_view::npos;
 }
 
 bool IsVertical(ColumnCommand command) {
@@ -143,22 +137,21 @@ bool ColumnEditor::run(ColumnCommand command, bool select, ColumnLayout& layout)
         return true;
     }
     const TextPosition caret = place_.caret;
-    using Step = ColumnLayout::Step;
     switch (command) {
         case ColumnCommand::SelectAll:
             selectAll();
             return true;
         case ColumnCommand::DeleteBackward:
-            deleteTowards(previousCodePoint(caret), EditKind::Deleting);
+            deleteTowards(deletionStartBefore(caret), EditKind::Deleting);
             return true;
         case ColumnCommand::DeleteForward:
-            deleteTowards(nextPosition(caret, Step::Character, layout), EditKind::Deleting);
+            deleteTowards(nextPosition(caret, TextStep::Character), EditKind::Deleting);
             return true;
         case ColumnCommand::DeleteWordBackward:
-            deleteTowards(previousPosition(caret, Step::Word, layout), EditKind::Other);
+            deleteTowards(previousPosition(caret, TextStep::Word), EditKind::Other);
             return true;
         case ColumnCommand::DeleteWordForward:
-            deleteTowards(nextPosition(caret, Step::Word, layout), EditKind::Other);
+            deleteTowards(nextPosition(caret, TextStep::Word), EditKind::Other);
             return true;
         case ColumnCommand::SplitLine:
             insertTyped(u"\n");
@@ -192,18 +185,17 @@ void ColumnEditor::move(ColumnCommand command, bool select, ColumnLayout& layout
 TextPosition ColumnEditor::movedCaret(ColumnCommand command, double x,
                                       const ColumnLayout& layout) const {
     const TextPosition caret = place_.caret;
-    using Step = ColumnLayout::Step;
     switch (command) {
         case ColumnCommand::CharacterLeft:
         case ColumnCommand::CharacterRight:
         case ColumnCommand::WordLeft:
         case ColumnCommand::WordRight: {
-            const Step step =
+            const TextStep step =
                 command == ColumnCommand::WordLeft || command == ColumnCommand::WordRight
-                    ? Step::Word
-                    : Step::Character;
-            return movesForward(command, layout) ? nextPosition(caret, step, layout)
-                                                 : previousPosition(caret, step, layout);
+                    ? TextStep::Word
+                    : TextStep::Character;
+            return movesForward(command, layout) ? nextPosition(caret, step)
+                                                 : previousPosition(caret, step);
         }
         case ColumnCommand::RowUp:
             return rowsAway(-1, x, layout);
@@ -246,34 +238,39 @@ bool ColumnEditor::movesForward(ColumnCommand command, const ColumnLayout& layou
     return right != layout.readsRightToLeft(place_.caret.line);
 }
 
-TextPosition ColumnEditor::nextPosition(TextPosition position, ColumnLayout::Step step,
-                                        const ColumnLayout& layout) const {
+TextPosition ColumnEditor::nextPosition(TextPosition position, TextStep step) const {
     if (position.column < lineLength(position.line)) {
-        return {position.line, layout.nextInLine(position.line, position.column, step)};
+        const auto column = static_cast<std::size_t>(position.column);
+        return {position.line,
+                static_cast<TextIndex>(StepForward(text_.line(position.line), column, step))};
     }
     if (position.line + 1 < text_.lineCount()) return {position.line + 1, 0};
     return position;
 }
 
-TextPosition ColumnEditor::previousPosition(TextPosition position, ColumnLayout::Step step,
-                                            const ColumnLayout& layout) const {
+TextPosition ColumnEditor::previousPosition(TextPosition position, TextStep step) const {
     if (position.column > 0) {
-        return {position.line, layout.previousInLine(position.line, position.column, step)};
+        const auto column = static_cast<std::size_t>(position.column);
+        return {position.line,
+                static_cast<TextIndex>(StepBack(text_.line(position.line), column, step))};
     }
     if (position.line > 0) return {position.line - 1, lineLength(position.line - 1)};
     return position;
 }
 
-TextPosition ColumnEditor::previousCodePoint(TextPosition position) const {
-    if (position.column == 0) {
-        return position.line > 0 ? TextPosition{position.line - 1, lineLength(position.line - 1)}
-                                 : position;
-    }
-    const std::u16string line = text_.line(position.line);
+TextPosition ColumnEditor::deletionStartBefore(TextPosition position) const {
+    if (position.column == 0) return previousPosition(position, TextStep::Character);
     const auto column = static_cast<std::size_t>(position.column);
-    const bool pair =
-        column >= 2 && IsLowSurrogate(line[column - 1]) && IsHighSurrogate(line[column - 2]);
-    return {position.line, position.column - (pair ? 2 : 1)};
+    return {position.line,
+            static_cast<TextIndex>(DeletionStartBefore(text_.line(position.line), column))};
+}
+
+void ColumnEditor::selectWordAt(TextPosition position) {
+    position = clamped(position);
+    const auto [start, end] =
+        WordAround(text_.line(position.line), static_cast<std::size_t>(position.column));
+    setSelection({position.line, static_cast<TextIndex>(start)},
+                 {position.line, static_cast<TextIndex>(end)});
 }
 
 void ColumnEditor::deleteTowards(TextPosition to, EditKind kind) {

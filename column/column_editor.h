@@ -10,6 +10,7 @@
 #include "column/column_layout.h"
 #include "column/column_text.h"
 #include "column/column_watcher.h"
+#include "column/text_boundaries.h"
 
 namespace kobrana::column {
 
@@ -49,6 +50,8 @@ class ColumnEditor {
     void selectAll() { setSelection({}, text_.end()); }
     /// The whole line with its line break, so that a copy of it pastes as a line.
     void selectLine(TextIndex line);
+    /// The word, the blanks or the punctuation at `position`, as a double click selects it.
+    void selectWordAt(TextPosition position);
 
     /// Replaces the text from `from` to `to` (from ≤ to) by `given`, whose line breaks may be of
     /// any system, and leaves the caret after it.
@@ -67,16 +70,14 @@ class ColumnEditor {
     bool run(ColumnCommand command, bool select, ColumnLayout& layout);
     /// A step on or back through the text, going over line breaks, as the moves of the key table
     /// take it; at either end of the text the position stays.
-    TextPosition nextPosition(TextPosition position, ColumnLayout::Step step,
-                              const ColumnLayout& layout) const;
-    TextPosition previousPosition(TextPosition position, ColumnLayout::Step step,
-                                  const ColumnLayout& layout) const;
+    TextPosition nextPosition(TextPosition position, TextStep step) const;
+    TextPosition previousPosition(TextPosition position, TextStep step) const;
 
   private:
     /// Undoes or redoes a step with `step`, telling the watcher before and after.
     void stepThroughHistory(CaretPlace (ColumnHistory::*step)(ColumnText&));
-    /// One code point back, so that Backspace takes a combining mark off and leaves its letter.
-    TextPosition previousCodePoint(TextPosition position) const;
+    /// Where Backspace deletes back to, over a line break too.
+    TextPosition deletionStartBefore(TextPosition position) const;
     void move(ColumnCommand command, bool select, ColumnLayout& layout);
     TextPosition movedCaret(ColumnCommand command, double x, const ColumnLayout& layout) const;
     TextPosition rowsAway(int rows, double x, const ColumnLayout& layout) const;

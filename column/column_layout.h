@@ -7,18 +7,10 @@
 namespace kobrana::column {
 
 /// What only a view that lays the lines out knows, asked by the model for the caret's moves:
-/// where a line's characters and words break, how it wraps into rows, and where the caret stands
-/// across. Each window supplies it from its own text layout.
+/// how a line wraps into rows, which way it reads, and where the caret stands across. Each
+/// window supplies it from its own text layout.
 class ColumnLayout {
   public:
-    enum class Step { Character, Word };
-
-    /// Where the caret goes from `column` one step on, or back, within line `line`, as the
-    /// line's script breaks it; `column` lies inside the line on the side it leaves. A character
-    /// step goes over a whole letter with its marks; a word step on goes to the start of the next
-    /// word, past the blanks after this one, and back to the start of this word or the one before.
-    virtual TextIndex nextInLine(TextIndex line, TextIndex column, Step step) const = 0;
-    virtual TextIndex previousInLine(TextIndex line, TextIndex column, Step step) const = 0;
     /// Whether the line reads from the right, so that the left arrow goes on through it.
     virtual bool readsRightToLeft(TextIndex line) const = 0;
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "column/utf16.h"
 #include "column/chunks_in_order.h"
+#include "column/utf16.h"
 #include "listing/command/line_source.h"
 
 namespace kobrana::column {

@@ -1,31 +1,30 @@
 #!/bin/sh
-# Builds the Windows benchmarks into BUILD_DIR and runs them under Wine, on a virtual display of
+# Builds the Windows benchmarks into build-windows/ (the preset mingw-release) and runs them under Wine, on a virtual display of
 # their own, on the 100,000-file tree of `make bench` (built on the Linux side when missing, under
 # $KOBRANA_BENCH_DIR or /tmp/kobrana-bench): the core against `cmd /c dir /s /b`, the window
 # against the core, the core against a plain FindFirstFileExW walker on combs of 250, 500 and
 # 1,000 levels, a column of a million lines, and the program's start until its window shows
 # against its start to print its version.
-# Usage: bench-windows.sh [BUILD_DIR [JOBS]]   (default: build-windows, nproc)
+# Usage: bench-windows.sh [JOBS]   (default: nproc)
 set -eu
 cd "$(dirname "$0")/.."
 
-build_dir="${1:-build-windows}"
-jobs="${2:-$(nproc)}"
+build_dir=build-windows
+jobs="${1:-$(nproc)}"
 bench_dir="${KOBRANA_BENCH_DIR:-/tmp/kobrana-bench}"
 files=100000
 
 if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
     sh scripts/install-deps.sh windows screenshot
     KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 sh scripts/bench-windows.sh \
-        "$build_dir" "$jobs"
+        "$jobs"
 fi
 
-sh scripts/build-windows.sh "$build_dir" "$jobs"
-cmake -S . -B "$build_dir" -DKOBRANA_BUILD_BENCH=ON
-cmake --build "$build_dir" -j "$jobs" --target dir_bench window_bench
-cmake -S . -B "$build_dir/linux" -DCMAKE_BUILD_TYPE=Release -DKOBRANA_BUILD_WINDOW=OFF \
-    -DKOBRANA_BUILD_BENCH=ON
-cmake --build "$build_dir/linux" -j "$jobs" --target prepare_tree
+sh scripts/build-windows.sh "$jobs"
+cmake --preset mingw-release -DKOBRANA_BUILD_BENCH=ON
+cmake --build --preset mingw-release -j "$jobs" --target dir_bench window_bench
+cmake --preset linux-beside-windows
+cmake --build --preset linux-beside-windows -j "$jobs" --target prepare_tree
 
 tree="$("$build_dir/linux/bench/prepare_tree" "$bench_dir" "$files" | tail -n 1)"
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }

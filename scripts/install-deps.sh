@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing, packaging or taking screenshots needs.
-# Usage: install-deps.sh [build|test|package|screenshot|pictures|windows|package-windows]...   (default: build)
+# Usage: install-deps.sh [build|test|format|package|screenshot|pictures|windows|package-windows]...
+#        (default: build)
 set -eu
 
 groups="${*:-build}"
@@ -14,8 +15,12 @@ packages=""
 for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
+        # unicode-data: the property files the text break tables are checked against, and
+        # Unicode's own test files for them.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
-            python3-fusepy" ;;
+            python3-fusepy unicode-data" ;;
+        # Debian's clang-format, which .ci/run checks the sources with.
+        format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;
         screenshot) packages="$packages $screenshot_packages" ;;
         # The pictures of the window are taken with and without a small window manager.
@@ -24,7 +29,7 @@ for group in $groups; do
         # GoogleTest's sources, run under 64-bit Wine on a virtual display with a Chinese font,
         # and built for Linux too to compare the listings.
         windows) packages="$packages g++ cmake make libgtest-dev googletest
-            g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei" ;;
+            g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei unicode-data" ;;
         # The Windows program's portable zip and its installer.
         package-windows) packages="$packages zip nsis" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

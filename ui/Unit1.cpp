@@ -1,11 +1,13 @@
 #include "ui/Unit1.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -16,9 +18,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <string_view>
 
+#include "form/screen_fit.h"
+#include "form/window_definition.h"
 #include "listing/command/generate_command.h"
-#include "program/program_version.h"
 #include "ui/browse_for_directory.h"
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
@@ -30,10 +34,10 @@
 #include "ui/group_default_button.h"
 #include "ui/mask_box.h"
 #include "ui/plain_tool_tip.h"
-#include "ui/screen_fit.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
 #include "ui/text_column.h"
+#include "ui/utf8_text.h"
 #include "ui/web_links.h"
 #include "ui/window_drop_target.h"
 #include "ui/window_font.h"
@@ -51,32 +55,51 @@ using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
 using kobrana::ui::TextColumn;
 using kobrana::ui::TSkinData;
+using kobrana::ui::Utf8Text;
 
-constexpr int kClientWidth = 814;
-constexpr int kClientHeight = 506;
+namespace form = kobrana::form;
+
 constexpr int kTagNotSkinned = 99;
+const QSize kClientSize(form::kClientSize.width, form::kClientSize.height);
 
-// Creates a control of the window, named as in its definition; `geometry` is its place in its
-// parent for controls that are not docked.
+// Gives `control` its name, place, caption, visibility and pointer from the window's definition.
+// A docked control's place is its layout's to keep.
 template <typename Control>
-Control* CreateControl(QWidget* parent, const char* name, const QRect& geometry = {}) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    if (geometry.isValid()) control->setGeometry(geometry);
+Control* Defined(Control* control, std::string_view name) {
+    const form::ControlDefinition& definition = form::ControlNamed(name);
+    control->setObjectName(Utf8Text(definition.name));
+    const form::Rect& rect = definition.rect;
+    if (rect.width > 0 && rect.height > 0) {
+        control->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    }
+    const QString caption = Utf8Text(definition.caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(caption);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(caption);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(caption);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        box->setTitle(caption);
+    }
+    if (!definition.visible) control->hide();
+    if (definition.pointer == form::Pointer::Help) control->setCursor(Qt::WhatsThisCursor);
+    if (definition.pointer == form::Pointer::Hand) control->setCursor(Qt::PointingHandCursor);
     return control;
 }
+
+template <typename Control>
+Control* CreateControl(QWidget* parent, std::string_view name) {
+    return Defined(new Control(parent), name);
+}
+
+QString Caption(std::string_view name) { return Utf8Text(form::ControlNamed(name).caption); }
 
 // Fonts other than SimSun may need a little more room than the definition's label sizes.
 void GrowToFitText(QWidget* label) {
     const QSize needed = label->sizeHint();
     label->resize(std::max(label->width(), needed.width()),
                   std::max(label->height(), needed.height()));
-}
-
-// The caption's row of column headings, spaced out to stand above the three columns.
-QString ColumnHeadings() {
-    return QStringLiteral("文件名") + QString(39, QLatin1Char(' ')) + QStringLiteral("文件路径") +
-           QString(89, QLatin1Char(' ')) + QStringLiteral("文件名=文件路径");
 }
 
 // The window manager's frame around a window; none until the window has been shown.
@@ -109,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     createDropTarget();
     connectColumnCommands();
+    focusAtStart();
     fitToScreen(true);
     FormCreate();
 }
@@ -123,7 +147,7 @@ void TForm1::createClientArea() {
     clientScroll_->setFocusPolicy(Qt::NoFocus);
     clientArea_ = new QWidget;
     clientArea_->setObjectName(QStringLiteral("ClientArea"));
-    clientArea_->setFixedSize(kClientWidth, kClientHeight);
+    clientArea_->setFixedSize(kClientSize);
     clientScroll_->setWidget(clientArea_);
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
@@ -131,36 +155,25 @@ void TForm1::createClientArea() {
 }
 
 void TForm1::createBottomRow() {
-    Label2 = CreateControl<ClickableLabel>(clientArea_, "Label2", {20, 457, 180, 12});
-    Label2->setText(QStringLiteral("我为人人,人人为我 -》 点击进入"));
+    Label2 = CreateControl<ClickableLabel>(clientArea_, "Label2");
     QPalette red = Label2->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label2->setPalette(red);
-    Label2->setCursor(Qt::WhatsThisCursor);
     GrowToFitText(Label2);
 
-    StatusBar1 = new StatusPanels(250, clientArea_);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setGeometry(0, 487, kClientWidth, 19);
+    StatusBar1 = Defined(new StatusPanels(form::kFirstStatusPanelWidth, clientArea_), "StatusBar1");
     changedDirectoryHint_ = std::make_unique<ChangedDirectoryHint>(*StatusBar1);
 
-    Button1 = CreateControl<QPushButton>(clientArea_, "Button1", {731, 452, 75, 25});
-    Button1->setText(QStringLiteral("退出"));
-
-    Edit_SoftVer = CreateControl<QLineEdit>(clientArea_, "Edit_SoftVer", {487, 454, 121, 20});
-    Edit_SoftVer->setText(QString::fromLatin1(kobrana::program::kVersionText));
-    Edit_SoftVer->hide();
-
-    Button2 = CreateControl<QPushButton>(clientArea_, "Button2", {641, 452, 75, 25});
-    Button2->setText(QStringLiteral("软件更新"));
+    Button1 = CreateControl<QPushButton>(clientArea_, "Button1");
+    Edit_SoftVer = CreateControl<QLineEdit>(clientArea_, "Edit_SoftVer");
+    Button2 = CreateControl<QPushButton>(clientArea_, "Button2");
 }
 
 void TForm1::createPageControl() {
-    PageControl1 =
-        CreateControl<QTabWidget>(clientArea_, "PageControl1", {0, 0, kClientWidth, 441});
+    PageControl1 = CreateControl<QTabWidget>(clientArea_, "PageControl1");
     PageControl1->setProperty("Style", QStringLiteral("tsButtons"));
     TabSheet1 = CreateControl<QWidget>(nullptr, "TabSheet1");
-    PageControl1->addTab(TabSheet1, QStringLiteral("文件目录列表生成"));
+    PageControl1->addTab(TabSheet1, Caption("TabSheet1"));
     createOptionsGroup();
     createColumnsGroup();
     auto* firstPage = new QVBoxLayout(TabSheet1);
@@ -170,68 +183,51 @@ void TForm1::createPageControl() {
     firstPage->addWidget(GroupBox2, 1);
 
     TabSheet2 = CreateControl<QWidget>(nullptr, "TabSheet2");
-    PageControl1->addTab(TabSheet2, QStringLiteral("关于我们"));
+    PageControl1->addTab(TabSheet2, Caption("TabSheet2"));
     createAboutPage();
     PageControl1->setCurrentIndex(0);
 }
 
 void TForm1::createOptionsGroup() {
     GroupBox1 = CreateControl<QGroupBox>(TabSheet1, "GroupBox1");
-    GroupBox1->setTitle(QStringLiteral("选项"));
-    GroupBox1->setFixedHeight(81);
-
-    Button3 = CreateControl<QPushButton>(GroupBox1, "Button3", {16, 32, 75, 25});
-    Button3->setText(QStringLiteral("浏览目录"));
-
-    ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F", {128, 34, 57, 20});
-    ComboBox_F->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.jpg"),
-                          QStringLiteral("*.gif"), QStringLiteral("*.png"),
-                          QStringLiteral("*.rar")});
+    GroupBox1->setFixedHeight(form::ControlNamed("GroupBox1").rect.height);
+    Button3 = CreateControl<QPushButton>(GroupBox1, "Button3");
+    ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F");
+    for (const std::string_view mask : form::kMaskPresets) ComboBox_F->addItem(Utf8Text(mask));
     ComboBox_F->setCurrentIndex(0);
-
-    CheckBox_shuziqianzhui =
-        CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui", {280, 37, 97, 17});
-    CheckBox_shuziqianzhui->setText(QStringLiteral("数字前缀"));
-
-    Button4 = CreateControl<QPushButton>(GroupBox1, "Button4", {712, 32, 75, 25});
-    Button4->setText(QStringLiteral("生成"));
-
-    CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu", {208, 37, 66, 17});
-    CheckBox_ZiMuLu->setText(QStringLiteral("子目录"));
-    createRelativePathsBox();
+    CheckBox_shuziqianzhui = CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui");
+    Button4 = CreateControl<QPushButton>(GroupBox1, "Button4");
+    CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu");
+    CheckBox_xiangduilujing = CreateControl<QCheckBox>(GroupBox1, "CheckBox_xiangduilujing");
 
     // Return in the mask box, or on a check box, starts 生成.
     kobrana::ui::MakeGroupDefault(Button4, GroupBox1);
 }
 
-// In the free room right of 数字前缀, looking as it does; Tab reaches it after 子目录.
-void TForm1::createRelativePathsBox() {
-    CheckBox_xiangduilujing =
-        CreateControl<QCheckBox>(GroupBox1, "CheckBox_xiangduilujing", {384, 37, 97, 17});
-    CheckBox_xiangduilujing->setText(QStringLiteral("相对路径"));
-}
-
 void TForm1::createColumnsGroup() {
     GroupBox2 = CreateControl<ElidedTitleGroupBox>(TabSheet1, "GroupBox2");
-    GroupBox2->setTitle(ColumnHeadings());
 
     // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the rest,
     // as a left-docked, a left-docked and a client-docked column would.
     Splitter1 = CreateControl<QSplitter>(GroupBox2, "Splitter1");
     Splitter1->setOrientation(Qt::Horizontal);
-    Splitter1->setHandleWidth(3);
+    Splitter1->setHandleWidth(form::ControlNamed("Splitter1").rect.width);
     Splitter1->setChildrenCollapsible(false);
-    Memo1 = new TextColumn(QStringLiteral("Memo1"), Splitter1);
+    const auto createColumn = [](std::string_view name, QWidget* parent) {
+        auto* column = new TextColumn(Utf8Text(name), parent);
+        // The caption names the columns only until it shows the chosen path.
+        column->setHeading(Utf8Text(form::ControlNamed(name).heading));
+        column->widget()->setMinimumWidth(form::kColumnMinimumWidth);
+        return column;
+    };
+    Memo1 = createColumn("Memo1", Splitter1);
     auto* rightOfSplitter = new QWidget(Splitter1);
-    Memo2 = new TextColumn(QStringLiteral("Memo2"), rightOfSplitter);
-    Memo3 = new TextColumn(QStringLiteral("Memo3"), rightOfSplitter);
-    // The caption names the columns only until it shows the chosen path.
-    Memo1->setHeading(QStringLiteral("文件名"));
-    Memo2->setHeading(QStringLiteral("文件路径"));
-    Memo3->setHeading(QStringLiteral("文件名=文件路径"));
-    Memo1->widget()->setMinimumWidth(30);
-    Memo2->widget()->setFixedWidth(309);
-    Memo3->widget()->setMinimumWidth(30);
+    Memo2 = createColumn("Memo2", rightOfSplitter);
+    Memo3 = createColumn("Memo3", rightOfSplitter);
+    const int memo1Width = form::ControlNamed("Memo1").rect.width;
+    const int memo2Width = form::ControlNamed("Memo2").rect.width;
+    const int memo3Width = form::ControlNamed("Memo3").rect.width;
+    Memo2->widget()->setFixedWidth(memo2Width);
     auto* rightColumns = new QHBoxLayout(rightOfSplitter);
     rightColumns->setContentsMargins(0, 0, 0, 0);
     rightColumns->setSpacing(0);
@@ -241,7 +237,7 @@ void TForm1::createColumnsGroup() {
     Splitter1->addWidget(rightOfSplitter);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({159, 309 + 331});
+    Splitter1->setSizes({memo1Width, memo2Width + memo3Width});
 
     auto* columns = new QVBoxLayout(GroupBox2);
     columns->setContentsMargins(1, 8, 1, 1);
@@ -252,8 +248,7 @@ void TForm1::createColumnsGroup() {
 
 // Under the columns, shown only while the user finds text in one of them.
 void TForm1::createFindBar() {
-    FindBar1 = new kobrana::ui::FindBar(GroupBox2);
-    FindBar1->setObjectName(QStringLiteral("FindBar1"));
+    FindBar1 = CreateControl<kobrana::ui::FindBar>(GroupBox2, "FindBar1");
     GroupBox2->layout()->addWidget(FindBar1);
 }
 
@@ -263,10 +258,7 @@ void TForm1::createAboutPage() {
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(GroupBox3);
 
-    Label1 = CreateControl<ClickableLabel>(GroupBox3, "Label1", {232, 184, 252, 12});
-    Label1->setText(QStringLiteral("Vennoria ") + kobrana::ui::SiteHost() +
-                    QStringLiteral("  我为人人 人人为我"));
-    Label1->setCursor(Qt::PointingHandCursor);
+    Label1 = CreateControl<ClickableLabel>(GroupBox3, "Label1");
     GrowToFitText(Label1);
 }
 
@@ -314,11 +306,18 @@ void TForm1::fitToScreen(bool place) {
     if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
     fittedFrame_ = FrameMargins(*this);
-    setFixedSize(
-        kobrana::ui::FittedClientSize({kClientWidth, kClientHeight}, fittedFrame_, available));
-    if (place) {
-        move(kobrana::ui::CentredFrameTopLeft(size().grownBy(fittedFrame_), available));
-    }
+    // Qt's pixels are already the screen's scaled ones: the definition's size is taken as it is.
+    const form::WindowFit fit = form::FitOnScreen(
+        form::kClientSize, 96,
+        {fittedFrame_.left(), fittedFrame_.top(), fittedFrame_.right(), fittedFrame_.bottom()},
+        {available.x(), available.y(), available.width(), available.height()});
+    setFixedSize(fit.client.width, fit.client.height);
+    if (place) move(fit.frame.left, fit.frame.top);
+}
+
+// As Tab would put it there from the start: Space at start presses the control Tab starts from.
+void TForm1::focusAtStart() {
+    findChild<QWidget*>(Utf8Text(form::StartFocus()))->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -335,8 +334,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::FormCreate() {
-    SoftName = QStringLiteral("Kobrana");
-    setWindowTitle(QStringLiteral("Marvessa") + Edit_SoftVer->text());
+    SoftName = Utf8Text(form::kSoftName);
+    setWindowTitle(Utf8Text(form::WindowTitle(Edit_SoftVer->text().toStdString())));
 }
 
 void TForm1::Button1Click() { close(); }
@@ -351,8 +350,8 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (kobrana::ui::BrowseForDirectory(QStringLiteral("选择存储目录"), QString(), SelectedDir,
-                                        this)) {
+    if (kobrana::ui::BrowseForDirectory(Utf8Text(form::kDirectoryDialogTitle), QString(),
+                                        SelectedDir, this)) {
         chooseDirectory(SelectedDir);
     }
 }

@@ -92,7 +92,6 @@ class TForm1 : public QWidget {
     void createBottomRow();
     void createPageControl();
     void createOptionsGroup();
-    void createRelativePathsBox();
     void createColumnsGroup();
     void createFindBar();
     void createAboutPage();
@@ -100,6 +99,8 @@ class TForm1 : public QWidget {
     void connectHandlers();
     void createDropTarget();
     void connectColumnCommands();
+    /// Gives the focus to the control that Tab starts from.
+    void focusAtStart();
     /// Sizes the window to its definition, or to the screen where that does not fit; with
     /// `place`, also centres it there.
     void fitToScreen(bool place);

@@ -178,10 +178,6 @@ class ColumnView : public QAbstractScrollArea,
     void caretOrSelectionMoved(CaretPlace before) override;
 
     // What the model asks of the layout.
-    column::TextIndex nextInLine(column::TextIndex line, column::TextIndex column,
-                                 Step step) const override;
-    column::TextIndex previousInLine(column::TextIndex line, column::TextIndex column,
-                                     Step step) const override;
     bool readsRightToLeft(column::TextIndex line) const override;
     column::ColumnLayout::Row rowAt(TextPosition position) const override;
     std::optional<TextPosition> rowsAway(TextPosition position, int rows, double x) const override;
@@ -246,7 +242,6 @@ class ColumnView : public QAbstractScrollArea,
 
     // Caret, mouse and input method.
     void restartBlinking();
-    void selectWordAt(TextPosition position);
     void dragScroll();
     bool inSelection(TextPosition position) const;
     void dragSelection();

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QWheelEvent>
 #include <algorithm>
@@ -24,11 +23,6 @@ namespace {
 
 constexpr int kWheelStep = 120;
 constexpr int kDragScrollMilliseconds = 50;
-
-QTextLayout::CursorMode CursorModeOf(column::ColumnLayout::Step step) {
-    return step == column::ColumnLayout::Step::Word ? QTextLayout::SkipWords
-                                                    : QTextLayout::SkipCharacters;
-}
 
 bool IsTypedText(const QKeyEvent& event) {
     const QString text = event.text();
@@ -95,16 +89,6 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
 }
 
 void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(text)); }
-
-column::TextIndex ColumnView::nextInLine(column::TextIndex line, column::TextIndex column,
-                                         Step step) const {
-    return layoutOf(line).nextCursorPosition(static_cast<int>(column), CursorModeOf(step));
-}
-
-column::TextIndex ColumnView::previousInLine(column::TextIndex line, column::TextIndex column,
-                                             Step step) const {
-    return layoutOf(line).previousCursorPosition(static_cast<int>(column), CursorModeOf(step));
-}
 
 bool ColumnView::readsRightToLeft(column::TextIndex line) const {
     return lineText(line).isRightToLeft();
@@ -334,7 +318,7 @@ void ColumnView::dropEvent(QDropEvent* event) {
 
 void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    selectWordAt(positionAt(event->position()));
+    editor_.selectWordAt(positionAt(event->position()));
     tripleClickPoint_ = event->position().toPoint();
     tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
 }
@@ -346,20 +330,6 @@ void ColumnView::dragScroll() {
     scrollRows(y < 0 ? -1 + y / rowHeight : 1 + below / rowHeight);
     const QPoint inside(dragPoint_.x(), std::clamp(y, 0, viewport()->height() - 1));
     moveCaret(positionAt(inside), true);
-}
-
-void ColumnView::selectWordAt(TextPosition position) {
-    const QString line = lineText(position.line);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
-    finder.setPosition(position.column);
-    qsizetype start = position.column;
-    if (!finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)) {
-        start = std::max<qsizetype>(0, finder.toPreviousBoundary());
-    }
-    finder.setPosition(position.column);
-    qsizetype end = finder.toNextBoundary();
-    if (end < 0) end = line.size();
-    setSelection({position.line, start}, {position.line, end});
 }
 
 void ColumnView::wheelEvent(QWheelEvent* event) {

@@ -10,14 +10,24 @@
 #include <QToolButton>
 
 #include "ui/column_view.h"
+#include "ui/utf8_text.h"
 
 namespace kobrana::ui {
 namespace {
 
-// How long one slice of counting may take before the window handles its events again.
-constexpr std::chrono::milliseconds kCountSlice(15);
-// A field that found nothing turns this colour, as browsers' find bars do.
-const QColor kNotFoundBase(0xff, 0xd6, 0xd6);
+form::FindBarKey KeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return form::FindBarKey::Return;
+        case Qt::Key_F3:
+            return form::FindBarKey::F3;
+        case Qt::Key_Escape:
+            return form::FindBarKey::Escape;
+        default:
+            return form::FindBarKey::Other;
+    }
+}
 
 template <typename Control>
 Control* Named(Control* control, const char* name) {
@@ -30,15 +40,16 @@ Control* Named(Control* control, const char* name) {
 FindBar::FindBar(QWidget* parent)
     : QWidget(parent),
       field_(Named(new QLineEdit(this), "FindField")),
-      previous_(Named(new QPushButton(QStringLiteral("上一个"), this), "FindPrevious")),
-      next_(Named(new QPushButton(QStringLiteral("下一个"), this), "FindNext")),
-      matchCase_(Named(new QCheckBox(QStringLiteral("区分大小写"), this), "FindMatchCase")),
+      previous_(Named(new QPushButton(Utf8Text(form::kFindPreviousCaption), this), "FindPrevious")),
+      next_(Named(new QPushButton(Utf8Text(form::kFindNextCaption), this), "FindNext")),
+      matchCase_(
+          Named(new QCheckBox(Utf8Text(form::kFindMatchCaseCaption), this), "FindMatchCase")),
       count_(Named(new QLabel(this), "FindCount")),
       close_(Named(new QToolButton(this), "FindClose")) {
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setAutoRaise(true);
-    close_->setToolTip(QStringLiteral("关闭"));
-    close_->setAccessibleName(QStringLiteral("关闭"));
+    close_->setToolTip(Utf8Text(form::kFindCloseName));
+    close_->setAccessibleName(Utf8Text(form::kFindCloseName));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     for (QPushButton* button : {previous_, next_}) button->setAutoDefault(false);
@@ -97,21 +108,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool shift = modifiers == Qt::ShiftModifier;
-    const bool plain = modifiers == Qt::NoModifier;
-    switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_F3:
-            if (!plain && !shift) return false;
-            shift ? findPrevious() : findNext();
-            return true;
-        case Qt::Key_Escape:
-            closeBar();
-            return true;
-        default:
-            return false;
-    }
+    return form::PressFindBarKey(*this, KeyOf(key->key()), modifiers.testFlag(Qt::ShiftModifier),
+                                 (modifiers & ~Qt::ShiftModifier) != Qt::NoModifier);
 }
 
 void FindBar::find(column::FindDirection direction) {
@@ -138,16 +136,17 @@ void FindBar::showFound(const std::optional<column::FoundText>& found) {
 
 void FindBar::showNotFound(bool notFound) {
     // A sheet of the field's own, which comes before the skin's, as that paints fields itself.
-    field_->setStyleSheet(
-        notFound ? QStringLiteral("QLineEdit { background-color: %1; }").arg(kNotFoundBase.name())
-                 : QString());
+    const form::Colour base = form::kNotFoundBackground;
+    field_->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background-color: %1; }")
+                                         .arg(QColor(base.red, base.green, base.blue).name())
+                                   : QString());
     field_->setProperty("notFound", notFound);
-    field_->setToolTip(notFound ? QStringLiteral("未找到") : QString());
+    field_->setToolTip(notFound ? Utf8Text(form::kFindNotFoundTip) : QString());
 }
 
 void FindBar::countSome() {
     if (!column_) return countTimer_.stop();
-    if (session_.countFor(column_->content(), kCountSlice)) {
+    if (session_.countFor(column_->content(), form::kFindCountSlice)) {
         countTimer_.start();
     } else {
         countTimer_.stop();

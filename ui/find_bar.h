@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "column/find_session.h"
+#include "form/find_bar_policy.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,7 +24,7 @@ class ColumnView;
 /// from the caret; Return or F3 goes to the next match, Shift with either to the one before, and
 /// Esc closes the bar. The count of a long column is made a slice at a time between events, so the
 /// window never waits for it.
-class FindBar : public QWidget {
+class FindBar : public QWidget, public form::FindBarCommands {
     Q_OBJECT
 
   public:
@@ -31,10 +32,9 @@ class FindBar : public QWidget {
 
     /// Shows the bar for `column`, with the field's text selected, ready to type over.
     void openFor(ColumnView* column);
-    /// Hides the bar and gives the focus back to its column.
-    void closeBar();
-    void findNext();
-    void findPrevious();
+    void closeBar() override;
+    void findNext() override;
+    void findPrevious() override;
 
     /// The text the count shows: "第 3 个，共 120 个", "未找到", or empty.
     QString countText() const;

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <utility>
 
+#include "form/save_flow.h"
+#include "ui/utf8_text.h"
+
 namespace kobrana::ui {
 namespace {
 
@@ -17,8 +20,11 @@ std::optional<QString> ShowSaveDialog(const SaveDialogRequest& request) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    const QString pattern = QStringLiteral("*.") + request.suffix;
+    dialog.setNameFilters(
+        {Utf8Text(form::FileTypeLabel(request.typeName.toStdString(), pattern.toStdString())),
+         Utf8Text(form::FileTypeLabel(form::kAllFilesTypeName, "*"))});
+    dialog.setDefaultSuffix(request.suffix);
     // A documents folder that was never made would leave the dialog wherever it likes.
     dialog.setDirectory(QDir(request.startDirectory).exists() ? request.startDirectory
                                                               : QDir::homePath());

@@ -8,13 +8,16 @@ class QWidget;
 
 namespace kobrana::ui {
 
-/// What saving a column asks of the file dialog.
+/// What saving a file asks of the file dialog.
 struct SaveDialogRequest {
     QString title;
     /// Where the dialog opens: the user's documents folder.
     QString startDirectory;
     /// The file name offered, such as 文件路径.txt.
     QString suggestedName;
+    /// The type shown first, by name and suffix (such as 文本文件 and txt); all files second.
+    QString typeName;
+    QString suffix;
     QWidget* owner = nullptr;
 };
 

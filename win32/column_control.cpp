@@ -64,10 +64,6 @@ std::wstring WideWithReturns(std::u16string_view text) {
     return out;
 }
 
-bool IsWordUnit(char16_t unit) {
-    return IsCharAlphaNumericW(static_cast<wchar_t>(unit)) || unit == u'_';
-}
-
 // The table's keys as Windows calls them, and as its menus write them where they name one.
 struct WindowsKey {
     UINT virtualKey;
@@ -458,32 +454,6 @@ void ColumnControl::scrollLineIntoView(TextIndex line, bool atTop) {
     setTop(atTop ? ScreenRow{line, 0} : topShowingAtBottom({line, rowCount(line) - 1}));
 }
 
-TextIndex ColumnControl::nextInLine(TextIndex line, TextIndex column, Step step) const {
-    const std::u16string text = editor_.text().line(line);
-    const auto size = static_cast<TextIndex>(text.size());
-    if (step == Step::Character) {
-        const bool pair =
-            column + 1 < size && IsHighSurrogate(text[column]) && IsLowSurrogate(text[column + 1]);
-        return std::min(size, column + (pair ? 2 : 1));
-    }
-    // On to the start of the next word, past the blanks after this one.
-    while (column < size && IsWordUnit(text[column])) ++column;
-    while (column < size && !IsWordUnit(text[column])) ++column;
-    return column;
-}
-
-TextIndex ColumnControl::previousInLine(TextIndex line, TextIndex column, Step step) const {
-    const std::u16string text = editor_.text().line(line);
-    if (step == Step::Character) {
-        const bool pair =
-            column >= 2 && IsLowSurrogate(text[column - 1]) && IsHighSurrogate(text[column - 2]);
-        return std::max<TextIndex>(0, column - (pair ? 2 : 1));
-    }
-    while (column > 0 && !IsWordUnit(text[column - 1])) --column;
-    while (column > 0 && IsWordUnit(text[column - 1])) --column;
-    return column;
-}
-
 void ColumnControl::replaced(TextPosition from, TextPosition to, std::u16string_view,
                              TextIndex linesBefore) {
     // An edit within one line leaves the others' layouts as they were; one that adds or takes
@@ -724,14 +694,7 @@ LRESULT ColumnControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
-            // The word under the mouse, without the blanks after it.
-            const TextPosition at = positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            const std::u16string line = editor_.text().line(at.line);
-            TextIndex start = at.column;
-            TextIndex end = at.column;
-            while (start > 0 && IsWordUnit(line[start - 1])) --start;
-            while (end < static_cast<TextIndex>(line.size()) && IsWordUnit(line[end])) ++end;
-            editor_.setSelection({at.line, start}, {at.line, end});
+            editor_.selectWordAt(positionAtPoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
         }
         case WM_MOUSEMOVE:

@@ -171,10 +171,6 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void caretOrSelectionMoved(column::CaretPlace before) override;
 
     // ColumnLayout
-    column::TextIndex nextInLine(column::TextIndex line, column::TextIndex column,
-                                 Step step) const override;
-    column::TextIndex previousInLine(column::TextIndex line, column::TextIndex column,
-                                     Step step) const override;
     bool readsRightToLeft(column::TextIndex) const override { return false; }
     Row rowAt(column::TextPosition position) const override;
     std::optional<column::TextPosition> rowsAway(column::TextPosition position, int rows,

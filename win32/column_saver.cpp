@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "win32/column_file.h"
 #include "win32/save_dialog.h"
+#include "win32/wide_text.h"
 
 namespace kobrana::win32 {
 namespace {
@@ -22,15 +22,27 @@ std::wstring DocumentsFolder() {
 
 }  // namespace
 
+std::wstring SaveFailureBoxTitle() { return Wide(form::kSaveFailureTitle); }
+
+void SaveFileAs(const form::SaveAsOffer& offer, HWND owner,
+                const std::function<SaveOutcome(const std::wstring& path)>& write) {
+    const auto ask = [owner](const form::SaveAsOffer& asked) {
+        return AskForFileToSave(owner, {.title = Wide(asked.title),
+                                        .startFolder = DocumentsFolder(),
+                                        .suggestedName = Wide(asked.offeredName),
+                                        .typeName = Wide(asked.typeName),
+                                        .suffix = Wide(asked.suffix)});
+    };
+    const auto tellFailure = [owner](const std::wstring& path, const SaveOutcome& outcome) {
+        const std::wstring message = SaveFailureText(outcome) + L"\n\n" + path;
+        MessageBoxW(owner, message.c_str(), SaveFailureBoxTitle().c_str(), MB_OK | MB_ICONWARNING);
+    };
+    form::SaveAs(offer, ask, write, tellFailure);
+}
+
 void SaveColumnAs(const column::ColumnText& text, const std::wstring& heading, HWND owner) {
-    const std::optional<std::wstring> path = AskForFileToSave(
-        owner,
-        {.title = L"保存为", .startFolder = DocumentsFolder(), .suggestedName = heading + L".txt"});
-    if (!path) return;
-    const SaveOutcome outcome = SaveColumnText(text, *path);
-    if (outcome.saved()) return;
-    const std::wstring message = SaveFailureText(outcome) + L"\n\n" + *path;
-    MessageBoxW(owner, message.c_str(), kSaveFailureBoxTitle, MB_OK | MB_ICONWARNING);
+    SaveFileAs(form::ColumnSaveOffer(Narrow(heading)), owner,
+               [&text](const std::wstring& path) { return SaveColumnText(text, path); });
 }
 
 }  // namespace kobrana::win32

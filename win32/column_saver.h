@@ -2,14 +2,22 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "column/column_text.h"
+#include "form/save_flow.h"
+#include "win32/column_file.h"
 
 namespace kobrana::win32 {
 
 /// The title of the box that says why a save failed, for tests that look for it.
-inline constexpr wchar_t kSaveFailureBoxTitle[] = L"无法保存";
+std::wstring SaveFailureBoxTitle();
+
+/// Asks for a file name in the user's documents folder as `offer` says, and writes the file there
+/// with `write`. A failure is told in a box over `owner`, saying why.
+void SaveFileAs(const form::SaveAsOffer& offer, HWND owner,
+                const std::function<SaveOutcome(const std::wstring& path)>& write);
 
 /// 保存为…: asks for a file name in the user's documents folder, offering `heading`.txt, and
 /// writes the column's text there. A failure is told in a box over `owner`, saying why.

@@ -17,10 +17,8 @@ namespace {
 constexpr wchar_t kFindBarClass[] = L"KobranaFindBar";
 constexpr UINT_PTR kCountTimer = 1;
 constexpr UINT_PTR kFieldSubclass = 1;
-// How long one slice of counting may take before the window handles its events again.
-constexpr std::chrono::milliseconds kCountSlice(15);
-// A field that found nothing turns this colour, as browsers' find bars do.
-constexpr COLORREF kNotFoundBackground = RGB(0xff, 0xd6, 0xd6);
+constexpr COLORREF kNotFoundBackground = RGB(
+    form::kNotFoundBackground.red, form::kNotFoundBackground.green, form::kNotFoundBackground.blue);
 // At 96 dpi: the bar's height and the widths of its parts, the field and the count sharing
 // what is left.
 constexpr int kHeight = 26;
@@ -37,6 +35,19 @@ HBRUSH NotFoundBrush() {
 }
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+form::FindBarKey KeyOf(UINT key) {
+    switch (key) {
+        case VK_RETURN:
+            return form::FindBarKey::Return;
+        case VK_F3:
+            return form::FindBarKey::F3;
+        case VK_ESCAPE:
+            return form::FindBarKey::Escape;
+        default:
+            return form::FindBarKey::Other;
+    }
+}
 
 std::wstring TextOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -85,12 +96,14 @@ void FindBar::createControls() {
                                GetModuleHandleW(nullptr), nullptr);
     };
     field_ = part(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, kField, WS_EX_CLIENTEDGE);
-    previous_ = part(L"BUTTON", L"上一个", WS_TABSTOP | BS_OWNERDRAW, kPrevious);
-    next_ = part(L"BUTTON", L"下一个", WS_TABSTOP | BS_OWNERDRAW, kNext);
-    matchCase_ = part(L"BUTTON", L"区分大小写", WS_TABSTOP | BS_AUTOCHECKBOX, kMatchCase);
+    previous_ = part(L"BUTTON", Wide(form::kFindPreviousCaption).c_str(), WS_TABSTOP | BS_OWNERDRAW,
+                     kPrevious);
+    next_ = part(L"BUTTON", Wide(form::kFindNextCaption).c_str(), WS_TABSTOP | BS_OWNERDRAW, kNext);
+    matchCase_ = part(L"BUTTON", Wide(form::kFindMatchCaseCaption).c_str(),
+                      WS_TABSTOP | BS_AUTOCHECKBOX, kMatchCase);
     count_ = part(L"STATIC", L"", SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, kCount);
     // Drawn as a cross; its text names it to screen readers.
-    close_ = part(L"BUTTON", L"关闭", WS_TABSTOP | BS_OWNERDRAW, kClose);
+    close_ = part(L"BUTTON", Wide(form::kFindCloseName).c_str(), WS_TABSTOP | BS_OWNERDRAW, kClose);
     SetWindowSubclass(field_, FieldProcedure, kFieldSubclass, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -170,7 +183,7 @@ void FindBar::find(column::FindDirection direction) {
 void FindBar::countSome() {
     ColumnControl* shown = column();
     if (shown == nullptr) return forgetMatch();
-    counting_ = session_.countFor(shown->editor().text(), kCountSlice);
+    counting_ = session_.countFor(shown->editor().text(), form::kFindCountSlice);
     if (counting_) {
         SetTimer(window_, kCountTimer, USER_TIMER_MINIMUM, nullptr);
     } else {
@@ -188,20 +201,8 @@ void FindBar::forgetMatch() {
 }
 
 bool FindBar::pressKeyInField(UINT key) {
-    const bool shift = Held(VK_SHIFT);
-    const bool other = Held(VK_CONTROL) || Held(VK_MENU);
-    switch (key) {
-        case VK_RETURN:
-        case VK_F3:
-            if (other) return false;
-            shift ? findPrevious() : findNext();
-            return true;
-        case VK_ESCAPE:
-            closeBar();
-            return true;
-        default:
-            return false;
-    }
+    return form::PressFindBarKey(*this, KeyOf(key), Held(VK_SHIFT),
+                                 Held(VK_CONTROL) || Held(VK_MENU));
 }
 
 LRESULT CALLBACK FindBar::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "column/find_session.h"
+#include "form/find_bar_policy.h"
 
 namespace kobrana::win32 {
 
@@ -16,7 +17,7 @@ class ColumnControl;
 /// from the caret; Return or F3 goes to the next match, Shift with either to the one before, and
 /// Esc closes the bar. The count of a long column is made a slice at a time on a timer, so the
 /// window never waits for it. It lives as long as its window.
-class FindBar {
+class FindBar : public form::FindBarCommands {
   public:
     /// Creates the bar, hidden, as child `id` of `parent`; `shownOrHidden` makes room for it.
     static FindBar& Create(HWND parent, int id, std::function<void()> shownOrHidden);
@@ -28,10 +29,9 @@ class FindBar {
 
     /// Shows the bar for `column`, with the field's text selected, ready to type over.
     void openFor(HWND column);
-    /// Hides the bar and gives the focus back to its column.
-    void closeBar();
-    void findNext();
-    void findPrevious();
+    void closeBar() override;
+    void findNext() override;
+    void findPrevious() override;
     /// The text of `column` changed: what the count and the match stood for may be gone.
     void columnChanged(HWND column);
 

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "form/screen_fit.h"
+#include "form/window_definition.h"
 #include "listing/command/generate_command.h"
 #include "listing/text/text_rules.h"
-#include "program/program_version.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/create_param.h"
@@ -32,46 +33,17 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"KobranaForm1";
 constexpr wchar_t kPageClass[] = L"KobranaPage";
-constexpr int kClientWidth = 814;
-constexpr int kClientHeight = 506;
 constexpr int kHintPanel = 1;
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-enum ControlId : int {
-    kLabel2 = 100,
-    kStatusBar1,
-    kButton1,
-    kEdit_SoftVer,
-    kButton2,
-    kPageControl1,
-    kTabSheet1,
-    kGroupBox1,
-    kButton3,
-    kComboBox_F,
-    kCheckBox_shuziqianzhui,
-    kButton4,
-    kCheckBox_ZiMuLu,
-    kCheckBox_xiangduilujing,
-    kGroupBox2,
-    kSplitter1,
-    kMemo1,
-    kMemo2,
-    kMemo3,
-    kTabSheet2,
-    kGroupBox3,
-    kLabel1,
-    kFindBar1,
-};
+namespace form = kobrana::form;
+using form::ControlDefinition;
+using form::ControlKind;
 
-constexpr int kSplitterWidth = 3;
-constexpr int kMemo2Width = 309;
-constexpr int kColumnMinimumWidth = 30;
-
-// The caption's row of column headings, spaced out to stand above the three columns.
-std::wstring ColumnHeadings() {
-    return L"文件名" + std::wstring(39, L' ') + L"文件路径" + std::wstring(89, L' ') +
-           L"文件名=文件路径";
-}
+// The first control's id; the others follow in the order of the window's definition.
+constexpr int kFirstControlId = 100;
+// A drop-down's height is that of its opened list; the box itself is as high as its font.
+constexpr int kDropDownListHeight = 160;
 
 // A group box reads '&' as the mark of a shortcut key; a path must show as it is.
 std::wstring LiteralCaption(std::wstring_view text) {
@@ -117,12 +89,15 @@ TForm1& TForm1::Create() {
         return true;
     }();
     static_cast<void>(registered);
-    auto* form = new TForm1();
+    auto* created = new TForm1();
     // The caption is set by FormCreate, as the window's definition leaves it.
     CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), form);
-    return *form;
+                    form::kClientSize.width, form::kClientSize.height, nullptr, nullptr,
+                    GetModuleHandleW(nullptr), created);
+    return *created;
 }
+
+TForm1::TForm1() : memo1Width96_(form::ControlNamed("Memo1").rect.width) {}
 
 TForm1* TForm1::Of(HWND window) {
     return reinterpret_cast<TForm1*>(
@@ -143,6 +118,72 @@ HWND TForm1::createControl(HWND parent, const wchar_t* kind, const wchar_t* text
                            GetModuleHandleW(nullptr), nullptr);
 }
 
+HWND TForm1::control(std::string_view name) const { return controls_[form::ControlIndex(name)]; }
+
+// Group boxes pass no notifications on, and pages stand beside the tab control that shows them:
+// what stands in either is their parent's own.
+HWND TForm1::parentFor(const ControlDefinition& definition) const {
+    if (definition.parent == form::kFormName) return content_;
+    const ControlDefinition& parent = form::ControlNamed(definition.parent);
+    if (parent.kind == ControlKind::GroupBox || parent.kind == ControlKind::TabControl) {
+        return parentFor(parent);
+    }
+    return control(parent.name);
+}
+
+HWND TForm1::createDefined(const ControlDefinition& definition, int id) {
+    const HWND parent = parentFor(definition);
+    const std::wstring caption = Wide(definition.caption);
+    const DWORD shown = definition.visible ? WS_VISIBLE : 0;
+    const auto create = [&](const wchar_t* kind, DWORD style) {
+        return createControl(parent, kind, caption.c_str(), shown | style, id);
+    };
+    switch (definition.kind) {
+        case ControlKind::Label:
+            return create(L"STATIC", SS_NOTIFY | SS_NOPREFIX);
+        case ControlKind::StatusBar:
+            return create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER);
+        case ControlKind::PushButton:
+            return create(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW);
+        case ControlKind::Edit:
+            return create(L"EDIT", WS_TABSTOP | WS_BORDER);
+        case ControlKind::TabControl:
+            return create(WC_TABCONTROLW, WS_TABSTOP | TCS_BUTTONS | TCS_OWNERDRAWFIXED);
+        case ControlKind::TabPage: {
+            const HWND tabs = control(definition.parent);
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<wchar_t*>(caption.c_str());
+            SendMessageW(tabs, TCM_INSERTITEMW, SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0),
+                         reinterpret_cast<LPARAM>(&item));
+            return CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
+                                   WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown, 0, 0, 0, 0,
+                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+        }
+        case ControlKind::GroupBox:
+            return create(L"BUTTON", BS_GROUPBOX);
+        case ControlKind::DropDown: {
+            const HWND box =
+                create(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+            for (const std::string_view mask : form::kMaskPresets) {
+                SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(mask).c_str()));
+            }
+            SendMessageW(box, CB_SETCURSEL, 0, 0);
+            return box;
+        }
+        case ControlKind::CheckBox:
+            return create(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX);
+        case ControlKind::Splitter:
+            return CreateSplitter(parent, id, [this](int x) { moveSplitter(x); });
+        case ControlKind::TextColumn:
+            return ColumnControl::Create(parent, id, Wide(definition.heading));
+        case ControlKind::FindBar:
+            return FindBar::Create(parent, id, [this] { layoutColumns(); }).window();
+    }
+    return nullptr;
+}
+
 // Controls are created in the order of the window's definition, which is also the order in
 // which Tab visits them.
 void TForm1::createControls() {
@@ -151,102 +192,50 @@ void TForm1::createControls() {
     content_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
                                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Form1, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
-    createBottomRow();
-    createPageControl();
+    int id = kFirstControlId;
+    for (const ControlDefinition& definition : form::WindowControls()) {
+        const HWND created = createDefined(definition, id++);
+        if (form::StartsGroup(definition)) {
+            SetWindowLongPtrW(created, GWL_STYLE, GetWindowLongPtrW(created, GWL_STYLE) | WS_GROUP);
+        }
+        // Drawn below the controls they frame.
+        if (definition.kind == ControlKind::GroupBox) {
+            SetWindowPos(created, HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        controls_.push_back(created);
+    }
+    nameControls();
     DragAcceptFiles(Form1, TRUE);
     useFont(dpi_);
     layout();
     showPage(0);
 }
 
-void TForm1::createBottomRow() {
-    Label2 = createControl(content_, L"STATIC", L"我为人人,人人为我 -》 点击进入",
-                           WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, kLabel2);
-    StatusBar1 =
-        createControl(content_, STATUSCLASSNAMEW, L"",
-                      WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, kStatusBar1);
-    Button1 = createControl(content_, L"BUTTON", L"退出", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                            kButton1);
-    Edit_SoftVer =
-        createControl(content_, L"EDIT", Wide(program::kVersionText).c_str(), WS_TABSTOP | WS_BORDER, kEdit_SoftVer);
-    Button2 = createControl(content_, L"BUTTON", L"软件更新",
-                            WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, kButton2);
-}
-
-void TForm1::createPageControl() {
-    PageControl1 =
-        createControl(content_, WC_TABCONTROLW, L"",
-                      WS_VISIBLE | WS_TABSTOP | TCS_BUTTONS | TCS_OWNERDRAWFIXED, kPageControl1);
-    const wchar_t* captions[] = {L"文件目录列表生成", L"关于我们"};
-    for (int page = 0; page < 2; ++page) {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(captions[page]);
-        SendMessageW(PageControl1, TCM_INSERTITEMW, page, reinterpret_cast<LPARAM>(&item));
-    }
-    const auto createPage = [this](int id) {
-        HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"",
-                                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                    content_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                    GetModuleHandleW(nullptr), nullptr);
-        return page;
-    };
-    TabSheet1 = createPage(kTabSheet1);
-    createOptionsGroup();
-    createColumnsGroup();
-    TabSheet2 = createPage(kTabSheet2);
-    createAboutPage();
-}
-
-void TForm1::createOptionsGroup() {
-    // The group boxes' controls are the page's own, as a group box passes no notifications on.
-    GroupBox1 = createControl(TabSheet1, L"BUTTON", L"选项", WS_VISIBLE | BS_GROUPBOX, kGroupBox1);
-    Button3 = createControl(TabSheet1, L"BUTTON", L"浏览目录",
-                            WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_OWNERDRAW, kButton3);
-    ComboBox_F = createControl(
-        TabSheet1, L"COMBOBOX", L"",
-        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, kComboBox_F);
-    for (const wchar_t* mask : {L"*.*", L"*.txt", L"*.jpg", L"*.gif", L"*.png", L"*.rar"}) {
-        SendMessageW(ComboBox_F, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mask));
-    }
-    SendMessageW(ComboBox_F, CB_SETCURSEL, 0, 0);
-    CheckBox_shuziqianzhui =
-        createControl(TabSheet1, L"BUTTON", L"数字前缀", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                      kCheckBox_shuziqianzhui);
-    Button4 = createControl(TabSheet1, L"BUTTON", L"生成", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                            kButton4);
-    CheckBox_ZiMuLu = createControl(TabSheet1, L"BUTTON", L"子目录",
-                                    WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kCheckBox_ZiMuLu);
-    // In the free room right of 数字前缀; Tab reaches it after 子目录.
-    CheckBox_xiangduilujing =
-        createControl(TabSheet1, L"BUTTON", L"相对路径", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                      kCheckBox_xiangduilujing);
-}
-
-void TForm1::createColumnsGroup() {
-    GroupBox2 = createControl(TabSheet1, L"BUTTON", ColumnHeadings().c_str(),
-                              WS_VISIBLE | BS_GROUPBOX, kGroupBox2);
-    // The splitter moves the right edge of Memo1; Memo2 keeps its width and Memo3 takes the rest,
-    // as a left-docked, a left-docked and a client-docked column would.
-    Memo1 = ColumnControl::Create(TabSheet1, kMemo1, L"文件名");
-    Splitter1 = CreateSplitter(TabSheet1, kSplitter1, [this](int x) { moveSplitter(x); });
-    Memo2 = ColumnControl::Create(TabSheet1, kMemo2, L"文件路径");
-    Memo3 = ColumnControl::Create(TabSheet1, kMemo3, L"文件名=文件路径");
-    // Under the columns, shown only while the user finds text in one of them.
-    FindBar1 = FindBar::Create(TabSheet1, kFindBar1, [this] { layoutColumns(); }).window();
-    SetWindowLongPtrW(Memo1, GWL_STYLE, GetWindowLongPtrW(Memo1, GWL_STYLE) | WS_GROUP);
-    // Drawn below the controls they frame.
-    for (HWND group : {GroupBox1, GroupBox2}) {
-        SetWindowPos(group, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-}
-
-void TForm1::createAboutPage() {
-    GroupBox3 = createControl(TabSheet2, L"BUTTON", L"", WS_VISIBLE | BS_GROUPBOX, kGroupBox3);
-    const std::wstring caption = L"Vennoria " + SiteHost() + L"  我为人人 人人为我";
-    Label1 = createControl(TabSheet2, L"STATIC", caption.c_str(),
-                           WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, kLabel1);
-    SetWindowPos(GroupBox3, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+void TForm1::nameControls() {
+    Label2 = control("Label2");
+    StatusBar1 = control("StatusBar1");
+    Button1 = control("Button1");
+    Edit_SoftVer = control("Edit_SoftVer");
+    Button2 = control("Button2");
+    PageControl1 = control("PageControl1");
+    TabSheet1 = control("TabSheet1");
+    GroupBox1 = control("GroupBox1");
+    Button3 = control("Button3");
+    ComboBox_F = control("ComboBox_F");
+    CheckBox_shuziqianzhui = control("CheckBox_shuziqianzhui");
+    Button4 = control("Button4");
+    CheckBox_ZiMuLu = control("CheckBox_ZiMuLu");
+    CheckBox_xiangduilujing = control("CheckBox_xiangduilujing");
+    GroupBox2 = control("GroupBox2");
+    Splitter1 = control("Splitter1");
+    Memo1 = control("Memo1");
+    Memo2 = control("Memo2");
+    Memo3 = control("Memo3");
+    FindBar1 = control("FindBar1");
+    TabSheet2 = control("TabSheet2");
+    GroupBox3 = control("GroupBox3");
+    Label1 = control("Label1");
 }
 
 void TForm1::useFont(UINT dpi) {
@@ -278,16 +267,36 @@ void TForm1::growToFitText(HWND label) const {
                  std::max(place.bottom - place.top, needed.cy), SWP_NOMOVE | SWP_NOZORDER);
 }
 
+void TForm1::place(HWND control, const form::Rect& rect) const {
+    place(control, rect.left, rect.top, rect.width, rect.height);
+}
+
+// The controls that stand where the definition puts them, in their window's parent: not docked,
+// or docked in the window, whose size is fixed.
+void TForm1::placeFixedControls() {
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        const ControlDefinition& definition = form::WindowControls()[index];
+        const bool fixed =
+            definition.align == form::Align::None || definition.parent == form::kFormName;
+        if (!fixed || definition.rect.width == 0) continue;
+        form::Rect rect = definition.rect;
+        if (definition.parent != form::kFormName) {
+            const ControlDefinition& parent = form::ControlNamed(definition.parent);
+            if (parent.kind == ControlKind::GroupBox) {
+                rect.left += parent.rect.left;
+                rect.top += parent.rect.top;
+            }
+        }
+        if (definition.kind == ControlKind::DropDown) rect.height = kDropDownListHeight;
+        place(controls_[index], rect);
+        if (definition.kind == ControlKind::Label) growToFitText(controls_[index]);
+    }
+}
+
 void TForm1::layout() {
-    place(content_, 0, 0, kClientWidth, kClientHeight);
-    place(Label2, 20, 457, 180, 12);
-    growToFitText(Label2);
-    place(StatusBar1, 0, 487, kClientWidth, 19);
-    SetPanelWidths(StatusBar1, scaled(250));
-    place(Button1, 731, 452, 75, 25);
-    place(Edit_SoftVer, 487, 454, 121, 20);
-    place(Button2, 641, 452, 75, 25);
-    place(PageControl1, 0, 0, kClientWidth, 441);
+    place(content_, {0, 0, form::kClientSize.width, form::kClientSize.height});
+    placeFixedControls();
+    SetPanelWidths(StatusBar1, scaled(form::kFirstStatusPanelWidth));
 
     // The pages fill the tab control below its row of buttons.
     RECT page{};
@@ -301,38 +310,33 @@ void TForm1::layout() {
     const int pageWidth = page.right - page.left;
     const int pageHeight = page.bottom - page.top;
 
-    SetWindowPos(GroupBox1, nullptr, 0, 0, pageWidth, scaled(81), SWP_NOZORDER);
-    place(Button3, 16, 32, 75, 25);
-    // A drop-down's height is that of its opened list; the box itself is as high as its font.
-    place(ComboBox_F, 128, 34, 57, 160);
-    place(CheckBox_shuziqianzhui, 280, 37, 97, 17);
-    place(Button4, 712, 32, 75, 25);
-    place(CheckBox_ZiMuLu, 208, 37, 66, 17);
-    place(CheckBox_xiangduilujing, 384, 37, 97, 17);
-    SetWindowPos(GroupBox2, nullptr, 0, scaled(81), pageWidth, pageHeight - scaled(81),
-                 SWP_NOZORDER);
+    const int options = scaled(form::ControlNamed("GroupBox1").rect.height);
+    SetWindowPos(GroupBox1, nullptr, 0, 0, pageWidth, options, SWP_NOZORDER);
+    SetWindowPos(GroupBox2, nullptr, 0, options, pageWidth, pageHeight - options, SWP_NOZORDER);
     layoutColumns();
-
     SetWindowPos(GroupBox3, nullptr, 0, 0, pageWidth, pageHeight, SWP_NOZORDER);
-    place(Label1, 232, 184, 252, 12);
-    growToFitText(Label1);
 }
 
 void TForm1::layoutColumns() {
     RECT group{};
     GetWindowRect(GroupBox2, &group);
     MapWindowPoints(nullptr, TabSheet1, reinterpret_cast<POINT*>(&group), 2);
-    const int left = group.left + scaled(2);
-    const int top = group.top + scaled(15);
-    const int right = group.right - scaled(2);
+    // The group's frame round the columns, as the definition leaves it.
+    const form::Rect definedGroup = form::ControlNamed("GroupBox2").rect;
+    const form::Rect first = form::ControlNamed("Memo1").rect;
+    const form::Rect last = form::ControlNamed("Memo3").rect;
+    const int left = group.left + scaled(first.left);
+    const int top = group.top + scaled(first.top);
+    const int right = group.right - scaled(definedGroup.width - last.left - last.width);
+    const int bottomMargin = scaled(definedGroup.height - first.top - first.height);
     const int findBar = IsWindowVisible(FindBar1) ? FindBar::Height(dpi_) : 0;
-    const int height = group.bottom - scaled(2) - top - findBar;
+    const int height = group.bottom - bottomMargin - top - findBar;
     SetWindowPos(FindBar1, nullptr, left, top + height, right - left, findBar, SWP_NOZORDER);
-    const int splitter = scaled(kSplitterWidth);
-    const int memo2 = scaled(kMemo2Width);
-    const int widest = right - left - splitter - memo2 - scaled(kColumnMinimumWidth);
-    const int memo1 = std::clamp(scaled(memo1Width96_), scaled(kColumnMinimumWidth),
-                                 std::max(widest, scaled(kColumnMinimumWidth)));
+    const int splitter = scaled(form::ControlNamed("Splitter1").rect.width);
+    const int memo2 = scaled(form::ControlNamed("Memo2").rect.width);
+    const int narrowest = scaled(form::kColumnMinimumWidth);
+    const int widest = right - left - splitter - memo2 - narrowest;
+    const int memo1 = std::clamp(scaled(memo1Width96_), narrowest, std::max(widest, narrowest));
     SetWindowPos(Memo1, nullptr, left, top, memo1, height, SWP_NOZORDER);
     SetWindowPos(Splitter1, nullptr, left + memo1, top, splitter, height, SWP_NOZORDER);
     SetWindowPos(Memo2, nullptr, left + memo1 + splitter, top, memo2, height, SWP_NOZORDER);
@@ -359,24 +363,23 @@ void TForm1::fitOnScreen(const RECT* suggested) {
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(Form1, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& room = monitor.rcWork;
-    const SIZE wanted{scaled(kClientWidth), scaled(kClientHeight)};
-    RECT frame{0, 0, wanted.cx, wanted.cy};
+    const int width = scaled(form::kClientSize.width);
+    const int height = scaled(form::kClientSize.height);
+    RECT frame{0, 0, width, height};
     AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, WS_EX_CONTROLPARENT, dpi_);
-    // Where the framed window does not fit, it takes what room there is and scrolls its pane.
-    const int width = std::min<int>(frame.right - frame.left, room.right - room.left);
-    const int height = std::min<int>(frame.bottom - frame.top, room.bottom - room.top);
-    // Centred, but never with its caption above or left of the screen, where it could not be
-    // taken hold of.
-    int left = suggested != nullptr ? suggested->left : (room.left + room.right - width) / 2;
-    int top = suggested != nullptr ? suggested->top : (room.top + room.bottom - height) / 2;
-    left = std::clamp(left, static_cast<int>(room.left), static_cast<int>(room.right) - width);
-    top = std::clamp(top, static_cast<int>(room.top), static_cast<int>(room.bottom) - height);
-    SetWindowPos(Form1, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    std::optional<form::ScreenPoint> suggestedPlace;
+    if (suggested != nullptr) suggestedPlace = form::ScreenPoint{suggested->left, suggested->top};
+    const form::WindowFit fit = form::FitOnScreen(
+        form::kClientSize, static_cast<int>(dpi_),
+        {-frame.left, -frame.top, frame.right - width, frame.bottom - height},
+        {room.left, room.top, room.right - room.left, room.bottom - room.top}, suggestedPlace);
+    SetWindowPos(Form1, nullptr, fit.frame.left, fit.frame.top, fit.frame.width, fit.frame.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     updatePaneScrolling();
 }
 
 void TForm1::updatePaneScrolling() {
-    const int ranges[] = {scaled(kClientWidth), scaled(kClientHeight)};
+    const int ranges[] = {scaled(form::kClientSize.width), scaled(form::kClientSize.height)};
     // A bar that appears makes the client smaller, which the other bar's page must then know:
     // the second round sets the pages of the client both bars leave.
     for (int round = 0; round < 2; ++round) {
@@ -432,8 +435,8 @@ void TForm1::scrollPaneTo(int bar, int position) {
 }
 
 void TForm1::FormCreate() {
-    SoftName = L"Kobrana";
-    SetWindowTextW(Form1, (L"Marvessa" + WindowText(Edit_SoftVer)).c_str());
+    SoftName = Wide(form::kSoftName);
+    SetWindowTextW(Form1, Wide(form::WindowTitle(Narrow(WindowText(Edit_SoftVer)))).c_str());
 }
 
 void TForm1::close() {
@@ -453,7 +456,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (BrowseForDirectory(L"选择存储目录", SelectedDir, Form1)) chooseDirectory(SelectedDir);
+    if (BrowseForDirectory(Wide(form::kDirectoryDialogTitle), SelectedDir, Form1)) {
+        chooseDirectory(SelectedDir);
+    }
 }
 
 void TForm1::chooseDirectory(const std::wstring& directory) {
@@ -501,27 +506,19 @@ void TForm1::columnNotified(HWND column, WORD code) {
     if (code == EN_CHANGE) findBar->columnChanged(column);
 }
 
-void TForm1::onCommand(WORD id, WORD code, HWND control) {
+void TForm1::onCommand(WORD code, HWND control) {
     if (control != nullptr && ColumnControl::Of(control) != nullptr) {
         return columnNotified(control, code);
     }
     // Buttons and labels tell of a click by the same code.
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;
-    switch (id) {
-        case kButton1:
-            return Button1Click();
-        case kButton2:
-            return Button2Click();
-        case kButton3:
-            return Button3Click();
-        case kButton4:
-            return Button4Click();
-        case kLabel1:
-            return Label1Click();
-        case kLabel2:
-            return Label2Click();
-    }
+    if (control == Button1) return Button1Click();
+    if (control == Button2) return Button2Click();
+    if (control == Button3) return Button3Click();
+    if (control == Button4) return Button4Click();
+    if (control == Label1) return Label1Click();
+    if (control == Label2) return Label2Click();
 }
 
 LRESULT TForm1::colourControl(HDC dc, HWND control) {
@@ -558,6 +555,19 @@ void TForm1::scrollFocusIntoView() {
     follow(SB_VERT, control.top, control.bottom, client.bottom);
 }
 
+// As a dialog does: the focus leaves with the window and comes back where it was, and at first
+// where Tab starts.
+void TForm1::keepFocus() {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(Form1, focus)) keptFocus_ = focus;
+}
+
+void TForm1::restoreFocus() {
+    const bool kept = keptFocus_ != nullptr && IsWindow(keptFocus_) &&
+                      IsWindowVisible(keptFocus_) && IsWindowEnabled(keptFocus_);
+    SetFocus(kept ? keptFocus_ : control(form::StartFocus()));
+}
+
 void TForm1::setBusy(bool busy) {
     busy_ = busy;
     refreshCursor();
@@ -581,13 +591,17 @@ bool TForm1::setCursorFor(HWND control) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return true;
     }
-    if (control == Label2) {
-        SetCursor(LoadCursorW(nullptr, IDC_HELP));
-        return true;
-    }
-    if (control == Label1) {
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return true;
+    const auto defined = std::ranges::find(controls_, control);
+    if (defined == controls_.end()) return false;
+    switch (form::WindowControls()[static_cast<std::size_t>(defined - controls_.begin())].pointer) {
+        case form::Pointer::Help:
+            SetCursor(LoadCursorW(nullptr, IDC_HELP));
+            return true;
+        case form::Pointer::Hand:
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return true;
+        case form::Pointer::Arrow:
+            break;
     }
     return false;
 }
@@ -634,7 +648,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_COMMAND:
-            onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            onCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_HSCROLL:
             scrollPane(SB_HORZ, LOWORD(wParam));
@@ -655,7 +669,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             for (HWND button : {Button1, Button2, Button3}) {
                 if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
             }
-            return MAKELRESULT(kButton4, DC_HASDEFID);
+            return MAKELRESULT(GetDlgCtrlID(Button4), DC_HASDEFID);
         }
         case WM_DRAWITEM:
             drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -673,6 +687,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_DROPFILES:
             dropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) keepFocus();
+            break;
+        case WM_SETFOCUS:
+            restoreFocus();
             return 0;
         case WM_CLOSE:
             close();

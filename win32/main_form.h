@@ -5,6 +5,13 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace kobrana::form {
+struct ControlDefinition;
+struct Rect;
+}  // namespace kobrana::form
 
 namespace kobrana::win32 {
 
@@ -46,6 +53,9 @@ class TForm1 {
     HWND GroupBox3 = nullptr;
     HWND Label1 = nullptr;
 
+    /// The control of the window's definition named `name`.
+    HWND control(std::string_view name) const;
+
     /// Makes `directory` the chosen one, as the folder dialog or the command line chose it.
     void chooseDirectory(const std::wstring& directory);
     bool listingRuns() const { return listingRuns_; }
@@ -64,19 +74,18 @@ class TForm1 {
     void Label2Click();
 
   private:
-    TForm1() = default;
+    TForm1();
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    void createBottomRow();
-    void createPageControl();
-    void createOptionsGroup();
-    void createColumnsGroup();
-    void createAboutPage();
+    HWND createDefined(const form::ControlDefinition& definition, int id);
     HWND createControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int id);
+    HWND parentFor(const form::ControlDefinition& definition) const;
+    void nameControls();
     void useFont(UINT dpi);
+    void placeFixedControls();
     void layout();
     void layoutColumns();
     void moveSplitter(int x);
@@ -87,9 +96,10 @@ class TForm1 {
     void scrollPaneTo(int bar, int position);
     int scaled(int pixels) const;
     void place(HWND control, int left, int top, int width, int height) const;
+    void place(HWND control, const form::Rect& rect) const;
     void growToFitText(HWND label) const;
 
-    void onCommand(WORD id, WORD code, HWND control);
+    void onCommand(WORD code, HWND control);
     LRESULT colourControl(HDC dc, HWND control);
     bool setCursorFor(HWND control);
     void refreshCursor() const;
@@ -97,11 +107,15 @@ class TForm1 {
     void drawItem(const DRAWITEMSTRUCT& item);
     void dropFiles(HDROP drop);
     void close();
+    void keepFocus();
+    void restoreFocus();
 
-    HWND content_ = nullptr;  // the pane that holds the controls
+    HWND content_ = nullptr;      // the pane that holds the controls
+    std::vector<HWND> controls_;  // in the order of the window's definition
+    HWND keptFocus_ = nullptr;    // the focus when the window was last active
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     HFONT font_ = nullptr;
-    int memo1Width96_ = 159;  // moved by the splitter; at 96 dpi
+    int memo1Width96_;  // moved by the splitter; at 96 dpi
     bool listingRuns_ = false;
     bool busy_ = false;
     bool closeAfterRun_ = false;

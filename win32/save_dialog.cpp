@@ -4,9 +4,11 @@
 
 #include <utility>
 
+#include "form/save_flow.h"
 #include "win32/com_reference.h"
 #include "win32/file_dialog.h"
 #include "win32/is_directory.h"
+#include "win32/wide_text.h"
 
 namespace kobrana::win32 {
 namespace {
@@ -21,11 +23,15 @@ std::optional<std::wstring> ShowSaveDialog(HWND owner, const SaveDialogRequest& 
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
     dialog->SetTitle(request.title.c_str());
-    const COMDLG_FILTERSPEC types[] = {{L"文本文件 (*.txt)", L"*.txt"},
-                                       {L"所有文件 (*.*)", L"*.*"}};
+    const std::wstring pattern = L"*." + request.suffix;
+    const std::wstring typeLabel =
+        Wide(form::FileTypeLabel(Narrow(request.typeName), Narrow(pattern)));
+    const std::wstring allLabel = Wide(form::FileTypeLabel(form::kAllFilesTypeName, "*.*"));
+    const COMDLG_FILTERSPEC types[] = {{typeLabel.c_str(), pattern.c_str()},
+                                       {allLabel.c_str(), L"*.*"}};
     dialog->SetFileTypes(2, types);
     dialog->SetFileTypeIndex(1);
-    dialog->SetDefaultExtension(L"txt");
+    dialog->SetDefaultExtension(request.suffix.c_str());
     dialog->SetFileName(request.suggestedName.c_str());
     // A documents folder that was never made would leave the dialog nowhere.
     if (IsDirectory(request.startFolder)) StartFileDialogIn(*dialog.get(), request.startFolder);

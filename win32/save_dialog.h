@@ -8,13 +8,16 @@
 
 namespace kobrana::win32 {
 
-/// What saving a column asks of the file dialog.
+/// What saving a file asks of the file dialog.
 struct SaveDialogRequest {
     std::wstring title;
     /// Where the dialog opens, the user's documents folder; empty leaves it to the system.
     std::wstring startFolder;
     /// The file name offered, such as 文件路径.txt.
     std::wstring suggestedName;
+    /// The type shown first, by name and suffix (such as 文本文件 and txt); all files second.
+    std::wstring typeName;
+    std::wstring suffix;
 };
 
 /// Shows a modal dialog over `owner` for the name of a file to write, which asks before it

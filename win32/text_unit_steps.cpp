@@ -36,9 +36,9 @@ TextPosition TextUnitSteps::afterLine(TextIndex line) const {
 TextPosition TextUnitSteps::next(TextPosition position) const {
     switch (unit_) {
         case TextUnit_Character:
-            return editor_.nextPosition(position, ColumnLayout::Step::Character, layout_);
+            return editor_.nextPosition(position, column::TextStep::Character);
         case TextUnit_Word:
-            return editor_.nextPosition(position, ColumnLayout::Step::Word, layout_);
+            return editor_.nextPosition(position, column::TextStep::Word);
         case TextUnit_Line: {
             const ColumnLayout::Row row = layout_.rowAt(position);
             if (row.wrapped) return {position.line, row.end};
@@ -54,9 +54,9 @@ TextPosition TextUnitSteps::next(TextPosition position) const {
 TextPosition TextUnitSteps::previous(TextPosition position) const {
     switch (unit_) {
         case TextUnit_Character:
-            return editor_.previousPosition(position, ColumnLayout::Step::Character, layout_);
+            return editor_.previousPosition(position, column::TextStep::Character);
         case TextUnit_Word:
-            return editor_.previousPosition(position, ColumnLayout::Step::Word, layout_);
+            return editor_.previousPosition(position, column::TextStep::Word);
         case TextUnit_Line: {
             const TextIndex start = layout_.rowAt(position).start;
             if (position.column > start) return {position.line, start};

@@ -5,11 +5,11 @@
 #include <new>
 #include <string>
 
+#include "listing/command/listing_columns.h"
+#include "listing/text/listing_base.h"
+#include "listing/text/text_rules.h"
 #include "listing/walk/Unit_Function.h"
 #include "listing/walk/file_list.h"
-#include "listing/text/listing_base.h"
-#include "listing/command/listing_columns.h"
-#include "listing/text/text_rules.h"
 
 namespace kobrana {
 namespace {

@@ -31,8 +31,7 @@ void ListingColumnLines::appendLine(std::size_t index, std::string& out) const {
     appendFormatted(list_->path(index), index, out);
 }
 
-void ListingColumnLines::appendLines(std::size_t first, std::size_t last,
-                                     std::string& out) const {
+void ListingColumnLines::appendLines(std::size_t first, std::size_t last, std::string& out) const {
     std::size_t index = first;
     list_->forEachPath(first, last, [&](std::string_view path) {
         appendFormatted(path, index++, out);

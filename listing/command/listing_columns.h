@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "listing/walk/file_list.h"
 #include "listing/command/line_source.h"
 #include "listing/command/listing_window.h"
+#include "listing/walk/file_list.h"
 
 namespace kobrana {
 

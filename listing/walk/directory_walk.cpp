@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "listing/walk/directory_search.h"
 #include "listing/text/listing_base.h"
+#include "listing/walk/directory_search.h"
 #include "listing/walk/listing_order.h"
 #include "listing/walk/processor_count.h"
 #include "listing/walk/tree_reading.h"

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "listing/text/path_syntax.h"
 #include "listing/walk/block_array.h"
 #include "listing/walk/identity_table.h"
-#include "listing/text/path_syntax.h"
 
 namespace kobrana {
 namespace {

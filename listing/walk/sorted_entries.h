@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "listing/mask/file_mask.h"
 #include "listing/walk/branchless_sort.h"
 #include "listing/walk/directory_search.h"
-#include "listing/mask/file_mask.h"
 #include "listing/walk/text_store.h"
 
 namespace kobrana {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "listing/mask/file_mask.h"
 #include "listing/walk/directory_node.h"
 #include "listing/walk/directory_search.h"
-#include "listing/mask/file_mask.h"
 #include "listing/walk/stable_blocks.h"
 #include "listing/walk/text_store.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
-#include "column/plain_layout.h"
+#include "tests/column/line_sources.h"
+#include "tests/column/plain_layout.h"
 
 namespace {
 

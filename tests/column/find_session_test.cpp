@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
+#include "tests/column/line_sources.h"
 
 namespace {
 

@@ -8,29 +8,12 @@
 
 namespace kobrana::column::testing {
 
-/// A layout as simple as a terminal's: one unit is one character, words end at blanks, a line
-/// wraps every `rowWidth` units and x counts units.
+/// A layout as simple as a terminal's: a line wraps every `rowWidth` units and x counts units.
 class PlainLayout final : public ColumnLayout {
   public:
     PlainLayout(const ColumnEditor& editor, TextIndex rowWidth = 1000)
         : editor_(editor), rowWidth_(rowWidth) {}
 
-    TextIndex nextInLine(TextIndex line, TextIndex column, Step step) const override {
-        const std::u16string text = editor_.text().line(line);
-        if (step == Step::Character) return column + 1;
-        auto at = static_cast<std::size_t>(column);
-        while (at < text.size() && text[at] != u' ') ++at;
-        while (at < text.size() && text[at] == u' ') ++at;
-        return static_cast<TextIndex>(at);
-    }
-    TextIndex previousInLine(TextIndex line, TextIndex column, Step step) const override {
-        const std::u16string text = editor_.text().line(line);
-        if (step == Step::Character) return column - 1;
-        auto at = static_cast<std::size_t>(column);
-        while (at > 0 && text[at - 1] == u' ') --at;
-        while (at > 0 && text[at - 1] != u' ') --at;
-        return static_cast<TextIndex>(at);
-    }
     bool readsRightToLeft(TextIndex) const override { return false; }
     Row rowAt(TextPosition position) const override {
         const auto length = static_cast<TextIndex>(editor_.text().line(position.line).size());

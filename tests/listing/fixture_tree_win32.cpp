@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "tests/listing/fixture_tree.h"
 #include "listing/text/listing_base.h"
 #include "listing/text/utf8.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::testing {
 namespace {

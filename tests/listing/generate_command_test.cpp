@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/listing/fixture_tree.h"
 #include "listing/text/path_syntax.h"
 #include "listing/text/text_rules.h"
 #include "listing/text/utf8.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana {
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "tests/listing/fixture_tree.h"
 #include "listing/walk/Unit_Function.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::testing {
 namespace {

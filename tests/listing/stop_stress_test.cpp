@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/listing/fixture_tree.h"
 #include "listing/walk/Unit_Function.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana {
 namespace {

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/column/line_sources.h"
 #include "tests/ui/form_test_support.h"
-#include "column/line_sources.h"
 #include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 
 namespace {
 
-using kobrana::ui::ColumnView;
 using kobrana::column::testing::GivenLines;
 using kobrana::column::testing::NumberedLines;
+using kobrana::ui::ColumnView;
 
 // ASCII words and punctuation, an empty line, CJK, a surrogate pair, blanks at both ends,
 // sentences, and a letter with a combining mark. The offsets in the tests below count in it:

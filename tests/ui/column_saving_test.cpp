@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "column/saved_text.h"
+#include "tests/column/line_sources.h"
+#include "tests/listing/posix/forked_child.h"
 #include "tests/ui/fixture_files.h"
 #include "tests/ui/form_test_support.h"
-#include "column/line_sources.h"
-#include "column/saved_text.h"
-#include "listing/posix/forked_child.h"
 #include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
@@ -30,6 +30,7 @@
 
 namespace {
 
+using kobrana::column::testing::GivenLines;
 using kobrana::testing::ChildOutcome;
 using kobrana::testing::RunInChild;
 using kobrana::ui::ColumnText;
@@ -39,7 +40,6 @@ using kobrana::ui::SaveFailure;
 using kobrana::ui::SaveOutcome;
 using kobrana::ui::testing::ColumnWidget;
 using kobrana::ui::testing::FixtureFiles;
-using kobrana::column::testing::GivenLines;
 
 QByteArray Contents(const QString& path) {
     QFile file(path);

@@ -24,15 +24,15 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
+#include "tests/column/line_sources.h"
 #include "tests/ui/qt_printers.h"
 
 namespace {
 
-using kobrana::ui::ColumnView;
-using kobrana::ui::TextPosition;
 using kobrana::column::testing::GivenLines;
 using kobrana::column::testing::NumberedLines;
+using kobrana::ui::ColumnView;
+using kobrana::ui::TextPosition;
 
 constexpr QChar kCaret = u'|';
 constexpr QChar kAnchor = u'^';

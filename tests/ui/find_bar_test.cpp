@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/column/line_sources.h"
 #include "tests/ui/form_test_support.h"
-#include "column/line_sources.h"
 #include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
@@ -28,12 +28,12 @@
 
 namespace {
 
+using kobrana::column::testing::GivenLines;
+using kobrana::column::testing::NumberedLines;
 using kobrana::ui::ColumnView;
 using kobrana::ui::FindBar;
 using kobrana::ui::TextPosition;
 using kobrana::ui::testing::ColumnWidget;
-using kobrana::column::testing::GivenLines;
-using kobrana::column::testing::NumberedLines;
 
 class FindInAColumn : public kobrana::ui::testing::ShownForm {
   protected:

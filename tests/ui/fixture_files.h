@@ -4,7 +4,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "listing/fixture_tree.h"
+#include "tests/listing/fixture_tree.h"
 
 namespace kobrana::ui::testing {
 

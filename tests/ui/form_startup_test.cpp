@@ -308,4 +308,13 @@ TEST_F(FormStartup, TabKeyFollowsTheDefinitionsOrder) {
     EXPECT_EQ(order, expected);
 }
 
+// The focus starts where Tab starts, on 退出, so that Space right after start ends the program.
+TEST_F(FormStartup, TheFocusStartsOnExitAndSpaceThereCloses) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(form->isVisible());
+}
+
 }  // namespace

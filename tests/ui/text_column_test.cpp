@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
+#include "tests/column/line_sources.h"
 #include "tests/ui/qt_printers.h"
 #include "ui/column_view.h"
 

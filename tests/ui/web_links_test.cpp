@@ -17,12 +17,12 @@
 #include <memory>
 #include <vector>
 
+#include "program/web_addresses.h"
 #include "tests/ui/form_test_support.h"
 #include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/clickable_label.h"
 #include "ui/link_failure_box.h"
-#include "program/web_addresses.h"
 
 namespace {
 

@@ -173,9 +173,10 @@ TEST_F(ColumnAutomationTest, UnitsEncloseByTheModelsWordsAndTheColumnsLines) {
         {2, TextUnit_Word, L"one "},
         {5, TextUnit_Word, L"two"},
         {7, TextUnit_Word, L"\r\n"},  // the line break is a word of its own
-        {9, TextUnit_Word, L"three/"},
+        {9, TextUnit_Word, L"three"},
+        {13, TextUnit_Word, L"/"},  // each part of a path is a word, and its separators
         {14, TextUnit_Word, L"four"},
-        {9, TextUnit_Format, L"three/"},
+        {9, TextUnit_Format, L"three"},
         {3, TextUnit_Line, L"one two\r\n"},
         {7, TextUnit_Line, L"one two\r\n"},
         {12, TextUnit_Line, L"three/four\r\n"},
@@ -206,7 +207,8 @@ TEST_F(ColumnAutomationTest, MovesByUnitsAndStopsAtTheEnds) {
         {TextUnit_Line, 9, 2, L"five"},
         {TextUnit_Line, -1, 0, L"one two\r\n"},
         {TextUnit_Word, 1, 1, L"two"},
-        {TextUnit_Word, 3, 3, L"three/"},
+        {TextUnit_Word, 3, 3, L"three"},
+        {TextUnit_Word, 4, 4, L"/"},
         {TextUnit_Paragraph, 1, 1, L"three/four\r\n"},
         {TextUnit_Character, 8, 8, L"t"},
         {TextUnit_Document, 1, 0, L"one two\r\nthree/four\r\nfive"},

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "column/saved_text.h"
-#include "listing/fixture_tree.h"
+#include "tests/listing/fixture_tree.h"
 #include "tests/win32/form_test_support.h"
 #include "win32/column_control.h"
 #include "win32/column_file.h"
@@ -85,7 +85,7 @@ column::ColumnText TextOfLines(const std::wstring& text) {
 std::wstring failureBoxText;
 
 void CALLBACK ReadAndCloseFailureBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowW(L"#32770", kSaveFailureBoxTitle);
+    HWND box = FindWindowW(L"#32770", SaveFailureBoxTitle().c_str());
     if (box == nullptr) return;
     KillTimer(nullptr, timer);
     wchar_t text[4096] = {};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "column/line_sources.h"
+#include "tests/column/line_sources.h"
 #include "tests/win32/form_test_support.h"
 #include "win32/column_control.h"
 #include "win32/skin_palette.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/form_test_support.h"
-#include "listing/fixture_tree.h"
 #include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/win32/form_test_support.h"
 #include "win32/browse_for_directory.h"
 #include "win32/clipboard_text.h"
 #include "win32/column_control.h"
@@ -243,6 +243,34 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
     EXPECT_EQ(visited, expected);
 }
 
+// The focus starts where Tab starts, on 退出, so that Space right after start ends the program;
+// it leaves with the window and comes back where it was.
+TEST_F(MainFormTest, TheFocusStartsOnExitAndComesBackWhereItWas) {
+    SetActiveWindow(window_);
+    testing::HandlePendingMessages(window_);
+    EXPECT_EQ(GetFocus(), form_->Button1);
+
+    SetFocus(form_->Memo2);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    EXPECT_NE(GetFocus(), form_->Memo2);
+    SetActiveWindow(window_);
+    EXPECT_EQ(GetFocus(), form_->Memo2);
+    DestroyWindow(other);
+}
+
+TEST_F(MainFormTest, SpaceRightAfterStartEndsTheProgram) {
+    SetActiveWindow(window_);
+    testing::HandlePendingMessages(window_);
+    ASSERT_EQ(GetFocus(), form_->Button1);
+    testing::PressKey(window_, GetFocus(), VK_SPACE);
+    MSG released{
+        form_->Button1, WM_KEYUP, VK_SPACE, 0xC0000001, static_cast<DWORD>(GetMessageTime()), {}};
+    if (!HandleDialogMessage(window_, released)) DispatchMessageW(&released);
+    EXPECT_FALSE(IsWindow(window_));
+}
+
 TEST_F(MainFormTest, ListsTheChosenDirectoryIntoTheThreeColumns) {
     const testing::FixtureTree tree;
     tree.build({"b.txt", "a.TXT", "sub/c.txt", "d.jpg"});
@@ -338,7 +366,8 @@ TEST_F(MainFormTest, TheLinksOpenTheUpdatePageAndTheSloganLink) {
     Click(form_->Label1);
     Click(form_->Label2);
     const std::wstring update = Wide(program::SiteRoot()) + L"/?qq=Kobrana1.0.20131114";
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     EXPECT_EQ(openedAddresses_, (std::vector<std::wstring>{update, update, slogan}));
 }
 
@@ -351,7 +380,8 @@ TEST_F(MainFormTest, TheShellIsAskedToOpenTheAddress) {
     DeleteFileW(record);
     SetAddressOpener({});
     Click(form_->Label2);
-    const std::wstring slogan = Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
+    const std::wstring slogan =
+        Wide(program::SiteRoot()) + L"/Links/Go.asp?ID=Ng&qq=Kobrana1.0.20131114";
     std::string recorded;
     // The recorder runs apart from the program, which does not wait for it.
     for (int attempt = 0; attempt < 100 && recorded.find('\n') == std::string::npos; ++attempt) {

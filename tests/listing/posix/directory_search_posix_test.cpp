@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "listing/walk/directory_search.h"
 #include "tests/listing/directory_entries.h"
 #include "tests/listing/fixture_tree.h"
 #include "tests/listing/posix/forked_child.h"
-#include "listing/walk/directory_search.h"
 
 namespace kobrana {
 namespace {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "tests/listing/posix/failing_allocation.h"
-#include "tests/listing/fixture_tree.h"
-#include "tests/listing/posix/forked_child.h"
 #include "listing/command/generate_command.h"
 #include "listing/text/text_rules.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/failing_allocation.h"
+#include "tests/listing/posix/forked_child.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {

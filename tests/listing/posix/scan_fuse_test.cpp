@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "listing/walk/directory_walk.h"
 #include "tests/listing/fixture_tree.h"
 #include "tests/listing/posix/fuse_tree.h"
-#include "listing/walk/directory_walk.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/listing/posix/failing_allocation.h"
-#include "tests/listing/fixture_tree.h"
-#include "tests/listing/posix/forked_child.h"
 #include "listing/walk/directory_walk.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/failing_allocation.h"
+#include "tests/listing/posix/forked_child.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {
@@ -36,8 +36,8 @@ TEST(ScanMemory, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
             const testing::ChildOutcome outcome = testing::RunInChild([&]() -> std::string {
                 auto list = std::make_unique<FileList>();
                 testing::LimitAllocations(budget);
-                const ScanOutcome result = WalkDirectory(tree.root(), *list, mask,
-                                                         WalkDepth::WholeTree, {}, {}, threads);
+                const ScanOutcome result =
+                    WalkDirectory(tree.root(), *list, mask, WalkDepth::WholeTree, {}, {}, threads);
                 testing::UnlimitAllocations();
                 if (result == ScanOutcome::OutOfMemory) return "out of memory";
                 if (result != ScanOutcome::Listed) return "outcome " + std::to_string(int(result));

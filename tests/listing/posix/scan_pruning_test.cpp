@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/listing/fixture_tree.h"
-#include "tests/listing/posix/forked_child.h"
+#include "listing/mask/file_mask.h"
 #include "listing/walk/directory_walk.h"
 #include "listing/walk/file_list.h"
-#include "listing/mask/file_mask.h"
 #include "listing/walk/pseudo_file_systems.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/forked_child.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/listing/fixture_tree.h"
-#include "listing/walk/directory_walk.h"
 #include "listing/text/upper_text.h"
 #include "listing/text/utf8.h"
+#include "listing/walk/directory_walk.h"
+#include "tests/listing/fixture_tree.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {

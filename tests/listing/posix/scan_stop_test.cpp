@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/listing/fixture_tree.h"
-#include "tests/listing/posix/forked_child.h"
 #include "listing/walk/Unit_Function.h"
 #include "listing/walk/directory_walk.h"
+#include "tests/listing/fixture_tree.h"
+#include "tests/listing/posix/forked_child.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {

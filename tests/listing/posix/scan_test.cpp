@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/listing/fixture_tree.h"
 #include "listing/walk/Unit_Function.h"
+#include "tests/listing/fixture_tree.h"
 #include "tests/listing/scan_support.h"
 
 namespace kobrana {

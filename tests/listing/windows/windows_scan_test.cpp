@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/listing/fixture_tree.h"
-#include "tests/listing/windows/linked_tree.h"
 #include "tests/listing/scan_support.h"
+#include "tests/listing/windows/linked_tree.h"
 
 namespace kobrana {
 namespace {

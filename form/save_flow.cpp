@@ -1,0 +1,16 @@
+#include "form/save_flow.h"
+
+namespace kobrana::form {
+
+SaveAsOffer ColumnSaveOffer(std::string_view heading) {
+    return {.title = "保存为",
+            .offeredName = std::string(heading) + ".txt",
+            .typeName = "文本文件",
+            .suffix = "txt"};
+}
+
+std::string FileTypeLabel(std::string_view name, std::string_view pattern) {
+    return std::string(name) + " (" + std::string(pattern) + ")";
+}
+
+}  // namespace kobrana::form
