@@ -321,6 +321,8 @@ bool OpenDirectory::isOnPseudoFileSystem() const { return false; }
 
 // The system's own pattern matching is not asked: it would match 8.3 short names too. The
 // core's mask chooses among all the entries, as on POSIX.
+// The entries are read through the directory's own handle, which keeps one place in them: one
+// reading at a time, each from the beginning.
 void OpenDirectory::forEachEntry(EntryCallback callback, void* context) const {
     const HANDLE directory = SearchOf(search_)->handle;
     const std::unique_ptr<std::byte[]> buffer(new std::byte[kEntryBufferBytes]);
