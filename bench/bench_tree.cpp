@@ -27,6 +27,8 @@ constexpr std::size_t kFilesPerDirectory = 100;
 constexpr std::size_t kSubdirectoriesPerDirectory = 10;
 constexpr std::size_t kFilesPerLevel = 10;
 // Bump when the shape or the names change, so that trees of an older layout are rebuilt.
+// The longest name most file systems allow, in bytes.
+constexpr std::size_t kLongestName = 255;
 constexpr std::string_view kLayoutVersion = "kobrana bench tree v1";
 constexpr std::string_view kIncompleteMark = "incomplete";
 
@@ -137,17 +139,18 @@ void MkdirAt(int directory, const std::string& name) {
     if (mkdirat(directory, name.c_str(), 0755) != 0) Fail("cannot create", name);
 }
 
-// A chain of `levels` directories "s", each made inside the previous one relative to it, so that
-// no path length limits the depth; `fill` is called with each level and its depth from 0.
+// A chain of `levels` directories `name`, each made inside the previous one relative to it, so
+// that no path length limits the depth; `fill` is called with each level and its depth from 0.
 void CreateChain(const std::string& root, std::size_t levels,
-                 const std::function<void(int level, std::size_t depth)>& fill) {
+                 const std::function<void(int level, std::size_t depth)>& fill,
+                 const std::string& name = "s") {
     int level = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (level < 0) Fail("cannot open", root);
     for (std::size_t depth = 0; depth < levels; ++depth) {
         fill(level, depth);
         if (depth + 1 == levels) break;
-        MkdirAt(level, "s");
-        const int next = OpenAt(level, "s");
+        MkdirAt(level, name);
+        const int next = OpenAt(level, name);
         close(level);
         level = next;
     }
@@ -253,6 +256,12 @@ BenchTree BuildShapeTree(const std::string& root, TreeShape shape, std::size_t s
                         TouchAt(level, FileName(depth * kFilesPerLevel + file, file));
                     }
                 });
+            });
+        case TreeShape::LongPaths:
+            return BuildOnce(root, "long-paths=" + std::to_string(size), size, [&] {
+                CreateChain(
+                    root, size, [](int level, std::size_t) { TouchAt(level, "a.txt"); },
+                    std::string(kLongestName, 'd'));
             });
         case TreeShape::Wide:
             return BuildOnce(root, "wide=" + std::to_string(size), size,

@@ -21,6 +21,9 @@ enum class TreeShape {
     Comb,  ///< `size` levels, each holding a file, a tooth "a" of one file and the next level "s"
     Deep,  ///< `size` levels, each holding ten files and the next level
     Wide,  ///< one directory of `size` files
+    /// `size` levels, each holding a file and the next level, named with 255 bytes, so that the
+    /// paths of the deepest files run to megabytes
+    LongPaths,
 };
 
 /// Builds a tree of `shape` under `root`, reused like BuildBenchTree's.

@@ -49,6 +49,7 @@ constexpr std::array kEdits = {
     Binding{kControl, Key::Y, ColumnCommand::Redo},
     Binding{kControl | kShift, Key::Z, ColumnCommand::Redo},
     Binding{kControl, Key::S, ColumnCommand::Save},
+    Binding{kControl | kShift, Key::S, ColumnCommand::SaveAll},
     Binding{kControl, Key::F, ColumnCommand::Find},
 };
 

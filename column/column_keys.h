@@ -35,6 +35,8 @@ enum class ColumnCommand {
     Redo,
     // Commands of the window that a column asks for.
     Save,
+    /// 全部保存为 CSV…: the three columns and their files' facts in one table.
+    SaveAll,
     Find,
     // Commands of the context menu alone.
     CopyAll,

@@ -34,6 +34,7 @@ std::vector<MenuEntry> ContextMenu(const ColumnEditor& editor, bool clipboardHas
     // What the column asks of the window rather than does itself: saving, and how all wrap.
     menu.push_back({});
     menu.push_back(Entry(u"保存为…", ColumnCommand::Save, true));
+    menu.push_back(Entry(u"全部保存为 CSV…", ColumnCommand::SaveAll, true));
     MenuEntry wrapping = Entry(u"自动换行", ColumnCommand::ToggleWrapping, true);
     wrapping.checked = wrapsLines;
     menu.push_back(std::move(wrapping));

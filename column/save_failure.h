@@ -9,8 +9,14 @@ namespace kobrana::column {
 enum class SaveFailure {
     None,
     Permission,      ///< the folder or file may not be written
-    DiskFull,        ///< no room left on the disk or in the user's quota
+    ReadOnlyFile,    ///< the file is marked read-only, for everyone
+    ReadOnlyDisk,    ///< the disk or file system takes no writes
+    DiskFull,        ///< no room left on the disk
+    QuotaFull,       ///< no room left in the user's quota
     NameNotAllowed,  ///< the file system does not allow the name
+    NameTooLong,     ///< the name or the whole path is longer than the system takes
+    IsDirectory,     ///< the name is a directory's
+    FolderMissing,   ///< the folder to write in does not exist
     Other,
 };
 

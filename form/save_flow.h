@@ -21,6 +21,9 @@ struct SaveAsOffer {
 /// 保存为… of a column: its text under the column's heading, as a text file.
 SaveAsOffer ColumnSaveOffer(std::string_view heading);
 
+/// 全部保存为 CSV… of the columns: all three and their files' facts, as one table.
+SaveAsOffer TableSaveOffer();
+
 /// The second type every save dialog offers, by name.
 inline constexpr std::string_view kAllFilesTypeName = "所有文件";
 /// The title of the box that says why a save failed.

@@ -22,7 +22,7 @@ fi
 
 sh scripts/build-windows.sh "$jobs"
 cmake --preset mingw-release -DKOBRANA_BUILD_BENCH=ON
-cmake --build --preset mingw-release -j "$jobs" --target dir_bench window_bench
+cmake --build --preset mingw-release -j "$jobs" --target dir_bench window_bench long_paths_bench
 cmake --preset linux-beside-windows
 cmake --build --preset linux-beside-windows -j "$jobs" --target prepare_tree
 
@@ -44,6 +44,10 @@ sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/dir_be
     "$windows_tree" "$files" "$@"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/window_bench.exe" \
     "$windows_tree" "$files"
+for wrap in on off; do
+    sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/long_paths_bench.exe" \
+        "$wrap"
+done
 
 # From starting the program until its window shows, against starting it to print its version:
 # both pay Wine's start of a process; the difference is the window's own. Best of five.

@@ -16,9 +16,10 @@ for group in $groups; do
     case "$group" in
         build) packages="$packages $build_packages" ;;
         # unicode-data: the property files the text break tables are checked against, and
-        # Unicode's own test files for them.
+        # Unicode's own test files for them; python3: the CSV table read back by Python's csv
+        # module; tzdata: the time zones local times are checked in.
         test) packages="$packages $build_packages desktop-file-utils appstream locales groff-base fuse3
-            python3-fusepy unicode-data" ;;
+            python3-fusepy unicode-data python3 tzdata" ;;
         # Debian's clang-format, which .ci/run checks the sources with.
         format) packages="$packages clang-format git" ;;
         package) packages="$packages $build_packages dpkg-dev file lintian" ;;

@@ -13,3 +13,6 @@ screen="$(cd "$(dirname "$0")/.." && pwd)/tests/ui/large_screen.json"
 if [ -x "$build_dir/bench/window/window_bench" ]; then
     QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build_dir/bench/window/window_bench" "$bench_dir"
 fi
+if [ -x "$build_dir/bench/window/long_paths_bench" ]; then
+    QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build_dir/bench/window/long_paths_bench" "$bench_dir"
+fi

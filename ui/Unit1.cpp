@@ -27,6 +27,7 @@
 #include "ui/changed_directory_hint.h"
 #include "ui/clickable_label.h"
 #include "ui/column_commands.h"
+#include "ui/column_view.h"
 #include "ui/directory_dialog.h"
 #include "ui/elided_title_group_box.h"
 #include "ui/find_bar.h"
@@ -36,7 +37,6 @@
 #include "ui/plain_tool_tip.h"
 #include "ui/skin_data.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 #include "ui/utf8_text.h"
 #include "ui/web_links.h"
 #include "ui/window_drop_target.h"
@@ -50,10 +50,10 @@ namespace {
 
 using kobrana::ui::ChangedDirectoryHint;
 using kobrana::ui::ClickableLabel;
+using kobrana::ui::ColumnView;
 using kobrana::ui::ElidedTitleGroupBox;
 using kobrana::ui::MaskBox;
 using kobrana::ui::StatusPanels;
-using kobrana::ui::TextColumn;
 using kobrana::ui::TSkinData;
 using kobrana::ui::Utf8Text;
 
@@ -193,8 +193,6 @@ void TForm1::createOptionsGroup() {
     GroupBox1->setFixedHeight(form::ControlNamed("GroupBox1").rect.height);
     Button3 = CreateControl<QPushButton>(GroupBox1, "Button3");
     ComboBox_F = CreateControl<MaskBox>(GroupBox1, "ComboBox_F");
-    for (const std::string_view mask : form::kMaskPresets) ComboBox_F->addItem(Utf8Text(mask));
-    ComboBox_F->setCurrentIndex(0);
     CheckBox_shuziqianzhui = CreateControl<QCheckBox>(GroupBox1, "CheckBox_shuziqianzhui");
     Button4 = CreateControl<QPushButton>(GroupBox1, "Button4");
     CheckBox_ZiMuLu = CreateControl<QCheckBox>(GroupBox1, "CheckBox_ZiMuLu");
@@ -214,10 +212,11 @@ void TForm1::createColumnsGroup() {
     Splitter1->setHandleWidth(form::ControlNamed("Splitter1").rect.width);
     Splitter1->setChildrenCollapsible(false);
     const auto createColumn = [](std::string_view name, QWidget* parent) {
-        auto* column = new TextColumn(Utf8Text(name), parent);
+        auto* column = new ColumnView(parent);
+        column->setObjectName(Utf8Text(name));
         // The caption names the columns only until it shows the chosen path.
-        column->setHeading(Utf8Text(form::ControlNamed(name).heading));
-        column->widget()->setMinimumWidth(form::kColumnMinimumWidth);
+        column->setAccessibleName(Utf8Text(form::ControlNamed(name).heading));
+        column->setMinimumWidth(form::kColumnMinimumWidth);
         return column;
     };
     Memo1 = createColumn("Memo1", Splitter1);
@@ -227,13 +226,13 @@ void TForm1::createColumnsGroup() {
     const int memo1Width = form::ControlNamed("Memo1").rect.width;
     const int memo2Width = form::ControlNamed("Memo2").rect.width;
     const int memo3Width = form::ControlNamed("Memo3").rect.width;
-    Memo2->widget()->setFixedWidth(memo2Width);
+    Memo2->setFixedWidth(memo2Width);
     auto* rightColumns = new QHBoxLayout(rightOfSplitter);
     rightColumns->setContentsMargins(0, 0, 0, 0);
     rightColumns->setSpacing(0);
-    rightColumns->addWidget(Memo2->widget());
-    rightColumns->addWidget(Memo3->widget(), 1);
-    Splitter1->addWidget(Memo1->widget());
+    rightColumns->addWidget(Memo2);
+    rightColumns->addWidget(Memo3, 1);
+    Splitter1->addWidget(Memo1);
     Splitter1->addWidget(rightOfSplitter);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
@@ -289,7 +288,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::connectColumnCommands() {
-    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1);
+    kobrana::ui::ConnectColumnCommands({Memo1, Memo2, Memo3}, *FindBar1, listedPaths_);
 }
 
 void TForm1::createDropTarget() {
@@ -370,8 +369,10 @@ void TForm1::Button4Click() {
     const QScopedValueRollback<bool> running(listingRuns_, true);
     runStop_ = std::stop_source();
     kobrana::ui::FormListingWindow window(*this, runStop_);
+    listedPaths_ = kobrana::column::ListedPathsOf(window);
     kobrana::GenerateListing(window);
     changedDirectoryHint_->runEnded(window.filledColumns() ? SelectedDir : QString());
+    if (window.filledColumns()) static_cast<MaskBox*>(ComboBox_F)->maskUsed();
 }
 
 void TForm1::Label1Click() { Button2->click(); }

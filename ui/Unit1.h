@@ -6,6 +6,8 @@
 #include <memory>
 #include <stop_token>
 
+#include "column/listed_paths.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -21,7 +23,7 @@ class ClickableLabel;
 class FindBar;
 class StatusPanels;
 class TSkinData;
-class TextColumn;
+class ColumnView;
 }  // namespace kobrana::ui
 
 /// The program's one window: the options and the three columns of a listing on the first page,
@@ -58,9 +60,9 @@ class TForm1 : public QWidget {
     QCheckBox* CheckBox_xiangduilujing = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QSplitter* Splitter1 = nullptr;
-    kobrana::ui::TextColumn* Memo1 = nullptr;
-    kobrana::ui::TextColumn* Memo2 = nullptr;
-    kobrana::ui::TextColumn* Memo3 = nullptr;
+    kobrana::ui::ColumnView* Memo1 = nullptr;
+    kobrana::ui::ColumnView* Memo2 = nullptr;
+    kobrana::ui::ColumnView* Memo3 = nullptr;
     kobrana::ui::FindBar* FindBar1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
@@ -110,6 +112,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<kobrana::ui::ChangedDirectoryHint> changedDirectoryHint_;
     bool listingRuns_ = false;
     std::stop_source runStop_;
+    // How the last run wrote the path column's lines, for saving their files' facts.
+    kobrana::column::ListedPaths listedPaths_;
     // The window manager's frame is known only once the window is shown; when it changes, the
     // window is fitted again.
     QMargins fittedFrame_;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QMenu>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -92,6 +93,26 @@ class ColumnAccessible final : public QAccessibleWidget,
         if (type == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The context menu, while it is open, is the column's child: Qt leaves popups out of the
+    // application's children, and the menu, a window of its own, out of the column's, so a tool
+    // walking the tree would find it nowhere.
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + (openMenu() != nullptr ? 1 : 0);
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (QMenu* menu = openMenu(); menu != nullptr && index == QAccessibleWidget::childCount()) {
+            return QAccessible::queryAccessibleInterface(menu);
+        }
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (QMenu* menu = openMenu();
+            menu != nullptr && child != nullptr && child->object() == menu) {
+            return QAccessibleWidget::childCount();
+        }
+        return QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessible::State state() const override {
@@ -207,6 +228,7 @@ class ColumnAccessible final : public QAccessibleWidget,
 
   private:
     ColumnView* view() const { return static_cast<ColumnView*>(widget()); }
+    QMenu* openMenu() const { return view()->openContextMenu(); }
 
     void announceEdit(qsizetype position, const QString& removed, const QString& inserted) {
         if (removed.isEmpty() && inserted.isEmpty()) return;

@@ -1,5 +1,6 @@
 #include "ui/column_file.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 
@@ -17,23 +18,44 @@ SaveOutcome FailureOf(const QSaveFile& file, int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-        case EROFS:
             return {SaveFailure::Permission, {}};
+        case EROFS:
+            return {SaveFailure::ReadOnlyDisk, {}};
         case ENOSPC:
+            return {SaveFailure::DiskFull, {}};
 #ifdef EDQUOT
         case EDQUOT:
+            return {SaveFailure::QuotaFull, {}};
 #endif
-            return {SaveFailure::DiskFull, {}};
         case ENAMETOOLONG:
+            return {SaveFailure::NameTooLong, {}};
         case EINVAL:
         case EILSEQ:
             return {SaveFailure::NameNotAllowed, {}};
+        case EISDIR:
+            return {SaveFailure::IsDirectory, {}};
+        case ENOENT:
+        case ENOTDIR:
+            return {SaveFailure::FolderMissing, {}};
         default:
             break;
     }
     if (file.error() == QFileDevice::ResourceError) return {SaveFailure::DiskFull, {}};
     if (file.error() == QFileDevice::PermissionsError) return {SaveFailure::Permission, {}};
     return {SaveFailure::Other, file.errorString()};
+}
+
+// What keeps an existing `path` from being replaced, whoever saves: a directory, or a file no one
+// may write. The rename would replace such a file even so for a user who may write the folder,
+// and root may write any folder.
+SaveFailure RefusalOf(const QString& path) {
+    const QFileInfo target(path);
+    if (!target.exists()) return SaveFailure::None;
+    if (target.isDir()) return SaveFailure::IsDirectory;
+    constexpr QFileDevice::Permissions anyoneWrites =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if ((target.permissions() & anyoneWrites) == 0) return SaveFailure::ReadOnlyFile;
+    return SaveFailure::None;
 }
 
 // Sends what was written so far on its way to the disk, without waiting, so that the flush before
@@ -48,12 +70,15 @@ void StartWritingBack(QSaveFile& file) {
 
 }  // namespace
 
-SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
+SaveOutcome SaveFile(const QString& path, const SavedChunks& chunks) {
+    if (const SaveFailure refusal = RefusalOf(path); refusal != SaveFailure::None) {
+        return {refusal, {}};
+    }
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) return FailureOf(file, errno);
     int error = 0;
-    column::ForEachSavedChunk(text, [&](std::string_view written) {
+    chunks([&](std::string_view written) {
         errno = 0;
         if (file.write(written.data(), static_cast<qint64>(written.size())) ==
             static_cast<qint64>(written.size())) {
@@ -71,6 +96,11 @@ SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
     errno = 0;
     if (!file.commit()) return FailureOf(file, errno);
     return {};
+}
+
+SaveOutcome SaveColumnText(const ColumnText& text, const QString& path) {
+    return SaveFile(
+        path, [&text](const ChunkWrite& write) { return column::ForEachSavedChunk(text, write); });
 }
 
 QString SaveFailureText(const SaveOutcome& outcome) {

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "column/csv_table.h"
 #include "ui/save_dialog.h"
 #include "ui/utf8_text.h"
 
@@ -34,6 +35,15 @@ void SaveFileAs(const form::SaveAsOffer& offer, QWidget* owner,
 void SaveColumnAs(const ColumnText& text, const QString& heading, QWidget* owner) {
     SaveFileAs(form::ColumnSaveOffer(heading.toStdString()), owner,
                [&text](const QString& path) { return SaveColumnText(text, path); });
+}
+
+void SaveListingAsCsv(const column::ListingColumns& columns, const column::ListedPaths& listed,
+                      QWidget* owner) {
+    SaveFileAs(form::TableSaveOffer(), owner, [&](const QString& path) {
+        return SaveFile(path, [&](const ChunkWrite& write) {
+            return column::ForEachCsvChunk(columns, listed, write);
+        });
+    });
 }
 
 }  // namespace kobrana::ui

@@ -9,6 +9,11 @@
 
 class QWidget;
 
+namespace kobrana::column {
+struct ListingColumns;
+struct ListedPaths;
+}  // namespace kobrana::column
+
 namespace kobrana::ui {
 
 /// Asks for a file name in the user's documents folder as `offer` says, and writes the file there
@@ -19,5 +24,10 @@ void SaveFileAs(const form::SaveAsOffer& offer, QWidget* owner,
 /// 保存为…: asks for a file name in the user's documents folder, offering `heading`.txt, and
 /// writes the column's text there. A failure is told in a box over `owner`, saying why.
 void SaveColumnAs(const ColumnText& text, const QString& heading, QWidget* owner);
+
+/// 全部保存为 CSV…: the same, offering 文件列表.csv, for the three columns and their files' facts
+/// in one table; `listed` says how the path column's lines name their files.
+void SaveListingAsCsv(const column::ListingColumns& columns, const column::ListedPaths& listed,
+                      QWidget* owner);
 
 }  // namespace kobrana::ui

@@ -13,8 +13,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
+#include "ui/column_accessible.h"
 #include "ui/column_mime_data.h"
 
 #if defined(__GLIBC__)
@@ -27,14 +29,6 @@ namespace {
 
 // Space between the frame and the text, as in Qt's own text widgets.
 constexpr qreal kMargin = 4;
-// Laid-out lines kept between paints: a few screens' worth.
-constexpr std::size_t kCachedLayouts = 512;
-
-qreal LayoutHeight(const QTextLayout& layout) {
-    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-    return last.y() + last.height();
-}
-
 // glibc keeps freed heap for reuse, so the memory of a large listing would stay with the process
 // after a smaller one replaced it. Trimming walks the whole heap, so the three columns cleared in
 // a row ask for it once, and it runs when the window next handles its events, which during a
@@ -53,13 +47,11 @@ void ReturnFreedMemoryToSystemSoon() {
 }  // namespace
 
 ColumnView::ColumnView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installColumnAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // Always shown, so that a bar coming or going never changes the width the lines wrap at.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Lines wrap at the width, so nothing lies beside the view until wrapping is turned off.
-    horizontalScrollBar()->setRange(0, 0);
-    horizontalScrollBar()->setEnabled(false);
     horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 4);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -81,16 +73,22 @@ void ColumnView::clear() {
 
 void ColumnView::appendLines(std::shared_ptr<const LineSource> lines) {
     if (lines->lineCount() == 0) return;
+    const bool wasEmpty = editor_.text().isEmpty();
+    const qsizetype linesBefore = editor_.text().lineCount();
     editor_.appendSource(std::move(lines));
-    reset();
+    // Lines added after those shown leave the view where it is.
+    if (wasEmpty) {
+        reset();
+        return;
+    }
+    viewport_.linesAppended(linesBefore);
+    updateScrollBars();
+    emit textReset();
 }
 
 void ColumnView::reset() {
-    top_ = {};
-    horizontalScrollBar()->setRange(0, 0);
-    layouts_.clear();
+    viewport_.reset();
     updateScrollBars();
-    viewport()->update();
     emit textReset();
 }
 
@@ -135,13 +133,12 @@ QPair<qsizetype, qsizetype> ColumnView::lineRangeAt(qsizetype offset) const {
 
 QRect ColumnView::characterRect(qsizetype offset) const {
     const TextPosition position = editor_.text().positionAt(offset);
-    if (!visibleLineTop(position.line)) return {};
-    const QTextLayout& layout = layoutOf(position.line);
     qreal width = fontMetrics().averageCharWidth();
-    if (position.column < layout.text().size()) {
-        const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
-        width = std::abs(row.cursorToX(static_cast<int>(position.column + 1)) -
-                         row.cursorToX(static_cast<int>(position.column)));
+    const column::ColumnLayout::Row row = viewport_.rowAt(position);
+    // The last character of a wrapped row: the next place is on the row below.
+    if (position.column + 1 < row.end || (position.column < row.end && !row.wrapped)) {
+        width =
+            std::abs(viewport_.xOf({position.line, position.column + 1}) - viewport_.xOf(position));
     }
     return rectAt(position, width).toAlignedRect();
 }
@@ -192,7 +189,7 @@ void ColumnView::moveSelection(TextPosition to) { editor_.moveSelection(to); }
 
 void ColumnView::selectAll() { editor_.selectAll(); }
 
-int ColumnView::rowCount(qsizetype line) const { return layoutOf(line).lineCount(); }
+int ColumnView::rowCount(qsizetype line) const { return viewport_.rowCount(line); }
 
 void ColumnView::replacing(TextPosition from, TextPosition to, std::u16string_view) {
     if (!announces(&ColumnView::textEdited)) return;
@@ -202,29 +199,26 @@ void ColumnView::replacing(TextPosition from, TextPosition to, std::u16string_vi
 
 void ColumnView::replaced(TextPosition from, TextPosition to, std::u16string_view inserted,
                           column::TextIndex linesBefore) {
-    if (editor_.text().lineCount() == linesBefore && from.line == to.line) {
-        layouts_.erase(from.line);
-    } else {
-        layouts_.clear();
-    }
+    viewport_.linesChanged(from.line, to.line, linesBefore);
     updateScrollBars();
     if (announces(&ColumnView::textEdited)) {
         emit textEdited(editedAt_, std::exchange(removed_, QString()), ToQString(inserted));
     }
 }
 
-void ColumnView::steppingThroughHistory() {
-    if (announces(&ColumnView::textEdited)) beforeStep_ = editor_.text();
-}
+void ColumnView::steppingThroughHistory() { beforeStep_ = editor_.text(); }
 
 void ColumnView::steppedThroughHistory() {
-    layouts_.clear();
+    // Only the lines the step changed are laid out again; the copy of the text before it shares
+    // the lines, so keeping it costs little.
+    const ColumnText before = *std::exchange(beforeStep_, std::nullopt);
+    const ColumnText& after = editor_.text();
+    const ColumnText::Change change = before.changeTo(after);
+    viewport_.linesChanged(change.from.line, change.to.line, before.lineCount());
     updateScrollBars();
-    if (const std::optional<ColumnText> before = std::exchange(beforeStep_, std::nullopt)) {
-        const ColumnText& after = editor_.text();
-        const ColumnText::Change change = before->changeTo(after);
-        emit textEdited(before->offsetOf(change.from),
-                        ToQString(before->text(change.from, change.to)),
+    if (announces(&ColumnView::textEdited)) {
+        emit textEdited(before.offsetOf(change.from),
+                        ToQString(before.text(change.from, change.to)),
                         ToQString(after.text(change.from, change.toInOther)));
     }
 }
@@ -232,13 +226,12 @@ void ColumnView::steppedThroughHistory() {
 void ColumnView::caretOrSelectionMoved(CaretPlace before) {
     const TextPosition caret = editor_.caret();
     // Text being composed stands at the caret: the line it left is laid out again without it.
-    if (!preedit_.isEmpty() && before.caret.line != caret.line) {
-        layouts_.erase(before.caret.line);
-        layouts_.erase(caret.line);
+    if (!preedit_.isEmpty() && before.caret != caret) {
+        viewport_.setComposition(caret, std::u16string(ToUtf16(preedit_)));
         // The rows the composition took moved with it, perhaps from under the top of the view.
         updateScrollBars();
     }
-    trimLayouts();
+    viewport_.trim();
     ensureVisible(caret);
     restartBlinking();
     viewport()->update();
@@ -280,160 +273,33 @@ void ColumnView::pasteFrom(const QMimeData* data) {
 }
 
 QString ColumnView::lineText(qsizetype line) const {
-    const auto found = layouts_.find(line);
-    return found != layouts_.end() ? found->second->text() : ToQString(editor_.text().line(line));
-}
-
-QTextLayout& ColumnView::layoutOf(qsizetype line) const {
-    if (const auto found = layouts_.find(line); found != layouts_.end()) return *found->second;
-    auto layout = std::make_unique<QTextLayout>(ToQString(editor_.text().line(line)), font());
-    QTextOption option;
-    // Paths have no blanks to break at, so a long one breaks wherever it meets the edge.
-    option.setWrapMode(wrapsLines_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                   : QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
+    // The viewport's text of the caret's line holds the composition, which the model's does not.
     if (!preedit_.isEmpty() && line == editor_.caret().line) {
-        const auto at = static_cast<int>(editor_.caret().column);
-        layout->setPreeditArea(at, preedit_);
-        QList<QTextLayout::FormatRange> formats = preeditFormats_;
-        for (QTextLayout::FormatRange& format : formats) format.start += at;
-        layout->setFormats(formats);
+        return ToQString(editor_.text().line(line));
     }
-    const qreal width = lineWidth();
-    layout->beginLayout();
-    qreal y = 0;
-    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
-        // Rows are spaced with the font's leading, as in Qt's plain text editor.
-        row.setLeadingIncluded(true);
-        row.setLineWidth(width);
-        row.setPosition({0, y});
-        y += row.height();
-    }
-    layout->endLayout();
-    return *layouts_.emplace(line, std::move(layout)).first->second;
-}
-
-void ColumnView::trimLayouts() const {
-    // Only between steps that hold no layout, so that none is dropped while in use.
-    if (layouts_.size() > kCachedLayouts) layouts_.clear();
+    return ToQString(viewport_.lineText(line));
 }
 
 qreal ColumnView::lineWidth() const {
     return std::max<qreal>(1, viewport()->width() - 2 * kMargin);
 }
 
-qreal ColumnView::textLeft() const {
-    return kMargin - (wrapsLines_ ? 0 : horizontalScrollBar()->value());
-}
-
-void ColumnView::setWrapsLines(bool wraps) {
-    if (wraps == wrapsLines_) return;
-    wrapsLines_ = wraps;
-    QScrollBar* bar = horizontalScrollBar();
-    bar->setRange(0, 0);
-    bar->setEnabled(!wraps);
-    layouts_.clear();
-    top_.row = 0;
-    updateScrollBars();
-    ensureVisible(editor_.caret());
-    viewport()->update();
-}
-
-void ColumnView::widenHorizontalRange(qreal width) {
-    if (wrapsLines_) return;
-    QScrollBar* bar = horizontalScrollBar();
-    const int needed = static_cast<int>(std::ceil(width + 2 * kMargin)) - viewport()->width();
-    if (needed > bar->maximum()) bar->setRange(0, needed);
-    bar->setPageStep(viewport()->width());
-}
-
-void ColumnView::ensureHorizontallyVisible(TextPosition position) {
-    if (wrapsLines_) return;
-    const QTextLayout& layout = layoutOf(position.line);
-    widenHorizontalRange(layout.maximumWidth());
-    const qreal x = layout.lineAt(0).cursorToX(static_cast<int>(position.column));
-    QScrollBar* bar = horizontalScrollBar();
-    const qreal shown = lineWidth();
-    if (x < bar->value()) {
-        bar->setValue(static_cast<int>(x));
-    } else if (x > bar->value() + shown) {
-        bar->setValue(static_cast<int>(std::ceil(x - shown)));
-    }
-}
-
-qreal ColumnView::rowHeight(Row row) const { return layoutOf(row.line).lineAt(row.row).height(); }
-
-qreal ColumnView::rowTop(Row row) const { return layoutOf(row.line).lineAt(row.row).y(); }
-
-ColumnView::Row ColumnView::rowOf(TextPosition position) const {
-    const QTextLayout& layout = layoutOf(position.line);
-    const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
-    return {position.line, row.isValid() ? row.lineNumber() : layout.lineCount() - 1};
-}
-
-bool ColumnView::nextRow(Row& row) const {
-    return column::StepToNextRow(row, editor_.text().lineCount(),
-                                 [this](qsizetype line) { return layoutOf(line).lineCount(); });
-}
-
-bool ColumnView::previousRow(Row& row) const {
-    return column::StepToPreviousRow(row,
-                                     [this](qsizetype line) { return layoutOf(line).lineCount(); });
-}
-
 int ColumnView::visibleHeight() const {
     return std::max(1, viewport()->height() - static_cast<int>(2 * kMargin));
 }
 
-ColumnView::Row ColumnView::lastTop() const {
-    if (lastTop_) return *lastTop_;
-    const qsizetype lastLine = editor_.text().lineCount() - 1;
-    lastTop_ = topShowingAtBottom({lastLine, layoutOf(lastLine).lineCount() - 1});
-    return *lastTop_;
-}
+qreal ColumnView::textLeft() const { return kMargin - viewport_.left(); }
 
-ColumnView::Row ColumnView::topShowingAtBottom(Row bottom) const {
-    const int height = visibleHeight();
-    Row top = bottom;
-    qreal used = rowHeight(bottom);
-    for (Row above = top; previousRow(above); top = above) {
-        used += rowHeight(above);
-        if (used > height) break;
-    }
-    return top;
-}
-
-template <typename Visit>
-void ColumnView::forEachVisibleLine(Visit visit) const {
-    qreal y = kMargin - rowTop(top_);
-    const int bottom = viewport()->height();
-    for (qsizetype line = top_.line; line < editor_.text().lineCount() && y < bottom; ++line) {
-        const QTextLayout& layout = layoutOf(line);
-        if (!visit(line, layout, y)) return;
-        y += LayoutHeight(layout);
-    }
-}
-
-std::optional<qreal> ColumnView::visibleLineTop(qsizetype line) const {
-    std::optional<qreal> top;
-    forEachVisibleLine([&](qsizetype visible, const QTextLayout&, qreal y) {
-        if (visible == line) top = y;
-        return visible < line;
-    });
-    return top;
+void ColumnView::setWrapsLines(bool wraps) {
+    if (wraps == wrapsLines()) return;
+    viewport_.setWrapsLines(wraps);
+    updateScrollBars();
+    ensureVisible(editor_.caret());
 }
 
 TextPosition ColumnView::positionAt(QPointF viewportPoint) const {
-    TextPosition found{top_.line, 0};
-    forEachVisibleLine([&](qsizetype line, const QTextLayout& layout, qreal y) {
-        for (int i = line == top_.line ? top_.row : 0; i < layout.lineCount(); ++i) {
-            const QTextLine row = layout.lineAt(i);
-            found = {line, row.xToCursor(viewportPoint.x() - textLeft())};
-            if (viewportPoint.y() < y + row.y() + row.height()) return false;
-        }
-        return true;
-    });
+    TextPosition found =
+        viewport_.positionAt(viewportPoint.x() - kMargin, viewportPoint.y() - kMargin);
     // A point over the text being composed stands for the caret.
     const TextPosition caret = editor_.caret();
     if (!preedit_.isEmpty() && found.line == caret.line && found.column > caret.column) {
@@ -443,15 +309,11 @@ TextPosition ColumnView::positionAt(QPointF viewportPoint) const {
 }
 
 QRectF ColumnView::rectAt(TextPosition position, qreal width) const {
-    const std::optional<qreal> top = visibleLineTop(position.line);
-    if (!top) return {};
-    const QTextLayout& layout = layoutOf(position.line);
-    QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
-    if (!row.isValid()) row = layout.lineAt(layout.lineCount() - 1);
-    const QRectF rect(textLeft() + row.cursorToX(static_cast<int>(position.column)), *top + row.y(),
-                      width, row.height());
-    if (rect.bottom() < 0 || rect.top() > viewport()->height()) return {};
-    return rect;
+    const std::optional<int> below = viewport_.rowsBelowTop(viewport_.rowOf(position));
+    if (!below) return {};
+    const qreal top = kMargin + *below * rowHeight();
+    if (top > viewport()->height()) return {};
+    return {textLeft() + viewport_.xOf(position), top, width, rowHeight()};
 }
 
 TextPosition ColumnView::caretInLayout() const {
@@ -459,122 +321,141 @@ TextPosition ColumnView::caretInLayout() const {
     return {caret.line, caret.column + (preedit_.isEmpty() ? 0 : preeditCaret_)};
 }
 
-int ColumnView::pageRows() const {
-    return std::max(1, visibleHeight() / std::max(1, fontMetrics().lineSpacing()) - 1);
-}
+int ColumnView::pageRows() const { return viewport_.pageRows(); }
 
-void ColumnView::setTop(Row top) {
-    top = std::min(top, lastTop());
-    // An edit may have left the line at the top with fewer rows than before.
-    top.row = std::min(top.row, rowCount(top.line) - 1);
-    top_ = top;
-    verticalScrollBar()->setValue(static_cast<int>(top_.line));
+void ColumnView::showViewport() {
+    verticalScrollBar()->setValue(static_cast<int>(viewport_.top().line));
+    horizontalScrollBar()->setValue(static_cast<int>(viewport_.left()));
     viewport()->update();
 }
 
 void ColumnView::scrollRows(int rows) {
-    Row top = top_;
-    for (int i = 0; i < rows && top < lastTop() && nextRow(top); ++i) {
-    }
-    for (int i = 0; i > rows && previousRow(top); --i) {
-    }
-    setTop(top);
+    viewport_.scrollRows(rows);
+    showViewport();
 }
 
 void ColumnView::ensureVisible(TextPosition position) {
-    ensureHorizontallyVisible(position);
-    const Row target = rowOf(position);
-    if (target < top_) {
-        setTop(target);
-        return;
+    const long long across = viewport_.horizontalBar().maximum;
+    viewport_.ensureVisible(position);
+    // Scrolling across may have met a line wider than any seen before.
+    if (viewport_.horizontalBar().maximum != across) {
+        updateScrollBars();
+    } else {
+        showViewport();
     }
-    const int height = visibleHeight();
-    qreal y = -rowTop(top_);
-    for (qsizetype line = top_.line; line < target.line && y <= height; ++line) {
-        y += LayoutHeight(layoutOf(line));
-    }
-    if (y <= height && y + rowTop(target) + rowHeight(target) <= height) return;
-    // Below the screen: show it on the bottom row.
-    setTop(topShowingAtBottom(target));
 }
 
 void ColumnView::updateScrollBars() {
-    lastTop_.reset();
-    const Row last = lastTop();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, static_cast<int>(last.line));
-    bar->setPageStep(pageRows());
-    bar->setSingleStep(1);
-    setTop(top_);
+    const column::ColumnViewport::Bar down = viewport_.verticalBar();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, static_cast<int>(down.maximum));
+    vertical->setPageStep(viewport_.pageRows());
+    vertical->setSingleStep(1);
+    // Lines wrap at the width, so nothing lies beside the view until wrapping is turned off.
+    const column::ColumnViewport::Bar across = viewport_.horizontalBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setEnabled(!wrapsLines());
+    horizontal->setRange(0, static_cast<int>(across.maximum));
+    horizontal->setPageStep(viewport()->width());
+    showViewport();
 }
 
 void ColumnView::scrollContentsBy(int dx, int) {
-    if (dx != 0) viewport()->update();
+    if (dx != 0) {
+        viewport_.setLeft(horizontalScrollBar()->value());
+        viewport()->update();
+    }
     // The bar counts lines: moving it shows its line at the top.
     const int line = verticalScrollBar()->value();
-    if (line == top_.line) return;
-    // At the bar's end the last screen shows, even when it starts within a wrapped line.
-    setTop(line == verticalScrollBar()->maximum() ? lastTop() : Row{line, 0});
+    if (line == viewport_.top().line) return;
+    viewport_.scrollToBarLine(line);
+    viewport()->update();
 }
 
 void ColumnView::paintEvent(QPaintEvent* event) {
-    trimLayouts();
+    viewport_.trim();
+    const column::ColumnViewport::Bar across = viewport_.horizontalBar();
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     // The column with the focus shows its selection brighter than the others do theirs.
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    const QBrush highlight = palette().brush(group, QPalette::Highlight);
-    QTextCharFormat selected;
-    selected.setBackground(highlight);
-    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+    RowPaint paint{painter,
+                   event->rect(),
+                   palette().brush(group, QPalette::Highlight),
+                   {},
+                   style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this)};
+    paint.selected.setBackground(paint.highlight);
+    paint.selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+    for (const column::ColumnViewport::VisibleRow& row : viewport_.visibleRows()) {
+        paintRow(paint, row);
+    }
+    // The scroll bar learns of wider lines as they come into view.
+    if (viewport_.horizontalBar() != across) updateScrollBars();
+    emit painted();
+}
+
+void ColumnView::paintRow(const RowPaint& paint,
+                          const column::ColumnViewport::VisibleRow& row) const {
+    QPainter& painter = paint.painter;
+    const qsizetype line = row.place.line;
     const TextPosition start = selectionStart();
     const TextPosition end = selectionEnd();
-    const bool caretShown = hasFocus() && caretShown_ && isEnabled();
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    forEachVisibleLine([&](qsizetype line, const QTextLayout& layout, qreal y) {
-        const QPointF origin(textLeft(), y);
-        widenHorizontalRange(layout.maximumWidth());
-        QList<QTextLayout::FormatRange> selections;
-        if (hasSelection() && line >= start.line && line <= end.line) {
-            const qsizetype from = line == start.line ? start.column : 0;
-            const qsizetype to = line == end.line ? end.column : layout.text().size();
-            selections.append({static_cast<int>(from), static_cast<int>(to - from), selected});
-            if (line < end.line) {
-                // The line break is selected too: a blank's width of highlight after the text.
-                const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-                painter.fillRect(
-                    QRectF(origin.x() + last.naturalTextRect().right(), y + last.y(),
-                           fontMetrics().horizontalAdvance(QLatin1Char(' ')), last.height()),
-                    highlight);
+    const bool inSelection = hasSelection() && line >= start.line && line <= end.line;
+    const qsizetype selectedFrom = line == start.line ? start.column : 0;
+    const qsizetype selectedTo =
+        line == end.line ? end.column : std::numeric_limits<qsizetype>::max();
+    const bool composing = !preedit_.isEmpty() && line == editor_.caret().line;
+    const qreal y = kMargin + row.y;
+    qreal right = textLeft();
+    bool reachesLineEnd = false;
+    for (const column::ColumnViewport::VisiblePiece& piece : viewport_.visiblePieces(row)) {
+        QList<QTextLayout::FormatRange> formats;
+        const auto add = [&](qsizetype from, qsizetype to, const QTextCharFormat& format) {
+            from = std::max(from, piece.start);
+            to = std::min(to, piece.end);
+            if (from < to) {
+                formats.append(
+                    {static_cast<int>(from - piece.start), static_cast<int>(to - from), format});
+            }
+        };
+        if (inSelection) add(selectedFrom, selectedTo, paint.selected);
+        if (composing) {
+            for (const QTextLayout::FormatRange& format : preeditFormats_) {
+                const qsizetype at = editor_.caret().column + format.start;
+                add(at, at + format.length, format.format);
             }
         }
-        layout.draw(&painter, origin, selections, event->rect());
-        if (dropCaret_ && line == dropCaret_->line) {
-            layout.drawCursor(&painter, origin, static_cast<int>(dropCaret_->column), caretWidth);
-        }
-        if (caretShown && line == editor_.caret().line) {
-            layout.drawCursor(&painter, origin, static_cast<int>(caretInLayout().column),
-                              caretWidth);
-        }
-        return true;
-    });
-    emit painted();
+        const QPointF origin(kMargin + piece.x, y);
+        static_cast<const QtShapedRun&>(*piece.run).draw(painter, origin, formats, paint.clip);
+        right = origin.x() + piece.run->width();
+        reachesLineEnd = piece.end == static_cast<qsizetype>(viewport_.lineText(line).size());
+    }
+    if (inSelection && line < end.line && reachesLineEnd) {
+        // The line break is selected too: a blank's width of highlight after the text.
+        painter.fillRect(
+            QRectF(right, y, fontMetrics().horizontalAdvance(QLatin1Char(' ')), rowHeight()),
+            paint.highlight);
+    }
+    const auto drawCaret = [&](TextPosition at) {
+        if (at.line != line || viewport_.rowOf(at) != row.place) return;
+        painter.fillRect(QRectF(textLeft() + viewport_.xOf(at), y, paint.caretWidth, rowHeight()),
+                         painter.pen().brush());
+    };
+    if (dropCaret_) drawCaret(*dropCaret_);
+    if (hasFocus() && caretShown_ && isEnabled()) drawCaret(caretInLayout());
 }
 
 void ColumnView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (lineWidth() != layoutWidth_) {
-        layoutWidth_ = lineWidth();
-        layouts_.clear();
-    }
+    viewport_.setSize(lineWidth(), visibleHeight());
     updateScrollBars();
 }
 
 void ColumnView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        layouts_.clear();
-        top_.row = 0;
+        shaper_.useFont(font());
+        viewport_.shapesChanged();
         updateScrollBars();
     }
 }

@@ -3,24 +3,25 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QList>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QPair>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "column/column_editor.h"
-#include "column/row_place.h"
+#include "column/column_viewport.h"
 #include "listing/command/line_source.h"
 #include "ui/column_key_bindings.h"
 #include "ui/column_model.h"
+#include "ui/qt_line_shaper.h"
 
-class QMenu;
 class QMimeData;
 
 namespace kobrana::ui {
@@ -28,15 +29,18 @@ namespace kobrana::ui {
 class ColumnMimeData;
 
 /// An editable text column of many lines. The lines come from a line source and stay there; the
-/// user's edits are kept beside it, and only the lines on screen are laid out. Lines wrap at the
-/// width unless wrapping is turned off, and a wrapped line still counts as one line. The vertical
-/// scroll bar counts lines; the horizontal one moves lines that do not wrap.
+/// user's edits are kept beside it, and only the rows on screen are laid out, each line as a
+/// left-to-right paragraph. Lines wrap at the width unless wrapping is turned off, and a wrapped
+/// line still counts as one line. The vertical scroll bar counts lines; the horizontal one moves
+/// lines that do not wrap.
 ///
 /// Offsets count UTF-16 units over the whole text, with the lines joined by one '\n' each and no
 /// '\n' after the last line.
 ///
-/// A thin layer over the column model: the model edits and moves, this view lays out and paints
-/// the lines, and answers the keyboard, the mouse, input methods, the clipboard and drags.
+/// A thin layer over the column model and its viewport: the model edits and moves, the viewport
+/// places the rows, and this view shapes and paints them and answers the keyboard, the mouse,
+/// input methods, the clipboard, drags and accessibility tools. Its heading, the accessible
+/// name, names its saved file.
 class ColumnView : public QAbstractScrollArea,
                    private column::ColumnLayout,
                    private column::ColumnWatcher {
@@ -110,15 +114,18 @@ class ColumnView : public QAbstractScrollArea,
     const ColumnText& content() const { return editor_.text(); }
 
     /// Whether lines wrap at the column's width; they do at start.
-    bool wrapsLines() const { return wrapsLines_; }
+    bool wrapsLines() const { return viewport_.wrapsLines(); }
     void setWrapsLines(bool wraps);
 
     /// The context menu with the editing commands, enabled as they can act; the caller owns it.
+    /// An entry chosen closes the menu before its command runs, also when a tool activates it.
     QMenu* createContextMenu();
+    /// The context menu while it is open, or nullptr.
+    QMenu* openContextMenu() const { return openMenu_; }
 
     /// The first line on screen, and the row of it that stands at the top.
-    qsizetype firstVisibleLine() const { return top_.line; }
-    int firstVisibleRow() const { return top_.row; }
+    qsizetype firstVisibleLine() const { return viewport_.top().line; }
+    int firstVisibleRow() const { return viewport_.top().row; }
     /// Rows the line at `line` takes at the current width.
     int rowCount(qsizetype line) const;
 
@@ -138,6 +145,8 @@ class ColumnView : public QAbstractScrollArea,
     void painted();
     /// The user asked to save the column (保存为… or Ctrl+S).
     void saveAsked();
+    /// The user asked to save all three columns in one table (全部保存为 CSV… or Ctrl+Shift+S).
+    void saveAllAsked();
     /// The user asked to find text in the column (Ctrl+F).
     void findAsked();
     /// The user turned wrapping on or off (自动换行) in this column.
@@ -166,9 +175,6 @@ class ColumnView : public QAbstractScrollArea,
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    /// A row on screen: one of the rows a wrapped line takes.
-    using Row = column::RowPlace;
-
     // What the model hears.
     void replacing(TextPosition from, TextPosition to, std::u16string_view inserted) override;
     void replaced(TextPosition from, TextPosition to, std::u16string_view inserted,
@@ -204,41 +210,33 @@ class ColumnView : public QAbstractScrollArea,
     void offerPrimarySelection();
     void pasteFrom(const QMimeData* data);
 
-    /// A line's text, from its layout when it has one, so that asking about lines off screen
-    /// lays none of them out.
+    /// A line's text as the model holds it, kept by the viewport while it lays the line out.
     QString lineText(qsizetype line) const;
 
-    // Layout and geometry.
-    QTextLayout& layoutOf(qsizetype line) const;
-    void trimLayouts() const;
+    // Geometry: the viewport's text area lies within the margins.
     qreal lineWidth() const;
+    int visibleHeight() const;
     /// Where the text's left edge stands in the viewport: moved by the horizontal scroll bar when
     /// lines do not wrap.
     qreal textLeft() const;
-    /// Lets the horizontal scroll bar reach `width`, the widest line seen, never less than before.
-    void widenHorizontalRange(qreal width);
-    void ensureHorizontallyVisible(TextPosition position);
-    qreal rowHeight(Row row) const;
-    qreal rowTop(Row row) const;
-    Row rowOf(TextPosition position) const;
-    bool nextRow(Row& row) const;
-    bool previousRow(Row& row) const;
-    Row lastTop() const;
-    /// The top row of a screen whose last row is `bottom`, or the first row when less fills it.
-    Row topShowingAtBottom(Row bottom) const;
-    int visibleHeight() const;
-    /// Calls `visit(line, layout, y)` for each line on screen, from the top, with y the top of its
-    /// layout in viewport coordinates; stops when `visit` returns false.
-    template <typename Visit>
-    void forEachVisibleLine(Visit visit) const;
+    qreal rowHeight() const { return shaper_.rowHeight(); }
     TextPosition positionAt(QPointF viewportPoint) const;
-    std::optional<qreal> visibleLineTop(qsizetype line) const;
     QRectF rectAt(TextPosition position, qreal width) const;
     /// The caret as it stands in its line's layout, after any text being composed.
     TextPosition caretInLayout() const;
-    void setTop(Row top);
+    /// Shows the viewport's top and its scroll across in the bars, and repaints.
+    void showViewport();
     void ensureVisible(TextPosition position);
     void updateScrollBars();
+    /// What every row of one paint is drawn with.
+    struct RowPaint {
+        QPainter& painter;
+        QRect clip;
+        QBrush highlight;
+        QTextCharFormat selected;
+        int caretWidth = 1;
+    };
+    void paintRow(const RowPaint& paint, const column::ColumnViewport::VisibleRow& row) const;
 
     // Caret, mouse and input method.
     void restartBlinking();
@@ -251,19 +249,16 @@ class ColumnView : public QAbstractScrollArea,
     std::optional<TextPosition> dropPosition(const QDropEvent& event) const;
 
     column::ColumnEditor editor_{this};
-    // What an edit or a step of the history is replacing, kept for textEdited while anyone
-    // listens.
+    QtLineShaper shaper_{font()};
+    column::ColumnViewport viewport_{editor_.text(), shaper_};
+    // What an edit is replacing, kept for textEdited while anyone listens.
     qsizetype editedAt_ = 0;
     QString removed_;
+    // The text before a step of the history, to lay out again only what the step changed.
     std::optional<ColumnText> beforeStep_;
     // What this view offers as the primary selection, while the clipboard keeps it.
     QPointer<ColumnMimeData> primarySelection_;
-    Row top_;
-    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
-    // Worked out when first asked for; updateScrollBars forgets it whenever rows may have changed.
-    mutable std::optional<Row> lastTop_;
-    qreal layoutWidth_ = 0;
-    bool wrapsLines_ = true;
+    QPointer<QMenu> openMenu_;
 
     QString preedit_;
     QList<QTextLayout::FormatRange> preeditFormats_;

@@ -1,4 +1,5 @@
 // The column view's answers to the keyboard, the mouse, input methods and the context menu.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -77,12 +78,14 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
             return paste();
         case ColumnCommand::Save:
             return emit saveAsked();
+        case ColumnCommand::SaveAll:
+            return emit saveAllAsked();
         case ColumnCommand::Find:
             return emit findAsked();
         case ColumnCommand::CopyAll:
             return copyAll();
         case ColumnCommand::ToggleWrapping:
-            return emit wrappingAsked(!wrapsLines_);
+            return emit wrappingAsked(!wrapsLines());
         default:
             return;
     }
@@ -90,30 +93,18 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
 
 void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(text)); }
 
-bool ColumnView::readsRightToLeft(column::TextIndex line) const {
-    return lineText(line).isRightToLeft();
-}
+// Every line is laid out as a left-to-right paragraph, so the right arrow always goes on.
+bool ColumnView::readsRightToLeft(column::TextIndex) const { return false; }
 
 column::ColumnLayout::Row ColumnView::rowAt(TextPosition position) const {
-    const QTextLayout& layout = layoutOf(position.line);
-    const QTextLine row = layout.lineForTextPosition(static_cast<int>(position.column));
-    return {row.textStart(), row.textStart() + row.textLength(),
-            row.lineNumber() < layout.lineCount() - 1};
+    return viewport_.rowAt(position);
 }
 
 std::optional<TextPosition> ColumnView::rowsAway(TextPosition position, int rows, double x) const {
-    Row row = rowOf(position);
-    for (int i = 0; i < std::abs(rows); ++i) {
-        if (!(rows > 0 ? nextRow(row) : previousRow(row))) return std::nullopt;
-    }
-    return TextPosition{row.line, layoutOf(row.line).lineAt(row.row).xToCursor(x)};
+    return viewport_.rowsAway(position, rows, x);
 }
 
-double ColumnView::xOf(TextPosition position) const {
-    const QTextLayout& layout = layoutOf(position.line);
-    const auto column = static_cast<int>(position.column);
-    return layout.lineForTextPosition(column).cursorToX(column);
-}
+double ColumnView::xOf(TextPosition position) const { return viewport_.xOf(position); }
 
 void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
     TextPosition from = selectionStart();
@@ -136,7 +127,7 @@ void ColumnView::inputMethodEvent(QInputMethodEvent* event) {
                 preeditFormats_.append({attribute.start, attribute.length, format});
         }
     }
-    layouts_.erase(editor_.caret().line);
+    viewport_.setComposition(editor_.caret(), std::u16string(ToUtf16(preedit_)));
     if (!event->commitString().isEmpty() || from != to) {
         editor_.replace(from, to, ToUtf16(event->commitString()),
                         column::ColumnEditor::EditKind::Typing);
@@ -324,7 +315,7 @@ void ColumnView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ColumnView::dragScroll() {
-    const int rowHeight = std::max(1, fontMetrics().lineSpacing());
+    const int rowHeight = std::max(1, static_cast<int>(this->rowHeight()));
     const int y = dragPoint_.y();
     const int below = y - viewport()->height();
     scrollRows(y < 0 ? -1 + y / rowHeight : 1 + below / rowHeight);
@@ -351,23 +342,26 @@ QMenu* ColumnView::createContextMenu() {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
     for (const column::MenuEntry& entry :
-         column::ContextMenu(editor_, clipboardHasText, wrapsLines_)) {
+         column::ContextMenu(editor_, clipboardHasText, wrapsLines())) {
         if (entry.caption.empty()) {
             menu->addSeparator();
             continue;
         }
-        QString caption = ToQString(entry.caption);
+        QAction* action = menu->addAction(ToQString(entry.caption));
+        // A shortcut of the action's own, rather than after a tab in its text, so that tools read
+        // the entry's name without it; it is shown beside the entry, and acts only in the menu.
         if (entry.shortcut) {
-            caption += QLatin1Char('\t') +
-                       KeySequenceOf(*entry.shortcut).toString(QKeySequence::NativeText);
+            action->setShortcut(KeySequenceOf(*entry.shortcut));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setShortcutVisibleInContextMenu(true);
         }
-        QAction* action = menu->addAction(caption);
         action->setEnabled(entry.enabled);
         if (entry.checked) {
             action->setCheckable(true);
             action->setChecked(*entry.checked);
         }
         const ColumnCommand command = entry.command;
+        connect(action, &QAction::triggered, menu, &QMenu::close);
         connect(action, &QAction::triggered, this, [this, command] { runCommand(command, false); });
     }
     return menu;
@@ -375,6 +369,13 @@ QMenu* ColumnView::createContextMenu() {
 
 void ColumnView::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createContextMenu());
+    openMenu_ = menu.get();
+    connect(menu.get(), &QMenu::aboutToShow, this, [this] {
+        // Tools that keep the tree learn that the column has the menu as a child now.
+        if (!QAccessible::isActive() || !openMenu_) return;
+        QAccessibleEvent shown(openMenu_.data(), QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&shown);
+    });
     menu->exec(event->globalPos());
 }
 

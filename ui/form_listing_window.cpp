@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ui/Unit1.h"
+#include "ui/column_view.h"
 #include "ui/directory_dialog.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 
 namespace kobrana::ui {
 namespace {
@@ -59,7 +59,7 @@ void FormListingWindow::fillColumn(Column column, std::shared_ptr<const LineSour
 }
 
 std::size_t FormListingWindow::countLines(Column column) {
-    return this->column(column).lineCount();
+    return static_cast<std::size_t>(this->column(column).lineCount());
 }
 
 void FormListingWindow::setStatusText(StatusPanel panel, std::string_view text) {
@@ -72,7 +72,7 @@ void FormListingWindow::showScanProgress(std::size_t filesFound) {
     feedback_.filesFound(filesFound);
 }
 
-TextColumn& FormListingWindow::column(Column column) const {
+ColumnView& FormListingWindow::column(Column column) const {
     return *columns_[static_cast<std::size_t>(column)];
 }
 

@@ -14,7 +14,7 @@ class TForm1;
 
 namespace kobrana::ui {
 
-class TextColumn;
+class ColumnView;
 
 /// The main window as the Generate command sees it, for the length of one run: its inputs, its
 /// three columns and its status bar. While this object lasts the window shows a long run's busy
@@ -42,10 +42,10 @@ class FormListingWindow final : public ListingWindow {
     bool filledColumns() const { return filledColumns_; }
 
   private:
-    TextColumn& column(Column column) const;
+    ColumnView& column(Column column) const;
 
     TForm1& form_;
-    std::array<TextColumn*, 3> columns_;
+    std::array<ColumnView*, 3> columns_;
     std::stop_source stop_;
     RunInputGuard inputGuard_;
     RunFeedback feedback_;

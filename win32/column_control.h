@@ -3,20 +3,18 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <compare>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "column/column_editor.h"
-#include "column/row_place.h"
+#include "column/column_viewport.h"
 #include "listing/command/line_source.h"
 #include "win32/column_automation.h"
-#include "win32/wrapped_line.h"
+#include "win32/uniscribe_shaper.h"
 
 namespace kobrana::win32 {
 
@@ -26,12 +24,15 @@ inline constexpr wchar_t kColumnControlClass[] = L"KobranaColumn";
 UINT CopyAllCommandId();
 
 /// What a column tells its parent by WM_COMMAND, besides EN_CHANGE when its text changed: the
-/// user asked to find text in it (Ctrl+F).
+/// user asked to find text in it (Ctrl+F), or to save all the columns in one table
+/// (全部保存为 CSV…, Ctrl+Shift+S).
 inline constexpr WORD kColumnFindAsked = 0x8001;
+inline constexpr WORD kColumnSaveAllAsked = 0x8002;
 
-/// A column of the listing: the Win32 view of the column model. It lays out and paints only the
-/// lines in view, with both scroll bars, turns the keyboard, the mouse and the input method into
-/// the model's commands, and does the clipboard itself. It answers the EDIT control's messages
+/// A column of the listing: the Win32 view of the column model and its viewport. It shapes and
+/// paints the rows in view, each line a left-to-right paragraph, sets both scroll bars from the
+/// viewport, turns the keyboard, the mouse and the input method into the model's commands, and
+/// does the clipboard itself. It answers the EDIT control's messages
 /// for its text and selection, and gives accessibility tools its heading as its name, through
 /// MSAA and through a UI Automation element with the Text pattern.
 ///
@@ -75,21 +76,19 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     /// The column's UI Automation element, with a reference for the caller.
     IRawElementProviderSimple* automationElement() { return automation_.element(); }
     /// Whether lines wrap at the column's width; they do at start.
-    bool wrapsLines() const { return wrapsLines_; }
+    bool wrapsLines() const { return viewport_.wrapsLines(); }
     void setWrapsLines(bool wraps);
     /// The context menu with the editing commands, enabled as they can act, in the ids that
     /// WM_COMMAND takes; the caller destroys it.
     HMENU createContextMenu() const;
     /// The first line on screen, and the row of it that stands at the top.
-    column::TextIndex firstVisibleLine() const { return top_.line; }
-    int firstVisibleRow() const { return top_.row; }
+    column::TextIndex firstVisibleLine() const { return viewport_.top().line; }
+    int firstVisibleRow() const { return viewport_.top().row; }
     /// Rows the line at `line` takes at the current width.
     int rowCount(column::TextIndex line) const;
 
   private:
     static constexpr int kTextMargin = 2;
-    // Laid-out lines kept between paints: a few screens' worth.
-    static constexpr std::size_t kCachedLayouts = 512;
     /// A row on screen: one of the rows a wrapped line takes.
     using ScreenRow = column::RowPlace;
     /// What a scroll bar was last told, so that it is redrawn only when that changes.
@@ -108,48 +107,38 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     ColumnControl(HWND window, std::wstring heading);
     ~ColumnControl();
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    /// Hands `message` to the part that answers it: the EDIT messages, input, or scrolling.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Each answers the messages of its concern, and nothing for the others.
+    std::optional<LRESULT> answerEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> answerInput(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> answerScrolling(UINT message, WPARAM wParam, LPARAM lParam);
 
     void paint();
     /// Sizes the canvas for a client area of `width` × `height`.
     void sizeCanvas(HDC target, int width, int height);
+    void setFont(HFONT font, bool redraw);
+    HFONT font() const;
+    /// Measured when the font changes, as every step of the caret and every paint needs it.
+    void measureLineHeight();
+
+    // Scrolling: the viewport's top and scroll across, shown in the bars.
+    void fitViewportToClient();
     void updateScrollBars();
     void setBar(int bar, BarState state);
-    /// The rows of some lines may have changed: the last screen is worked out again.
-    void rowsChanged();
+    /// Shows what the viewport now shows: its bars, its text, the caret.
+    void showViewport();
     void scrollVertically(WORD request);
     void scrollHorizontally(WORD request);
     void scrollBy(long long rows);
     void setTop(ScreenRow top);
     void scrollToCaret();
     void placeCaret();
-    int rowsInView() const;
-    int lineHeight() const;
-    /// Measured when the font changes, as every step of the caret and every paint needs it.
-    void measureLineHeight();
-    HFONT font() const;
-
-    // Rows: how the lines wrap at the width, laid out only for the lines asked about.
-    const WrappedLine& layoutOf(column::TextIndex line) const;
-    /// Between steps that hold no layout, so that none is dropped while in use.
-    void trimLayouts() const;
-    std::optional<int> wrapWidth() const;
-    ScreenRow rowOf(column::TextPosition position) const;
-    bool nextRow(ScreenRow& row) const;
-    bool previousRow(ScreenRow& row) const;
-    /// The top row of the last screen, which shows the last row at its bottom.
-    ScreenRow lastTop() const;
-    /// The top row of a screen whose last row is `bottom`, or the first row when less fills it.
-    ScreenRow topShowingAtBottom(ScreenRow bottom) const;
-    /// How many rows below the top `row` stands, when it is on screen.
-    std::optional<int> rowsBelowTop(ScreenRow row) const;
-    /// Calls `visit(row, layout, y)` for each row on screen, from the top.
-    template <typename Visit>
-    void forEachVisibleRow(Visit visit) const;
 
     /// Turns wrapping on or off in this column and the other columns of its parent.
     void wrapSiblingColumns(bool wraps);
     void pressKey(UINT key);
+    void typeCharacter(char16_t unit);
     void runCommand(column::ColumnCommand command, bool select);
     void tellParent(WORD notification) const;
     void copy(column::TextPosition from, column::TextPosition to);
@@ -172,12 +161,13 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
 
     // ColumnLayout
     bool readsRightToLeft(column::TextIndex) const override { return false; }
-    Row rowAt(column::TextPosition position) const override;
+    Row rowAt(column::TextPosition position) const override { return viewport_.rowAt(position); }
     std::optional<column::TextPosition> rowsAway(column::TextPosition position, int rows,
-                                                 double x) const override;
-    double xOf(column::TextPosition position) const override;
-    // A page keeps one row of the screen before it in view, as on Linux.
-    int pageRows() const override { return std::max(1, rowsInView() - 1); }
+                                                 double x) const override {
+        return viewport_.rowsAway(position, rows, x);
+    }
+    double xOf(column::TextPosition position) const override { return viewport_.xOf(position); }
+    int pageRows() const override { return viewport_.pageRows(); }
     void scrollRows(int rows) override { scrollBy(rows); }
 
     HWND window_;
@@ -191,16 +181,11 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     HGDIOBJ originalBitmap_ = nullptr;
     SIZE canvasSize_{};
     column::ColumnEditor editor_{this};
-    ScreenRow top_;
-    mutable std::unordered_map<column::TextIndex, std::unique_ptr<WrappedLine>> layouts_;
-    mutable std::optional<ScreenRow> lastTop_;
+    UniscribeShaper shaper_{canvas_, lineHeight_};
+    column::ColumnViewport viewport_{editor_.text(), shaper_};
     // What the text looked like before a step of the history, to lay out only what it changed.
     std::optional<column::ColumnText> beforeStep_;
     std::optional<BarState> bars_[2];
-    bool wrapsLines_ = true;
-    int layoutWidth_ = 0;
-    int leftPixel_ = 0;
-    int widestLine_ = 0;
     bool selectingWithMouse_ = false;
     std::optional<PendingCopy> pendingCopy_;
     ColumnAutomationHost automation_{window_, *this};

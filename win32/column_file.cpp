@@ -15,6 +15,9 @@ namespace {
 
 using column::SaveFailure;
 
+// ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers name.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 // Temporary names tried before giving up, should other files hold them.
 constexpr int kTemporaryNameAttempts = 100;
 
@@ -35,16 +38,22 @@ std::wstring SystemMessage(DWORD error) {
 SaveOutcome FailureOf(DWORD error) {
     switch (error) {
         case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT:
         case ERROR_NETWORK_ACCESS_DENIED:
             return {SaveFailure::Permission, {}};
+        case ERROR_WRITE_PROTECT:
+            return {SaveFailure::ReadOnlyDisk, {}};
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return {SaveFailure::DiskFull, {}};
+        case kDiskQuotaExceeded:
+            return {SaveFailure::QuotaFull, {}};
         case ERROR_INVALID_NAME:
-        case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_BAD_PATHNAME:
             return {SaveFailure::NameNotAllowed, {}};
+        case ERROR_FILENAME_EXCED_RANGE:
+            return {SaveFailure::NameTooLong, {}};
+        case ERROR_PATH_NOT_FOUND:
+            return {SaveFailure::FolderMissing, {}};
         default:
             return {SaveFailure::Other, SystemMessage(error)};
     }
@@ -106,19 +115,20 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-SaveOutcome SaveColumnText(const column::ColumnText& text, const std::wstring& path) {
+SaveOutcome SaveFile(const std::wstring& path, const SavedChunks& chunks) {
     const std::wstring target = ExtendedPath(path);
-    // Windows refuses to move a file over a read-only one; looking first keeps it so where the
-    // file system would allow it, and writes nothing in vain.
+    // Windows refuses to move a file over a read-only one or a directory; looking first keeps it
+    // so where the file system would allow it, writes nothing in vain, and says which it was.
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return FailureOf(ERROR_ACCESS_DENIED);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {SaveFailure::IsDirectory, {}};
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return {SaveFailure::ReadOnlyFile, {}};
     }
     std::wstring temporary;
     const HANDLE file = CreateTemporaryBeside(target, temporary);
     if (file == INVALID_HANDLE_VALUE) return FailureOf(GetLastError());
     DWORD error = ERROR_SUCCESS;
-    const bool written = column::ForEachSavedChunk(text, [&](std::string_view chunk) {
+    const bool written = chunks([&](std::string_view chunk) {
         if (WriteAll(file, chunk)) return true;
         error = GetLastError();
         return false;
@@ -134,6 +144,11 @@ SaveOutcome SaveColumnText(const column::ColumnText& text, const std::wstring& p
     // new bytes at least stay.
     if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) DeleteFileW(temporary.c_str());
     return FailureOf(error);
+}
+
+SaveOutcome SaveColumnText(const column::ColumnText& text, const std::wstring& path) {
+    return SaveFile(
+        path, [&text](const ChunkWrite& write) { return column::ForEachSavedChunk(text, write); });
 }
 
 std::wstring SaveFailureText(const SaveOutcome& outcome) {

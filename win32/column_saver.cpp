@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "column/csv_table.h"
 #include "win32/save_dialog.h"
 #include "win32/wide_text.h"
 
@@ -43,6 +44,15 @@ void SaveFileAs(const form::SaveAsOffer& offer, HWND owner,
 void SaveColumnAs(const column::ColumnText& text, const std::wstring& heading, HWND owner) {
     SaveFileAs(form::ColumnSaveOffer(Narrow(heading)), owner,
                [&text](const std::wstring& path) { return SaveColumnText(text, path); });
+}
+
+void SaveListingAsCsv(const column::ListingColumns& columns, const column::ListedPaths& listed,
+                      HWND owner) {
+    SaveFileAs(form::TableSaveOffer(), owner, [&](const std::wstring& path) {
+        return SaveFile(path, [&](const ChunkWrite& write) {
+            return column::ForEachCsvChunk(columns, listed, write);
+        });
+    });
 }
 
 }  // namespace kobrana::win32

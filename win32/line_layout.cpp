@@ -2,13 +2,16 @@
 
 namespace kobrana::win32 {
 
-LineLayout::LineLayout(HDC dc, std::wstring_view text) : length_(text.size()) {
+LineLayout::LineLayout(HDC dc, std::wstring_view text) : text_(text), length_(text.size()) {
     // Uniscribe takes no empty string; an empty line has nothing to shape.
     if (text.empty()) return;
     const int length = static_cast<int>(text.size());
-    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
+    // A paragraph at level 0 reads from the left whatever its first letters' script, so that a
+    // path beginning with a right-to-left name keeps its separators where they are typed.
+    SCRIPT_STATE leftToRight{};
+    if (FAILED(ScriptStringAnalyse(dc, text_.data(), length, length * 3 / 2 + 16, -1,
                                    SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_BREAK, 0, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, &analysis_))) {
+                                   &leftToRight, nullptr, nullptr, nullptr, &analysis_))) {
         analysis_ = nullptr;
     }
 }
@@ -19,7 +22,7 @@ LineLayout::~LineLayout() {
 
 int LineLayout::caretX(std::size_t column) const {
     if (analysis_ == nullptr || column == 0) return 0;
-    if (column >= length_) return width();
+    if (column >= length_) return widthInPixels();
     int x = 0;
     ScriptStringCPtoX(analysis_, static_cast<int>(column), FALSE, &x);
     return x;
@@ -27,14 +30,14 @@ int LineLayout::caretX(std::size_t column) const {
 
 std::size_t LineLayout::columnAt(int x) const {
     if (analysis_ == nullptr || x <= 0) return 0;
-    if (x >= width()) return length_;
+    if (x >= widthInPixels()) return length_;
     int character = 0;
     int trailing = 0;
     ScriptStringXtoCP(analysis_, x, &character, &trailing);
     return static_cast<std::size_t>(character + trailing);
 }
 
-int LineLayout::width() const {
+int LineLayout::widthInPixels() const {
     if (analysis_ == nullptr) return 0;
     const SIZE* size = ScriptString_pSize(analysis_);
     return size != nullptr ? size->cx : 0;

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "column/csv_table.h"
 #include "form/screen_fit.h"
 #include "form/window_definition.h"
 #include "listing/command/generate_command.h"
 #include "listing/text/text_rules.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
+#include "win32/column_saver.h"
 #include "win32/create_param.h"
 #include "win32/find_bar.h"
 #include "win32/form_listing_window.h"
@@ -163,15 +165,8 @@ HWND TForm1::createDefined(const ControlDefinition& definition, int id) {
         }
         case ControlKind::GroupBox:
             return create(L"BUTTON", BS_GROUPBOX);
-        case ControlKind::DropDown: {
-            const HWND box =
-                create(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
-            for (const std::string_view mask : form::kMaskPresets) {
-                SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(mask).c_str()));
-            }
-            SendMessageW(box, CB_SETCURSEL, 0, 0);
-            return box;
-        }
+        case ControlKind::DropDown:
+            return create(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
         case ControlKind::CheckBox:
             return create(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX);
         case ControlKind::Splitter:
@@ -198,14 +193,17 @@ void TForm1::createControls() {
         if (form::StartsGroup(definition)) {
             SetWindowLongPtrW(created, GWL_STYLE, GetWindowLongPtrW(created, GWL_STYLE) | WS_GROUP);
         }
-        // Drawn below the controls they frame.
-        if (definition.kind == ControlKind::GroupBox) {
-            SetWindowPos(created, HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
         controls_.push_back(created);
     }
+    // Drawn below the controls they frame, which a child window created later is not: it goes
+    // below its siblings, and the frame would clip it away.
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (form::WindowControls()[index].kind != ControlKind::GroupBox) continue;
+        SetWindowPos(controls_[index], HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     nameControls();
+    maskCombo.attach(ComboBox_F);
     DragAcceptFiles(Form1, TRUE);
     useFont(dpi_);
     layout();
@@ -296,6 +294,7 @@ void TForm1::placeFixedControls() {
 void TForm1::layout() {
     place(content_, {0, 0, form::kClientSize.width, form::kClientSize.height});
     placeFixedControls();
+    maskCombo.resized();
     SetPanelWidths(StatusBar1, scaled(form::kFirstStatusPanelWidth));
 
     // The pages fill the tab control below its row of buttons.
@@ -484,10 +483,12 @@ void TForm1::Button4Click() {
     bool filled = false;
     {
         FormListingWindow window(*this, runStop_);
+        listedPaths_ = column::ListedPathsOf(window);
         GenerateListing(window);
         filled = window.filledColumns();
     }
     listingRuns_ = false;
+    if (filled) maskCombo.maskUsed();
     listedDir_ = filled ? SelectedDir : std::wstring();
     panelUnderHint_.reset();
     if (closeAfterRun_) DestroyWindow(Form1);
@@ -500,16 +501,25 @@ void TForm1::Label2Click() {
 }
 
 void TForm1::columnNotified(HWND column, WORD code) {
+    if (code == kColumnSaveAllAsked) return saveAllAsCsv();
     FindBar* findBar = FindBar::Of(FindBar1);
     if (findBar == nullptr) return;
     if (code == kColumnFindAsked) return findBar->openFor(column);
     if (code == EN_CHANGE) findBar->columnChanged(column);
 }
 
+void TForm1::saveAllAsCsv() {
+    SaveListingAsCsv({.names = ColumnControl::Of(Memo1)->editor().text(),
+                      .paths = ColumnControl::Of(Memo2)->editor().text(),
+                      .map = ColumnControl::Of(Memo3)->editor().text()},
+                     listedPaths_, Form1);
+}
+
 void TForm1::onCommand(WORD code, HWND control) {
     if (control != nullptr && ColumnControl::Of(control) != nullptr) {
         return columnNotified(control, code);
     }
+    if (control != nullptr && control == ComboBox_F) return maskCombo.notified(code);
     // Buttons and labels tell of a click by the same code.
     static_assert(BN_CLICKED == STN_CLICKED);
     if (code != BN_CLICKED || control == nullptr) return;

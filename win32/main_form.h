@@ -13,6 +13,9 @@ struct ControlDefinition;
 struct Rect;
 }  // namespace kobrana::form
 
+#include "column/listed_paths.h"
+#include "win32/mask_combo.h"
+
 namespace kobrana::win32 {
 
 /// The program's identifier, set when the window is created; the directory chosen last, empty
@@ -52,6 +55,8 @@ class TForm1 {
     HWND TabSheet2 = nullptr;
     HWND GroupBox3 = nullptr;
     HWND Label1 = nullptr;
+    /// The behaviour of ComboBox_F: its drop-down of masks and its tooltip.
+    MaskCombo maskCombo;
 
     /// The control of the window's definition named `name`.
     HWND control(std::string_view name) const;
@@ -104,6 +109,8 @@ class TForm1 {
     bool setCursorFor(HWND control);
     void refreshCursor() const;
     void columnNotified(HWND column, WORD code);
+    /// 全部保存为 CSV… in any column: all three in one table.
+    void saveAllAsCsv();
     void drawItem(const DRAWITEMSTRUCT& item);
     void dropFiles(HDROP drop);
     void close();
@@ -123,6 +130,8 @@ class TForm1 {
     // The directory the last listing showed, and the status its 目录已更改 hint stands over.
     std::wstring listedDir_;
     std::optional<std::wstring> panelUnderHint_;
+    // How the last run wrote the path column's lines, for saving their files' facts.
+    column::ListedPaths listedPaths_;
 };
 
 /// Handles `message` as a dialog would when it is for the form: Tab, the arrows and Return move

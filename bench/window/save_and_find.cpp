@@ -11,6 +11,7 @@
 #include "bench/bench_support.h"
 #include "bench/median.h"
 #include "column/column_search.h"
+#include "column/csv_table.h"
 #include "column/text_search.h"
 #include "ui/Unit1.h"
 #include "ui/column_file.h"
@@ -21,13 +22,16 @@ namespace kobrana::bench {
 namespace {
 
 constexpr int kSaveRuns = 5;
+constexpr int kCsvSaveRuns = 3;
 constexpr int kFindRuns = 9;
 
-ui::ColumnView& PathColumn(const TForm1& form) {
-    auto* column = form.findChild<ui::ColumnView*>(QStringLiteral("Memo2"));
-    if (column == nullptr) Fail("the window has no path column");
+ui::ColumnView& Column(const TForm1& form, const QString& name) {
+    auto* column = form.findChild<ui::ColumnView*>(name);
+    if (column == nullptr) Fail("the window has no column " + name.toStdString());
     return *column;
 }
+
+ui::ColumnView& PathColumn(const TForm1& form) { return Column(form, QStringLiteral("Memo2")); }
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
@@ -65,6 +69,33 @@ SaveFigures MeasureSavingThePathColumn(const TForm1& form, std::size_t files) {
         best.writeSeconds = std::min(best.writeSeconds, PlainWrite(written, bytes));
         std::printf("  files=%zu save run %d: save %.3f s, plain write %.3f s\n", files, run + 1,
                     best.saveSeconds, best.writeSeconds);
+    }
+    return best;
+}
+
+double MeasureSavingAllAsCsv(const TForm1& form, std::size_t files) {
+    // The bench lists full paths without numbers.
+    const column::ListingColumns columns{.names = Column(form, QStringLiteral("Memo1")).content(),
+                                         .paths = PathColumn(form).content(),
+                                         .map = Column(form, QStringLiteral("Memo3")).content()};
+    QTemporaryDir folder;
+    if (!folder.isValid()) Fail("cannot make a folder to save into");
+    const QString saved = folder.filePath(QStringLiteral("文件列表.csv"));
+    double best = 1e9;
+    for (int run = 0; run < kCsvSaveRuns; ++run) {
+        const Clock::time_point start = Clock::now();
+        const ui::SaveOutcome outcome = ui::SaveFile(saved, [&](const ui::ChunkWrite& write) {
+            return column::ForEachCsvChunk(columns, {}, write);
+        });
+        if (!outcome.saved()) Fail("saving the table failed");
+        best = std::min(best, SecondsSince(start));
+        const QByteArray bytes = Contents(saved);
+        if (bytes.count("\r\n") != static_cast<qsizetype>(files) + 1) {
+            Fail("the table does not hold a row per file");
+        }
+        if (bytes.contains(",,\r\n")) Fail("a listed file's facts are missing");
+        std::printf("  files=%zu csv save run %d: %.3f s, %.1f MiB\n", files, run + 1, best,
+                    static_cast<double>(bytes.size()) / (1 << 20));
     }
     return best;
 }

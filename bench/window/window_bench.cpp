@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
         const ColumnFigures column = MeasurePathColumn(form, large.files);
         const kobrana::bench::SaveFigures save =
             kobrana::bench::MeasureSavingThePathColumn(form, large.files);
+        const double csvSeconds = kobrana::bench::MeasureSavingAllAsCsv(form, large.files);
         const double findMs = kobrana::bench::MeasureFindingTheLastLine(form, large.files);
         MeasureTextWithLineIndex(large);
         MeasureMemoryAfterSmallerListing(form, small, largeRun.memory.beforeBytes);
@@ -286,6 +287,9 @@ int main(int argc, char** argv) {
             save.saveSeconds, findMs);
         std::printf("ratio save/write files=%zu: %.3f\n", large.files,
                     save.saveSeconds / save.writeSeconds);
+        std::printf("csv save lines=%zu: seconds=%.3f\n", large.files, csvSeconds);
+        std::printf("ratio csvsave/save lines=%zu: %.3f\n", large.files,
+                    csvSeconds / save.saveSeconds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
         return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "listing/command/listing_columns.h"
+#include "listing/mask/mask_parts.h"
 #include "listing/text/listing_base.h"
 #include "listing/text/text_rules.h"
 #include "listing/walk/Unit_Function.h"
@@ -21,6 +22,14 @@ constexpr Column kColumns[] = {Column::NameColumn, Column::PathColumn, Column::M
 void ShowIncompleteRun(ListingWindow& window, const std::string& text) {
     window.setStatusText(StatusPanel::FileNames, text);
     window.setStatusText(StatusPanel::FilePaths, {});
+}
+
+// Panel 1 of a run that filled the columns.
+std::string FileNamesPanelText(ScanOutcome outcome, std::size_t count, std::string_view mask) {
+    if (outcome == ScanOutcome::Incomplete) return IncompleteText();
+    // A newcomer's "*.txt *.md" lists nothing, and a count of 0 would not say why.
+    if (count == 0 && LooksSeparatedByBlanks(mask)) return MaskSeparatorHintText();
+    return FileNameCountText(count);
 }
 
 void ClearColumns(ListingWindow& window) {
@@ -62,9 +71,7 @@ void RunListing(ListingWindow& window) {
         window.fillColumn(column, std::make_shared<ListingColumnLines>(list, column, format));
     }
     window.setStatusText(StatusPanel::FileNames,
-                         outcome == ScanOutcome::Incomplete
-                             ? IncompleteText()
-                             : FileNameCountText(window.countLines(Column::NameColumn)));
+                         FileNamesPanelText(outcome, window.countLines(Column::NameColumn), mask));
     window.setStatusText(StatusPanel::FilePaths,
                          FilePathCountText(window.countLines(Column::NameColumn)));
 }

@@ -83,4 +83,15 @@ std::vector<MaskPart> SplitMask(std::string_view mask) {
     return parts;
 }
 
+bool LooksSeparatedByBlanks(std::string_view mask) {
+    for (std::string_view separator : kSeparators) {
+        if (mask.find(separator) != std::string_view::npos) return false;
+    }
+    const std::string_view inside = WithoutTrailing(WithoutLeadingBlanks(mask), false);
+    for (std::string_view blank : kBlanks) {
+        if (inside.find(blank) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace kobrana

@@ -24,4 +24,8 @@ struct MaskPart {
 /// left blank, a lone `!` among them. The parts view `mask`.
 std::vector<MaskPart> SplitMask(std::string_view mask);
 
+/// True when `mask` holds a blank inside it but no separator, as "*.txt *.md" typed for two
+/// masks does: a listing of nothing by such a mask is worth a hint.
+bool LooksSeparatedByBlanks(std::string_view mask);
+
 }  // namespace kobrana

@@ -172,4 +172,6 @@ std::string IncompleteText() { return "部分目录无法打开，列表不完�
 
 std::string OutOfMemoryText() { return "内存不足，已停止"; }
 
+std::string MaskSeparatorHintText() { return "多个掩码请用 ; 分隔"; }
+
 }  // namespace kobrana

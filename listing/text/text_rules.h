@@ -47,5 +47,7 @@ std::string DirectoryChangedText();
 std::string IncompleteText();
 /// Status text of a run that ran out of memory.
 std::string OutOfMemoryText();
+/// Status text of a run that listed nothing by a mask that seems to separate masks by blanks.
+std::string MaskSeparatorHintText();
 
 }  // namespace kobrana

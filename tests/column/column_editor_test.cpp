@@ -254,7 +254,7 @@ TEST(ColumnEditor, TheViewsOwnCommandsAreLeftToIt) {
     PlainLayout layout(editor);
     for (const ColumnCommand command :
          {ColumnCommand::Copy, ColumnCommand::Cut, ColumnCommand::Paste, ColumnCommand::Save,
-          ColumnCommand::Find, ColumnCommand::None}) {
+          ColumnCommand::SaveAll, ColumnCommand::Find, ColumnCommand::None}) {
         EXPECT_FALSE(editor.run(command, false, layout)) << static_cast<int>(command);
     }
 }

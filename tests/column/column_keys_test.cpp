@@ -34,6 +34,7 @@ TEST(ColumnKeys, KeysWithTheirModifiersGiveTheirCommands) {
         {Key::Backspace, kControl, {ColumnCommand::DeleteWordBackward, false}},
         {Key::Enter, kShift, {ColumnCommand::SplitLine, false}},
         {Key::S, kControl, {ColumnCommand::Save, false}},
+        {Key::S, ctrlShift, {ColumnCommand::SaveAll, false}},
         {Key::F, kControl, {ColumnCommand::Find, false}},
         // Keys that type, or that another modifier makes the window's.
         {Key::A, kNoModifier, {}},
@@ -62,6 +63,7 @@ TEST(ColumnKeys, AMenuShowsTheFirstKeyOfACommand) {
         {ColumnCommand::Copy, KeyChord{Key::C, kControl}},
         {ColumnCommand::Paste, KeyChord{Key::V, kControl}},
         {ColumnCommand::Save, KeyChord{Key::S, kControl}},
+        {ColumnCommand::SaveAll, KeyChord{Key::S, kControl | kShift}},
         {ColumnCommand::CopyAll, std::nullopt},
         {ColumnCommand::ToggleWrapping, std::nullopt},
     };

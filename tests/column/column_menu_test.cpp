@@ -32,32 +32,37 @@ TEST(ColumnMenu, OffersWhatCanActInTheColumnsState) {
         std::vector<std::string> enabled;
     };
     const std::vector<Row> rows = {
-        {"empty", {}, {}, false, false, {"保存为…", "自动换行"}},
-        {"empty, text to paste", {}, {}, false, true, {"粘贴", "保存为…", "自动换行"}},
+        {"empty", {}, {}, false, false, {"保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"empty, text to paste",
+         {},
+         {},
+         false,
+         true,
+         {"粘贴", "保存为…", "全部保存为 CSV…", "自动换行"}},
         {"caret only",
          {"abc"},
          {{0, 2}, {0, 2}},
          false,
          false,
-         {"全选", "复制全部", "保存为…", "自动换行"}},
+         {"全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
         {"some selected",
          {"abc"},
          {{0, 1}, {0, 3}},
          false,
          false,
-         {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "自动换行"}},
+         {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
         {"all selected",
          {"abc"},
          {{0, 0}, {0, 3}},
          false,
          false,
-         {"剪切", "复制", "删除", "复制全部", "保存为…", "自动换行"}},
+         {"剪切", "复制", "删除", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
         {"edited",
          {"abc"},
          {{0, 2}, {0, 2}},
          true,
          false,
-         {"撤销", "全选", "复制全部", "保存为…", "自动换行"}},
+         {"撤销", "全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -93,9 +98,9 @@ TEST(ColumnMenu, ShowsTheKeysOfTheTableAndWhetherLinesWrap) {
                 EXPECT_FALSE(entry.shortcut);
             }
         }
-        EXPECT_EQ(captions,
-                  (std::vector<std::string>{"撤销", "重做", "-", "剪切", "复制", "粘贴", "删除",
-                                            "-", "全选", "复制全部", "-", "保存为…", "自动换行"}));
+        EXPECT_EQ(captions, (std::vector<std::string>{"撤销", "重做", "-", "剪切", "复制", "粘贴",
+                                                      "删除", "-", "全选", "复制全部", "-",
+                                                      "保存为…", "全部保存为 CSV…", "自动换行"}));
     }
 }
 

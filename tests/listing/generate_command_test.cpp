@@ -185,6 +185,35 @@ TEST(GenerateCommand, NoMatchSetsBothCountsToZero) {
     }
 }
 
+// Blanks where `;` belongs list nothing; panel 1 says how to write two masks, only then.
+TEST(GenerateCommand, AMaskSeparatedByBlanksThatListsNothingGetsAHint) {
+    FixtureTree tree;
+    tree.build({"a.txt", "b.md", "my notes.txt"});
+    const struct {
+        std::string mask;
+        std::string panel;
+    } rows[] = {
+        {"*.txt *.md", "多个掩码请用 ; 分隔"},
+        {"*.txt\t*.md", "多个掩码请用 ; 分隔"},
+        {"*.txt\xE3\x80\x80*.md", "多个掩码请用 ; 分隔"},
+        {"my notes*", "共1个文件名"},
+        {"*.png *.gif", "多个掩码请用 ; 分隔"},
+        {"*.png; *.gif", "共0个文件名"},
+        {"*.png\xEF\xBC\x9B *.gif", "共0个文件名"},
+        {"  *.png  ", "共0个文件名"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("mask \"" + row.mask + "\"");
+        RecordingWindow window;
+        window.directory = tree.root();
+        window.mask = row.mask;
+        GenerateListing(window);
+        EXPECT_EQ(window.status[0], row.panel);
+        // The count of paths stays, for whoever looks there.
+        EXPECT_EQ(window.status[1], row.panel == "共1个文件名" ? "共1个文件路径" : "共0个文件路径");
+    }
+}
+
 // A directory that cannot be opened is not a directory without files: the status says so.
 TEST(GenerateCommand, ADirectoryThatCannotBeOpenedIsNotCountedAsEmpty) {
     FixtureTree tree;

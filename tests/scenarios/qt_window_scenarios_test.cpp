@@ -17,7 +17,6 @@
 #include "ui/column_view.h"
 #include "ui/find_bar.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 
 namespace kobrana::scenarios {
 namespace {

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -549,6 +554,87 @@ TEST_F(WindowColumnsAccessible, EachColumnOfTheWindowIsAnEditableTextNamedByItsH
         EXPECT_NE(column->textInterface(), nullptr);
         EXPECT_NE(column->editableTextInterface(), nullptr);
     }
+}
+
+// The first interface below `root`, depth first, that has `role`.
+QAccessibleInterface* FindByRole(QAccessibleInterface* root, QAccessible::Role role) {
+    if (root == nullptr) return nullptr;
+    for (int index = 0; index < root->childCount(); ++index) {
+        QAccessibleInterface* child = root->child(index);
+        if (child == nullptr) continue;
+        if (child->role() == role) return child;
+        if (QAccessibleInterface* found = FindByRole(child, role)) return found;
+    }
+    return nullptr;
+}
+
+struct MenuEntry {
+    QString name;
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+// A screen reader walks from the window down to the open menu, reads its entries and chooses one.
+TEST_F(WindowColumnsAccessible, TheOpenContextMenuIsFoundFromTheWindowAndItsEntriesAct) {
+    ColumnView* column = kobrana::ui::testing::ColumnWidget(*form, "Memo2");
+    column->setText(QStringLiteral("a.txt\nb.txt"));
+    column->setCaretOffset(0);
+    QApplication::clipboard()->clear();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_EQ(FindByRole(window, QAccessible::PopupMenu), nullptr);
+
+    std::vector<MenuEntry> entries;
+    bool copyAllPressed = false;
+    QTimer::singleShot(0, [&] {
+        QAccessibleInterface* menu = FindByRole(window, QAccessible::PopupMenu);
+        if (menu == nullptr) {
+            ADD_FAILURE() << "the open menu is not in the tree";
+            if (QMenu* open = column->openContextMenu()) open->close();
+            return;
+        }
+        // Below the column it belongs to.
+        EXPECT_EQ(FindByRole(QAccessible::queryAccessibleInterface(column), QAccessible::PopupMenu),
+                  menu);
+        QAccessibleInterface* copyAll = nullptr;
+        for (int index = 0; index < menu->childCount(); ++index) {
+            QAccessibleInterface* item = menu->child(index);
+            if (item->role() != QAccessible::MenuItem) continue;
+            const QAccessible::State state = item->state();
+            entries.push_back({item->text(QAccessible::Name), !state.disabled,
+                               static_cast<bool>(state.checkable),
+                               static_cast<bool>(state.checked)});
+            if (entries.back().name == QStringLiteral("复制全部")) copyAll = item;
+        }
+        if (copyAll == nullptr || copyAll->actionInterface() == nullptr) {
+            ADD_FAILURE() << "复制全部 cannot be pressed";
+            if (QMenu* open = column->openContextMenu()) open->close();
+            return;
+        }
+        copyAllPressed = copyAll->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction());
+        copyAll->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            column->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(column->viewport(), &event);
+
+    // Pressing the entry ran its command and closed the menu.
+    EXPECT_TRUE(copyAllPressed);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a.txt\nb.txt"));
+    EXPECT_EQ(column->openContextMenu(), nullptr);
+    EXPECT_EQ(FindByRole(window, QAccessible::PopupMenu), nullptr);
+    const auto entry = [&](const QString& name) {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&](const MenuEntry& each) { return each.name == name; });
+        return found != entries.end() ? *found : MenuEntry{name + QStringLiteral(" is missing")};
+    };
+    EXPECT_EQ(entry(QStringLiteral("撤销")), (MenuEntry{QStringLiteral("撤销"), true}));
+    EXPECT_EQ(entry(QStringLiteral("剪切")), (MenuEntry{QStringLiteral("剪切"), false}));
+    EXPECT_EQ(entry(QStringLiteral("保存为…")), (MenuEntry{QStringLiteral("保存为…"), true}));
+    EXPECT_EQ(entry(QStringLiteral("自动换行")),
+              (MenuEntry{QStringLiteral("自动换行"), true, true, true}));
 }
 
 }  // namespace

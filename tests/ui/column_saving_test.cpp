@@ -3,12 +3,15 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
@@ -161,9 +164,63 @@ TEST_F(SavingForm, ANameNoFileMayHaveIsToldInABoxAndLeavesNothing) {
     QTest::keyClick(ColumnWidget(*form, "Memo2"), Qt::Key_S, Qt::ControlModifier);
     QMessageBox* box = failureBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("文件名不允许，请换一个名字。"));
+    EXPECT_EQ(box->text(), QStringLiteral("文件名或路径太长，请换一个短一些的名字。"));
     EXPECT_EQ(box->informativeText(), *answer);
     EXPECT_TRUE(Entries(target.root()).isEmpty());
+}
+
+// The CSV cell of a size and a time, as Qt tells them.
+QString FactsOf(const QString& path) {
+    const QFileInfo file(path);
+    return QString::number(file.size()) + ',' +
+           file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+TEST_F(SavingForm, CtrlShiftSSavesAllColumnsWithTheFactsOfEachPathAsTheRunWroteThem) {
+    const FixtureFiles tree{"a.txt", "sub/d,e.txt"};
+    Write(tree.path("a.txt"), "twelve bytes");
+    const FixtureFiles target;
+    form->CheckBox_shuziqianzhui->setChecked(true);
+    form->CheckBox_xiangduilujing->setChecked(true);
+    list(tree);
+    // What the run wrote counts, not the options as they are when saving.
+    form->CheckBox_shuziqianzhui->setChecked(false);
+    form->CheckBox_xiangduilujing->setChecked(false);
+    ColumnView* map = ColumnWidget(*form, "Memo3");
+    map->setFocus();
+    map->setCaretOffset(0);
+    QTest::keyClicks(map, QStringLiteral("new "));
+    answer = target.path(QStringLiteral("list.csv"));
+    QTest::keyClick(map, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.back().suggestedName, QStringLiteral("文件列表.csv"));
+    EXPECT_EQ(requests.back().startDirectory,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(failureBox(), nullptr);
+    const QString expected =
+        QStringLiteral("\uFEFF文件名,文件路径,文件名=文件路径,大小,修改时间\r\n") +
+        QStringLiteral("1.a.txt,1.a.txt,new a=a.txt,") + FactsOf(tree.path("a.txt")) +
+        QStringLiteral("\r\n\"2.d,e.txt\",\"2.sub/d,e.txt\",\"d,e=sub/d,e.txt\",") +
+        FactsOf(tree.path("sub/d,e.txt")) + QStringLiteral("\r\n");
+    EXPECT_EQ(Contents(*answer), expected.toUtf8());
+}
+
+TEST_F(SavingForm, ASaveAllThatFailsLeavesTheOldFileAsItWas) {
+    const FixtureFiles tree{"a.txt"};
+    const FixtureFiles target;
+    list(tree);
+    const QString path = target.path(QStringLiteral("kept.csv"));
+    Write(path, "old,table\r\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    answer = path;
+    ColumnWidget(*form, "Memo1")->setFocus();
+    QTest::keyClick(ColumnWidget(*form, "Memo1"), Qt::Key_S,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QMessageBox* box = failureBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("这个文件是只读的，文件没有保存。"));
+    EXPECT_EQ(Contents(path), QByteArray("old,table\r\n"));
+    EXPECT_EQ(Entries(target.root()), QStringList{"kept.csv"});
 }
 
 TEST(ColumnFile, LinesEndInTheSystemsBreakWithoutABom) {
@@ -246,6 +303,52 @@ TEST(ColumnFile, AFolderWithoutTheRightToWriteIsToldAndKeepsItsFile) {
                   kobrana::ui::SaveFailureText({SaveFailure::Permission, {}}).toStdString());
     EXPECT_EQ(Contents(path), QByteArray("kept\n"));
     EXPECT_EQ(Entries(target.root()), QStringList{"kept.txt"});
+}
+
+// Root may write any folder, so only the file's own bits keep it: a file no one may write is
+// refused, whoever saves, and keeps its bytes, its owner and its mode.
+TEST(ColumnFile, AFileNoOneMayWriteIsRefusedEvenToRoot) {
+    const FixtureFiles target;
+    const QString path = target.path("read-only.txt");
+    Write(path, "kept\n");
+    const QByteArray native = QFile::encodeName(path);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(native.constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(native.constData(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(native.constData(), &before), 0);
+    const SaveOutcome outcome = kobrana::ui::SaveColumnText(TextOf({"new"}), path);
+    EXPECT_EQ(outcome.failure, SaveFailure::ReadOnlyFile);
+    struct stat after {};
+    ASSERT_EQ(stat(native.constData(), &after), 0);
+    EXPECT_EQ(Contents(path), QByteArray("kept\n"));
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Entries(target.root()), QStringList{"read-only.txt"});
+}
+
+TEST(ColumnFile, TheSystemsReasonsAreToldInChinese) {
+    const FixtureFiles target{"folder/"};
+    const struct {
+        const char* name;
+        QString path;
+        QString told;
+    } rows[] = {
+        {"a directory", target.path("folder"),
+         QStringLiteral("文件没有保存：这个名字是一个目录。")},
+        {"a missing folder", target.path("missing/list.txt"),
+         QStringLiteral("文件没有保存：文件夹不存在。")},
+        {"a long name", target.path(QString(300, u'n')),
+         QStringLiteral("文件名或路径太长，请换一个短一些的名字。")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(
+            kobrana::ui::SaveFailureText(kobrana::ui::SaveColumnText(TextOf({"x"}), row.path)),
+            row.told);
+    }
 }
 
 TEST(ColumnFile, AFullDiskIsToldAndLeavesNoPartFileAndTheOldOneAsItWas) {

@@ -192,11 +192,13 @@ TEST_F(ColumnViewTest, KeysMoveSelectAndEdit) {
         {"|e\u0301x", {Press(Qt::Key_Delete)}, "|x"},
         {"|", {Press(Qt::Key_Up), Press(Qt::Key_PageDown), Press(Qt::Key_Backspace)}, "|"},
         {"|", {Press(Qt::CTRL | Qt::Key_Backspace), Press(Qt::CTRL | Qt::Key_Delete)}, "|"},
-        {"שלום| עולם", {Press(Qt::Key_Left)}, "שלום |עולם"},
-        {"שלום |עולם", {Press(Qt::Key_Right)}, "שלום| עולם"},
-        {"שלום| עולם", {Press(Qt::CTRL | Qt::Key_Left)}, "שלום |עולם"},
-        {"ש^לו|ם", {Press(Qt::Key_Left)}, "שלו|ם"},
-        {"ש^לו|ם", {Press(Qt::Key_Right)}, "ש|לום"},
+        // Every line is a left-to-right paragraph, one of right-to-left words too: Right goes
+        // on through the text and Left back, as in the Windows window.
+        {"שלום| עולם", {Press(Qt::Key_Left)}, "שלו|ם עולם"},
+        {"שלום |עולם", {Press(Qt::Key_Right)}, "שלום ע|ולם"},
+        {"שלום| עולם", {Press(Qt::CTRL | Qt::Key_Left)}, "|שלום עולם"},
+        {"ש^לו|ם", {Press(Qt::Key_Left)}, "ש|לום"},
+        {"ש^לו|ם", {Press(Qt::Key_Right)}, "שלו|ם"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z)}, "ab|"},
         {"ab|", {Type("cd"), Press(Qt::CTRL | Qt::Key_Z), Press(Qt::CTRL | Qt::Key_Y)}, "abcd|"},
         {"ab|",
@@ -425,17 +427,26 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         std::vector<QString> enabled;
     };
     const std::vector<Row> rows = {
-        {"|", false, "", {"保存为…", "自动换行"}},
-        {"|", false, "x", {"粘贴", "保存为…", "自动换行"}},
-        {"ab|c", false, "", {"全选", "复制全部", "保存为…", "自动换行"}},
-        {"a^bc|", false, "", {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "自动换行"}},
-        {"^abc|", false, "", {"剪切", "复制", "删除", "复制全部", "保存为…", "自动换行"}},
-        {"ab|c", true, "", {"撤销", "全选", "复制全部", "保存为…", "自动换行"}},
+        {"|", false, "", {"保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"|", false, "x", {"粘贴", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"ab|c", false, "", {"全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"a^bc|",
+         false,
+         "",
+         {"剪切", "复制", "删除", "全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"^abc|",
+         false,
+         "",
+         {"剪切", "复制", "删除", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
+        {"ab|c", true, "", {"撤销", "全选", "复制全部", "保存为…", "全部保存为 CSV…", "自动换行"}},
     };
     const std::vector<std::pair<QString, QString>> shortcuts = {
-        {"撤销", "Ctrl+Z"},    {"重做", "Ctrl+Y"}, {"剪切", "Ctrl+X"}, {"复制", "Ctrl+C"},
-        {"粘贴", "Ctrl+V"},    {"删除", "Del"},    {"全选", "Ctrl+A"}, {"复制全部", ""},
-        {"保存为…", "Ctrl+S"}, {"自动换行", ""},
+        {"撤销", "Ctrl+Z"},    {"重做", "Ctrl+Y"},
+        {"剪切", "Ctrl+X"},    {"复制", "Ctrl+C"},
+        {"粘贴", "Ctrl+V"},    {"删除", "Del"},
+        {"全选", "Ctrl+A"},    {"复制全部", ""},
+        {"保存为…", "Ctrl+S"}, {"全部保存为 CSV…", "Ctrl+Shift+S"},
+        {"自动换行", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start);
@@ -453,8 +464,8 @@ TEST_F(ColumnViewTest, ContextMenuOffersWhatCanActWithItsShortcuts) {
         std::vector<QString> enabled;
         for (const QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
-            const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
-            const QString shortcut = action->text().section(QLatin1Char('\t'), 1);
+            const QString caption = action->text();
+            const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
             const auto known =
                 std::find_if(shortcuts.begin(), shortcuts.end(),
                              [&](const auto& entry) { return entry.first == caption; });
@@ -811,15 +822,37 @@ TEST_F(ColumnViewTest, WithoutWrappingALongLineTakesOneRowAndScrollsSideways) {
     EXPECT_EQ(marked(), longLine + QStringLiteral("|\nshort"));
 }
 
+// A line of 文件名=文件路径 whose name is Arabic: the = and the path stand to the right of the
+// name, as typed, rather than the whole line being drawn from the right.
+TEST_F(ColumnViewTest, ALineBeginningWithARightToLeftNameIsLaidOutLeftToRight) {
+    const QString name = QStringLiteral("ملف");
+    const QString line = name + QStringLiteral("=/tmp/") + name + QStringLiteral(".txt");
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "not wrapping");
+        view.setWrapsLines(wraps);
+        view.setText(line);
+        const qsizetype equals = name.size();
+        const int equalsLeft = view.characterRect(equals).left();
+        for (qsizetype letter = 0; letter < name.size(); ++letter) {
+            EXPECT_LE(view.characterRect(letter).left(), equalsLeft) << letter;
+        }
+        EXPECT_LT(view.characterRect(1).left(), equalsLeft);
+        EXPECT_GT(view.characterRect(equals + 1).left(), equalsLeft);
+        EXPECT_GT(view.characterRect(line.size() - 1).left(),
+                  view.characterRect(equals + 1).left());
+    }
+}
+
 TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
     show("ab|c");
     QSignalSpy wrapping(&view, &ColumnView::wrappingAsked);
     QSignalSpy saving(&view, &ColumnView::saveAsked);
     QSignalSpy finding(&view, &ColumnView::findAsked);
+    QSignalSpy savingAll(&view, &ColumnView::saveAllAsked);
     const auto trigger = [&](const QString& caption) {
         const std::unique_ptr<QMenu> menu(view.createContextMenu());
         for (QAction* action : menu->actions()) {
-            if (action->text().section(QLatin1Char('\t'), 0, 0) != caption) continue;
+            if (action->text() != caption) continue;
             EXPECT_EQ(action->isChecked(),
                       caption == QStringLiteral("自动换行") && view.wrapsLines());
             action->trigger();
@@ -835,6 +868,10 @@ TEST_F(ColumnViewTest, TheMenuAsksToSaveAndToTurnWrappingOff) {
     press({Press(Qt::CTRL | Qt::Key_S), Press(Qt::CTRL | Qt::Key_F)});
     EXPECT_EQ(saving.size(), 2);
     EXPECT_EQ(finding.size(), 1);
+    trigger(QStringLiteral("全部保存为 CSV…"));
+    press({Press(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    EXPECT_EQ(savingAll.size(), 2);
+    EXPECT_EQ(saving.size(), 2);
     EXPECT_EQ(view.text(), QStringLiteral("abc"));
 }
 

@@ -24,7 +24,6 @@
 #include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
-#include "ui/text_column.h"
 
 namespace {
 

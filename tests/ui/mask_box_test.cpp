@@ -14,6 +14,7 @@
 #include <QTest>
 #include <vector>
 
+#include "listing/mask/mask_help.h"
 #include "tests/ui/fixture_files.h"
 #include "tests/ui/form_test_support.h"
 #include "tests/ui/qt_printers.h"
@@ -133,7 +134,7 @@ TEST_F(MaskBox, ReturnListsWithTheMaskAsTyped) {
         << panel(0).toStdString();
 }
 
-TEST_F(MaskBox, KeepsItsSizeAndShowsAMaskTooWideForItInTheTooltip) {
+TEST_F(MaskBox, KeepsItsSizeAndItsTooltipTellsTheRulesAndAMaskTooWideForIt) {
     const QRect place = mask->geometry();
     EXPECT_EQ(place, QRect(128, 34, 57, 20));
     struct Row {
@@ -150,10 +151,49 @@ TEST_F(MaskBox, KeepsItsSizeAndShowsAMaskTooWideForItInTheTooltip) {
         SCOPED_TRACE(row.typed.toStdString());
         typeMask(row.typed);
         EXPECT_EQ(mask->geometry(), place);
-        EXPECT_EQ(mask->toolTip(), row.tooWide ? row.typed : QString());
+        EXPECT_EQ(mask->toolTip(), QString::fromStdString(kobrana::MaskBoxToolTip(
+                                       row.typed.toStdString(), !row.tooWide)));
+        EXPECT_TRUE(mask->toolTip().contains(QStringLiteral("不区分大小写")));
     }
     choosePresetBelow(1);
-    EXPECT_TRUE(mask->toolTip().isEmpty()) << "a preset that fits needs no tooltip";
+    EXPECT_FALSE(mask->toolTip().contains(QStringLiteral("当前掩码"))) << "a preset fits the box";
+}
+
+TEST_F(MaskBox, MasksUsedWithGenerateGoAboveThePresetsAndStayAsTyped) {
+    const FixtureFiles tree{"a.txt", "b.md"};
+    dialog.choose(tree.root());
+    browse();
+    const auto entries = [this] {
+        QStringList shown;
+        for (int i = 0; i < mask->count(); ++i) shown << mask->itemText(i);
+        return shown;
+    };
+    const QStringList presets{"*.*", "*.txt", "*.jpg", "*.gif", "*.png", "*.rar"};
+    EXPECT_EQ(entries(), presets);
+    typeMask(QStringLiteral("*.md"));
+    generate();
+    typeMask(QStringLiteral("*.TXT;*.md"));
+    generate();
+    EXPECT_EQ(mask->currentText(), QStringLiteral("*.TXT;*.md"));
+    EXPECT_EQ(entries(), QStringList({"*.TXT;*.md", "*.md"}) + presets);
+    EXPECT_EQ(panel(0), QStringLiteral("共2个文件名"));
+    // A used mask chosen again moves back to the top.
+    choosePresetBelow(1);
+    EXPECT_EQ(mask->currentText(), QStringLiteral("*.md"));
+    generate();
+    EXPECT_EQ(entries(), QStringList({"*.md", "*.TXT;*.md"}) + presets);
+}
+
+TEST_F(MaskBox, BlanksInsteadOfSeparatorsThatListNothingGetAHint) {
+    const FixtureFiles tree{"a.txt", "b.md"};
+    dialog.choose(tree.root());
+    browse();
+    typeMask(QStringLiteral("*.txt *.md"));
+    generate();
+    EXPECT_EQ(panel(0), QStringLiteral("多个掩码请用 ; 分隔"));
+    typeMask(QStringLiteral("*.txt;*.md"));
+    generate();
+    EXPECT_EQ(panel(0), QStringLiteral("共2个文件名"));
 }
 
 }  // namespace

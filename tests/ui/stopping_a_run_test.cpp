@@ -22,7 +22,7 @@
 #include "tests/ui/form_test_support.h"
 #include "tests/ui/qt_printers.h"
 #include "ui/Unit1.h"
-#include "ui/text_column.h"
+#include "ui/column_view.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ TEST_F(StoppingARun, InputsAreGreyedDuringARunAndComeBackAsTheyWereFocusIncluded
     QTimer::singleShot(0, form.get(), [&] {
         for (const auto& [name, control] : greyed) enabledDuringRun.push_back(control->isEnabled());
         exitEnabledDuringRun = form->Button1->isEnabled();
-        columnsEnabledDuringRun = form->Memo1->widget()->isEnabled();
+        columnsEnabledDuringRun = form->Memo1->isEnabled();
     });
     form->activateWindow();
     QLineEdit* maskText = form->ComboBox_F->lineEdit();

@@ -249,6 +249,56 @@ TEST_F(ColumnControlTest, UpDownHomeAndEndGoByRowsWithinAWrappedLine) {
     EXPECT_LT(caret(), line.size());
 }
 
+// A line of 文件名=文件路径 whose name is Arabic: the = and the path stand to the right of the
+// name, as typed, rather than the whole line being drawn from the right.
+TEST_F(ColumnControlTest, ALineBeginningWithARightToLeftNameIsLaidOutLeftToRight) {
+    const std::wstring name = L"ملف";
+    const std::wstring line = name + L"=/tmp/" + name + L".txt";
+    const column::ColumnLayout& layout = ColumnControl::Of(column_)->layout();
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "not wrapping");
+        ColumnControl::Of(column_)->setWrapsLines(wraps);
+        setText(line.c_str());
+        const auto x = [&](std::size_t column) {
+            return layout.xOf({0, static_cast<column::TextIndex>(column)});
+        };
+        const std::size_t equals = name.size();
+        for (std::size_t letter = 0; letter < name.size(); ++letter) {
+            EXPECT_LE(x(letter), x(equals)) << letter;
+        }
+        EXPECT_LT(x(1), x(equals));
+        EXPECT_GT(x(equals + 1), x(equals));
+        EXPECT_GT(x(line.size() - 1), x(equals + 1));
+    }
+}
+
+// A path far longer than any screen: shaped a piece at a time, it still wraps, scrolls across,
+// and the caret and a selection reach its end.
+TEST_F(ColumnControlTest, ALineOfHundredsOfThousandsOfUnitsReachesItsEnd) {
+    const std::wstring line = Repeated(L"\\" + std::wstring(255, L'd'), 800) + L"\\a.txt";
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "not wrapping");
+        ColumnControl::Of(column_)->setWrapsLines(wraps);
+        setText((L"first\r\n" + line).c_str());
+        press(VK_END, true);
+        EXPECT_EQ(caret(), 7 + line.size());
+        if (wraps) {
+            EXPECT_EQ(ColumnControl::Of(column_)->firstVisibleLine(), 1);
+            EXPECT_GT(ColumnControl::Of(column_)->rowCount(1), 1000);
+            EXPECT_GT(ColumnControl::Of(column_)->firstVisibleRow(), 1000);
+        } else {
+            EXPECT_GT(scrollInfo(SB_HORZ).nPos, 100'000);
+        }
+        press(VK_HOME, false, true);
+        const auto [start, end] = selection();
+        EXPECT_EQ(end - start, wraps ? end - start : line.size());
+        EXPECT_LT(start, end);
+        press(VK_HOME, true);
+        EXPECT_EQ(caret(), 0u);
+        EXPECT_EQ(scrollInfo(SB_HORZ).nPos, 0);
+    }
+}
+
 TEST_F(ColumnControlTest, LinesWrapAgainWhenTheColumnIsResized) {
     setText(Repeated(L"word ", 40).c_str());
     ColumnControl& column = *ColumnControl::Of(column_);

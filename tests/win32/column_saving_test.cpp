@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,9 +256,71 @@ TEST_F(SavingAColumn, SaysWhichKindOfFailureItWas) {
     SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
     const SaveOutcome outcome = SaveColumnText(text, locked);
     SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(outcome.failure, SaveFailure::Permission);
+    EXPECT_EQ(outcome.failure, SaveFailure::ReadOnlyFile);
     EXPECT_EQ(Contents(locked), "old");
     EXPECT_EQ(Entries(Wide(tree.root())), std::vector<std::wstring>{L"locked.txt"});
+
+    EXPECT_EQ(SaveColumnText(text, Wide(tree.root())).failure, SaveFailure::IsDirectory);
+    EXPECT_EQ(SaveColumnText(text, Wide(tree.path("missing/new.txt"))).failure,
+              SaveFailure::FolderMissing);
+}
+
+// 2027-01-03 13:48:30 UTC as a file time, and the same moment as the system shows it locally.
+constexpr ULONGLONG kFixedTime = 134'434'577'100'000'000;
+
+std::string LocalFixedTime() {
+    const FILETIME utc{static_cast<DWORD>(kFixedTime), static_cast<DWORD>(kFixedTime >> 32)};
+    FILETIME local{};
+    SYSTEMTIME shown{};
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &shown);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", shown.wYear, shown.wMonth,
+                  shown.wDay, shown.wHour, shown.wMinute, shown.wSecond);
+    return text;
+}
+
+void SetFixedTime(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const FILETIME time{static_cast<DWORD>(kFixedTime), static_cast<DWORD>(kFixedTime >> 32)};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+}
+
+TEST_F(SavingAColumn, CtrlShiftSSavesAllColumnsWithTheFactsOfEachPath) {
+    const testing::FixtureTree tree;
+    tree.build({"a.txt", "b,c.txt", "out/"});
+    Write(Wide(tree.path("a.txt")), "12345");
+    SetFixedTime(Wide(tree.path("a.txt")));
+    SetFixedTime(Wide(tree.path("b,c.txt")));
+    form_->chooseDirectory(Wide(tree.root()));
+    SendMessageW(form_->CheckBox_shuziqianzhui, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(form_->CheckBox_xiangduilujing, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    const std::wstring target = Wide(tree.path("out")) + L"\\list.csv";
+    answer_ = target;
+    PressKey(window_, form_->Memo3, 'S', true, true);
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].suggestedName, L"文件列表.csv");
+    EXPECT_EQ(requests_[0].suffix, L"csv");
+    const std::string time = LocalFixedTime();
+    EXPECT_EQ(Contents(target),
+              "\xEF\xBB\xBF文件名,文件路径,文件名=文件路径,大小,修改时间\r\n"
+              "1.a.txt,1.a.txt,a=a.txt,5," +
+                  time + "\r\n\"2.b,c.txt\",\"2.b,c.txt\",\"b,c=b,c.txt\",0," + time + "\r\n");
+
+    // A save that fails leaves the old file as it was.
+    Write(target, "old");
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    failureBoxText.clear();
+    SetTimer(nullptr, 0, 50, ReadAndCloseFailureBox);
+    PressKey(window_, form_->Memo1, 'S', true, true);
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(failureBoxText, L"这个文件是只读的，文件没有保存。\n\n" + target);
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Entries(Wide(tree.path("out"))), std::vector<std::wstring>{L"list.csv"});
 }
 
 }  // namespace

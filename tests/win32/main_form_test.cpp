@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/mask/mask_help.h"
 #include "listing/text/text_rules.h"
 #include "program/web_addresses.h"
 #include "tests/listing/fixture_tree.h"
@@ -119,6 +120,22 @@ TEST_F(MainFormTest, StartsAsTheWindowsDefinitionSays) {
 }
 
 // Wine runs at 96 dpi on one screen: the move to a screen of three times that is told directly.
+// A group box drawn above the controls it frames hides them, though every message still
+// reaches them: the control a click at a control's centre lands on must be that control.
+TEST_F(MainFormTest, TheControlsOfTheGroupsStandAboveTheirFrames) {
+    for (HWND control : {form_->Button3, form_->ComboBox_F, form_->CheckBox_shuziqianzhui,
+                         form_->Button4, form_->CheckBox_ZiMuLu, form_->CheckBox_xiangduilujing,
+                         form_->Memo1, form_->Memo2, form_->Memo3}) {
+        RECT place{};
+        GetWindowRect(control, &place);
+        const HWND parent = GetParent(control);
+        POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+        ScreenToClient(parent, &centre);
+        EXPECT_EQ(ChildWindowFromPointEx(parent, centre, CWP_SKIPINVISIBLE), control)
+            << "control " << GetDlgCtrlID(control);
+    }
+}
+
 TEST_F(MainFormTest, AtAHigherDpiTheLayoutScalesAndScrollsWhereTheScreenIsTooSmall) {
     RECT suggested{0, 0, 814 * 3, 506 * 3};
     SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(288, 288),
@@ -241,6 +258,45 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheDefinitionsOrder) {
         visited.push_back(at);
     }
     EXPECT_EQ(visited, expected);
+}
+
+std::vector<std::wstring> MaskEntries(HWND combo) {
+    std::vector<std::wstring> entries;
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int item = 0; item < count; ++item) {
+        wchar_t text[256] = {};
+        SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+        entries.emplace_back(text);
+    }
+    return entries;
+}
+
+TEST_F(MainFormTest, TheMaskBoxTellsTheRulesHintsAtSeparatorsAndOffersTheMasksUsed) {
+    const testing::FixtureTree tree;
+    tree.build({"a.txt", "b.md"});
+    chooseFolder(tree.root());
+    const HWND mask = form_->ComboBox_F;
+    EXPECT_EQ(form_->maskCombo.toolTipText(), Wide(MaskBoxToolTip("*.*", true)));
+    COMBOBOXINFO box{};
+    box.cbSize = sizeof box;
+    ASSERT_TRUE(GetComboBoxInfo(mask, &box));
+    SetWindowTextW(mask, L"");
+    testing::Type(box.hwndItem, L"*.jpeg;*.png;*.gif;*.webp");
+    EXPECT_EQ(form_->maskCombo.toolTipText(),
+              Wide(MaskBoxToolTip("*.jpeg;*.png;*.gif;*.webp", false)));
+
+    SetWindowTextW(mask, L"*.txt *.md");
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(panel(0), L"多个掩码请用 ; 分隔");
+    SetWindowTextW(mask, L"*.MD");
+    SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+    EXPECT_EQ(panel(0), L"共1个文件名");
+    EXPECT_EQ(TextOf(mask), L"*.MD");
+    const std::vector<std::wstring> presets = {L"*.*",   L"*.txt", L"*.jpg",
+                                               L"*.gif", L"*.png", L"*.rar"};
+    std::vector<std::wstring> expected = {L"*.MD", L"*.txt *.md"};
+    expected.insert(expected.end(), presets.begin(), presets.end());
+    EXPECT_EQ(MaskEntries(mask), expected);
 }
 
 // The focus starts where Tab starts, on 退出, so that Space right after start ends the program;

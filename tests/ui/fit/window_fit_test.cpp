@@ -17,8 +17,8 @@
 #include "../qt_printers.h"
 #include "ui/Unit1.h"
 #include "ui/clickable_label.h"
+#include "ui/column_view.h"
 #include "ui/status_panels.h"
-#include "ui/text_column.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(WindowFit, TabBringsTheFocusedControlIntoView) {
     form->activateWindow();
     form->clientScroll()->ensureWidgetVisible(form->Button3, 0, 0);
     // Memo3 is the last control in the Tab order; Tab goes on to 退出 at the bottom right.
-    form->Memo3->widget()->setFocus();
+    form->Memo3->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(form->Button1->hasFocus());
     EXPECT_TRUE(IsShown(*form, form->Button1));

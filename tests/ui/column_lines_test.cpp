@@ -1,6 +1,4 @@
-// A text column: the lines of a source, shown and counted.
-#include "ui/text_column.h"
-
+// A column's lines: those of its sources, shown and counted.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -14,11 +12,11 @@
 
 namespace {
 
-using kobrana::ui::TextColumn;
+using kobrana::ui::ColumnView;
 
 using Lines = kobrana::column::testing::GivenLines;
 
-TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
+TEST(ColumnLines, CountsTheLinesItShowsAndNoneWhenEmpty) {
     struct Row {
         std::vector<std::string> lines;
         QString shown;
@@ -32,32 +30,24 @@ TEST(TextColumn, CountsTheLinesItShowsAndNoneWhenEmpty) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shown.toStdString());
-        QWidget parent;
-        TextColumn column(QStringLiteral("Memo1"), &parent);
+        ColumnView column;
         column.appendLines(std::make_shared<Lines>(row.lines));
         EXPECT_EQ(column.text(), row.shown);
-        EXPECT_EQ(column.lineCount(), row.lines.size());
+        EXPECT_EQ(column.lineCount(), static_cast<qsizetype>(row.lines.size()));
     }
 }
 
-TEST(TextColumn, LaterSourcesFollowWhatIsShownAndClearingEmptiesIt) {
-    QWidget parent;
-    TextColumn column(QStringLiteral("Memo2"), &parent);
+TEST(ColumnLines, LaterSourcesFollowWhatIsShownAndClearingEmptiesIt) {
+    ColumnView column;
     column.appendLines(std::make_shared<Lines>(std::vector<std::string>{"one", "two"}));
     column.appendLines(std::make_shared<Lines>(std::vector<std::string>{"three"}));
     column.appendLines(std::make_shared<Lines>(std::vector<std::string>{}));
     EXPECT_EQ(column.text(), QStringLiteral("one\ntwo\nthree"));
-    EXPECT_EQ(column.lineCount(), 3u);
+    EXPECT_EQ(column.lineCount(), 3);
 
     column.clear();
     EXPECT_TRUE(column.text().isEmpty());
-    EXPECT_EQ(column.lineCount(), 0u);
-}
-
-TEST(TextColumn, TheWidgetCarriesTheColumnsName) {
-    QWidget parent;
-    TextColumn column(QStringLiteral("Memo3"), &parent);
-    EXPECT_EQ(parent.findChild<kobrana::ui::ColumnView*>(QStringLiteral("Memo3")), column.widget());
+    EXPECT_EQ(column.lineCount(), 0);
 }
 
 }  // namespace
