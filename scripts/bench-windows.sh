@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the Windows benchmarks into build-windows/ (the preset mingw-release) and runs them under Wine, on a virtual display of
-# their own, on the 100,000-file tree of `make bench` (built on the Linux side when missing, under
-# $KOBRANA_BENCH_DIR or /tmp/kobrana-bench): the core against `cmd /c dir /s /b`, the window
-# against the core, a column of a million lines, and the program's start until its window shows
+# Builds the Windows benchmarks into build-windows/ (the preset mingw-release) and runs them under
+# Wine, on a virtual display of their own, on the 100,000-file tree of `make bench` (built on the
+# Linux side when missing, under $KOBRANA_BENCH_DIR or /tmp/kobrana-bench): the core and
+# `kobrana.exe --list` against `cmd /c dir /s /b`, the window against the core, the core against a plain FindFirstFileExW walker on combs of 250, 500 and
+# 1,000 levels, a column of a million lines, and the program's start until its window shows
 # against its start to print its version.
 # Usage: bench-windows.sh [JOBS]   (default: nproc)
 set -eu
@@ -26,15 +27,22 @@ cmake --preset linux-beside-windows
 cmake --build --preset linux-beside-windows -j "$jobs" --target prepare_tree
 
 tree="$("$build_dir/linux/bench/prepare_tree" "$bench_dir" "$files" | tail -n 1)"
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# The combs, as dir_bench takes them: each one's path and levels.
+set --
+for levels in 250 500 1000; do
+    comb="$("$build_dir/linux/bench/prepare_tree" "$bench_dir" comb "$levels" | tail -n 1)"
+    set -- "$@" "$(windows_path "$comb")" "$levels"
+done
 prefix="$(cd "$build_dir" && pwd)/wine-prefix"
 # Wine's services start with the display, so that the windows they own can show.
 WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 sh scripts/start-wine.sh "$prefix"
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
-windows_tree="Z:$(printf '%s' "$tree" | tr / '\\')"
+windows_tree="$(windows_path "$tree")"
 program="$(cd "$build_dir" && pwd)/app/kobrana.exe"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/dir_bench.exe" \
-    "$windows_tree" "$files" "Z:$(printf '%s' "$program" | tr / '\\')"
+    "$windows_tree" "$files" "$(windows_path "$program")" "$@"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/window_bench.exe" \
     "$windows_tree" "$files"
 for wrap in on off; do

@@ -1,14 +1,21 @@
 #!/bin/sh
 # Makes the Windows program's portable zip and its installer in BUILD_DIR (after
-# build-windows.sh), then tries the installer under Wine: a silent install for the current user
-# that must put the program, its shortcut and its Explorer entry in place and start, and a silent
-# uninstall that must take them all away again.
+# build-windows.sh), then tries the installer under Wine, on a virtual display of its own: the
+# installer's pages, in Chinese, gone through with Enter until its finish page starts the
+# program; a silent install for the current user that must put the program, its shortcut and its
+# Explorer entry in place and start; and, while the installed program runs, a silent uninstall
+# that must close it and take everything away again.
 # Usage: package-windows.sh [BUILD_DIR]   (default: build-windows)
 set -eu
 cd "$(dirname "$0")/.."
 
+if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
+    sh scripts/install-deps.sh package-windows screenshot
+    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 sh scripts/package-windows.sh \
+        "$@"
+fi
+
 build_dir="$(cd "${1:-build-windows}" && pwd)"
-sh scripts/install-deps.sh package-windows
 (cd "$build_dir" && cpack -G "ZIP;NSIS" -C Release >/dev/null)
 zip="$build_dir/kobrana-1.0.0-windows-x64.zip"
 installer="$build_dir/kobrana-1.0.0-windows-x64.exe"
@@ -35,6 +42,33 @@ desktop_marker="$build_dir/installer-started"
 touch "$desktop_marker"
 desktop_menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications ${XDG_CONFIG_HOME:-$HOME/.config}/menus"
 
+window_title='^Marvessa1\.0\.20131114$'
+# Waits up to 20 s for a window whose title matches $1; prints its id.
+wait_for_window() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The installer's own pages: Enter takes the default of each, the finish page's included, which
+# is to start Kobrana.
+wine "$installer" &
+installer_run=$!
+wait_for_window '^Kobrana 安装' >/dev/null || fail "the installer shows no window titled 'Kobrana 安装'"
+for _ in $(seq 15); do
+    xdotool search --onlyvisible --name "$window_title" >/dev/null 2>&1 && break
+    page="$(xdotool search --onlyvisible --name '^Kobrana 安装' 2>/dev/null | head -n 1)" || true
+    [ -z "$page" ] || xdotool windowfocus --sync "$page" key Return >/dev/null 2>&1 || true
+    sleep 1
+done
+wait_for_window "$window_title" >/dev/null || fail "the installer's finish page started no Kobrana"
+wait "$installer_run" || fail "the installer went through its pages with an error"
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+rm -rf "$prefix"
+sh scripts/start-wine.sh "$prefix"
+
 wine "$installer" /S
 [ -f "$programs/kobrana.exe" ] || fail "the silent install put no kobrana.exe in $programs"
 [ -f "$shortcut" ] || fail "the silent install made no Start-menu shortcut"
@@ -43,12 +77,23 @@ wine reg query "$entry\\command" /ve | grep -q 'kobrana.exe" "%V"' ||
 version="$(wine "$programs/kobrana.exe" --version)"
 [ "$version" = "kobrana 1.0.20131114" ] || fail "the installed program says '$version'"
 
+# The uninstall while the program runs: it must close it, not leave it running without its file.
+wine "$programs/kobrana.exe" &
+program_run=$!
+wait_for_window "$window_title" >/dev/null || fail "the installed program shows no window"
 wine "$programs/Uninstall.exe" /S
 # The uninstaller runs a copy of itself and returns at once; the copy takes a moment.
 for _ in $(seq 50); do
     [ -e "$programs/kobrana.exe" ] || [ -e "$shortcut" ] || break
     sleep 0.2
 done
+for _ in $(seq 50); do
+    kill -0 "$program_run" 2>/dev/null || break
+    sleep 0.2
+done
+! kill -0 "$program_run" 2>/dev/null || fail "the silent uninstall left Kobrana running"
+! xdotool search --onlyvisible --name "$window_title" >/dev/null 2>&1 ||
+    fail "the silent uninstall left Kobrana's window open"
 [ ! -e "$programs/kobrana.exe" ] || fail "the silent uninstall left kobrana.exe"
 [ ! -e "$shortcut" ] || fail "the silent uninstall left the Start-menu shortcut"
 ! wine reg query "$entry" >/dev/null 2>&1 || fail "the silent uninstall left the Explorer entry"

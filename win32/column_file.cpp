@@ -83,6 +83,24 @@ HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring& name) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Puts the written temporary file in the target's place. Over an existing file ReplaceFileW keeps
+// what the file had besides its bytes: its ACL, attributes, other streams and creation time; a new
+// file is only moved there. The error, or ERROR_SUCCESS.
+DWORD PutInPlace(const std::wstring& temporary, const std::wstring& target, bool targetExists) {
+    if (targetExists) {
+        if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)) {
+            return ERROR_SUCCESS;
+        }
+        // Gone since it was looked at: then it is a new file after all.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return GetLastError();
+    }
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return GetLastError();
+    }
+    return ERROR_SUCCESS;
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto portion = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -118,13 +136,13 @@ SaveOutcome SaveFile(const std::wstring& path, const SavedChunks& chunks) {
     if (!written && error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
     if (written && !FlushFileBuffers(file)) error = GetLastError();
     if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
-    if (error == ERROR_SUCCESS &&
-        !MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
+    if (error == ERROR_SUCCESS) {
+        error = PutInPlace(temporary, target, attributes != INVALID_FILE_ATTRIBUTES);
     }
     if (error == ERROR_SUCCESS) return {};
-    DeleteFileW(temporary.c_str());
+    // Should the old file have gone to another name without the new one taking its place, the
+    // new bytes at least stay.
+    if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) DeleteFileW(temporary.c_str());
     return FailureOf(error);
 }
 

@@ -22,8 +22,9 @@ using ChunkWrite = std::function<bool(std::string_view chunk)>;
 using SavedChunks = std::function<bool(const ChunkWrite& write)>;
 
 /// Writes the bytes `chunks` hands out to `path`, a chunk at a time, into a temporary file in the
-/// same folder, which is flushed to the disk and only then moved over `path`: a failure leaves
-/// no partial file and `path` as it was. A directory or a read-only file is never replaced.
+/// same folder, which is flushed to the disk and only then takes the place of `path`, keeping an
+/// existing file's ACL, attributes, streams and creation time: a failure leaves no partial file
+/// and `path` as it was. A directory or a read-only file is never replaced.
 /// Paths longer than MAX_PATH are written through their extended-length form.
 SaveOutcome SaveFile(const std::wstring& path, const SavedChunks& chunks);
 

@@ -1,9 +1,10 @@
 // Times the core's tree listing on Windows against `cmd /c dir /s /b` on the same tree, warm,
-// best of three, and prints `ratio core/dir windows files=N: R`; given the program, also
+// best of three, and prints `ratio core/dir windows files=N: R`; then the program's
 // `kobrana.exe --list DIR --subdirs` against that `dir`, each printing to a pipe read here to its
-// end (`ratio list/dir windows files=N: R`). Under Wine both read through Wine's directory
-// functions, which are far slower than Linux's own, so the ratio is what says something, not the
-// seconds.
+// end (`ratio list/dir windows files=N: R`); then, for each comb given, the core against a plain
+// recursive FindFirstFileExW walker, `ratio core/naive windows shape=combL: R`. Under Wine all of
+// them read through Wine's directory functions, which are far slower than Linux's own, so the
+// ratio is what says something, not the seconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/windows/naive_walk.h"
 #include "listing/walk/Unit_Function.h"
 
 namespace {
@@ -32,6 +34,16 @@ double BestSeconds(Run&& run) {
         best = std::min(best, SecondsSince(start));
     }
     return best;
+}
+
+void ListWithCore(const std::string& directory, std::size_t files) {
+    kobrana::FileList list;
+    kobrana::ScanDirectoryTree(directory, list, "*.*");
+    if (list.size() != files) {
+        std::fprintf(stderr, "dir_bench: the core listed %zu files in %s, not %zu\n", list.size(),
+                     directory.c_str(), files);
+        std::exit(1);
+    }
 }
 
 // Runs `command` through cmd with its output in a pipe read to the end, and checks that it
@@ -55,24 +67,40 @@ void RunPiped(const std::string& command, std::size_t lines) {
     }
 }
 
+// A comb of `levels` levels holds two files a level.
+void MeasureComb(const std::string& directory, std::size_t levels) {
+    const std::size_t files = 2 * levels;
+    const auto listNaively = [&] {
+        const std::size_t found = kobrana::bench::CountFilesNaively(directory);
+        if (found != files) {
+            std::fprintf(stderr, "dir_bench: the naive walker found %zu files in %s, not %zu\n",
+                         found, directory.c_str(), files);
+            std::exit(1);
+        }
+    };
+    const auto listCore = [&] { ListWithCore(directory, files); };
+    listCore();
+    listNaively();
+    const double core = BestSeconds(listCore);
+    const double naive = BestSeconds(listNaively);
+    std::printf(
+        "core windows shape=comb%zu: seconds=%.3f\nnaive windows shape=comb%zu: "
+        "seconds=%.3f\n",
+        levels, core, levels, naive);
+    std::printf("ratio core/naive windows shape=comb%zu: %.3f\n", levels, core / naive);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: dir_bench DIRECTORY FILES [KOBRANA.EXE]\n");
+    if (argc < 4 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: dir_bench DIRECTORY FILES KOBRANA.EXE [COMB LEVELS]...\n");
         return 2;
     }
     const std::string directory = argv[1];
     const std::size_t files = std::strtoull(argv[2], nullptr, 10);
-    const auto listCore = [&] {
-        kobrana::FileList list;
-        kobrana::ScanDirectoryTree(directory, list, "*.*");
-        if (list.size() != files) {
-            std::fprintf(stderr, "dir_bench: the core listed %zu files, not %zu\n", list.size(),
-                         files);
-            std::exit(1);
-        }
-    };
+    const auto listCore = [&] { ListWithCore(directory, files); };
     const std::string command = "cmd /c dir /s /b \"" + directory + "\" > NUL";
     const auto listDir = [&] {
         if (std::system(command.c_str()) != 0) {
@@ -87,24 +115,25 @@ int main(int argc, char** argv) {
     std::printf("core files=%zu: seconds=%.3f\ndir files=%zu: seconds=%.3f\n", files, core, files,
                 dir);
     std::printf("ratio core/dir windows files=%zu: %.3f\n", files, core / dir);
-    if (argc == 4) {
-        const std::string quoted = "\"" + directory + "\"";
-        const std::string list = "\"" + std::string(argv[3]) + "\" --list " + quoted + " --subdirs";
-        // dir prints the directories too, so it is counted as it is.
-        const std::string dirLines = "cmd /c dir /s /b " + quoted;
-        std::size_t dirCount = 0;
-        {
-            std::FILE* output = _popen(("\"" + dirLines + "\"").c_str(), "rb");
-            for (int c; output != nullptr && (c = std::fgetc(output)) != EOF;)
-                dirCount += c == '\n';
-            if (output != nullptr) _pclose(output);
-        }
-        RunPiped(list, files);  // warm
-        const double listed = BestSeconds([&] { RunPiped(list, files); });
-        const double dirPiped = BestSeconds([&] { RunPiped(dirLines, dirCount); });
-        std::printf("list files=%zu: seconds=%.3f\ndir piped files=%zu: seconds=%.3f\n", files,
-                    listed, files, dirPiped);
-        std::printf("ratio list/dir windows files=%zu: %.3f\n", files, listed / dirPiped);
+    const std::string quoted = "\"" + directory + "\"";
+    const std::string list = "\"" + std::string(argv[3]) + "\" --list " + quoted + " --subdirs";
+    // dir prints the directories too, so it is counted as it is.
+    const std::string dirLines = "cmd /c dir /s /b " + quoted;
+    std::size_t dirCount = 0;
+    {
+        std::FILE* output = _popen(("\"" + dirLines + "\"").c_str(), "rb");
+        for (int c; output != nullptr && (c = std::fgetc(output)) != EOF;) dirCount += c == '\n';
+        if (output != nullptr) _pclose(output);
+    }
+    RunPiped(list, files);  // warm
+    const double listed = BestSeconds([&] { RunPiped(list, files); });
+    const double dirPiped = BestSeconds([&] { RunPiped(dirLines, dirCount); });
+    std::printf("list files=%zu: seconds=%.3f\ndir piped files=%zu: seconds=%.3f\n", files, listed,
+                files, dirPiped);
+    std::printf("ratio list/dir windows files=%zu: %.3f\n", files, listed / dirPiped);
+    std::fflush(stdout);
+    for (int comb = 4; comb + 1 < argc; comb += 2) {
+        MeasureComb(argv[comb], std::strtoull(argv[comb + 1], nullptr, 10));
     }
     return 0;
 }

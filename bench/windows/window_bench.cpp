@@ -1,12 +1,13 @@
 // Times the Win32 window under Wine: "生成" through the real window until all three columns have
 // painted once, against the core's Generate command on the same tree without a window (best of
-// three, warm), and a column of a million synthetic lines: 复制全部, then a program pasting the
-// text, Ctrl+End and one typed character at line 500,000, each with a repaint (median of nine),
-// and a UI Automation client reading the caret's line there against its reading the whole value;
-// then Ctrl+End and the keystroke again in a column narrow enough that every line wraps into R
-// rows, and in the same column with wrapping turned off.
-// Prints
+// three, warm), the first 生成 of the fresh window against the next ones, and a column of a million
+// synthetic lines: 复制全部, then a program pasting the text, Ctrl+End and one typed character at
+// line 500,000, each with a repaint (median of nine), and a UI Automation client reading the
+// caret's line there against its reading the whole value; then Ctrl+End and the keystroke again in
+// a column narrow enough that every line wraps into R rows, and in the same column with wrapping
+// turned off. Prints
 //   ratio window/core windows files=N: R
+//   ratio first/next windows generate files=N: R
 //   windows column lines=1000000: copy_all_seconds=S end_ms=M keystroke_ms=M
 //   windows column lines=1000000: paste_after_copy_all_seconds=S
 //   windows column lines=1000000: uia_caret_line_ms=M uia_value_ms=M
@@ -275,13 +276,21 @@ int main(int argc, char** argv) {
         kobrana::GenerateListing(window);
         if (window.countLines(Column::PathColumn) != files) std::exit(1);
     };
-    listThroughCore();  // warm: the first run fills Wine's and the kernel's caches
+    // The first run, before anything else has run in this process, as a user's first 生成 is;
+    // the tree itself is warm from the benchmarks before.
+    const Clock::time_point firstStart = Clock::now();
     listThroughWindow();
+    const double first = SecondsSince(firstStart);
+    listThroughCore();  // warm
     const double core = BestSeconds(listThroughCore);
     const double window = BestSeconds(listThroughWindow);
     std::printf("core windows files=%zu: seconds=%.3f\nwindow windows files=%zu: seconds=%.3f\n",
                 files, core, files, window);
     std::printf("ratio window/core windows files=%zu: %.3f\n", files, window / core);
+    std::printf("windows generate files=%zu: first_seconds=%.3f next_seconds=%.3f\n", files, first,
+                window);
+    std::printf("ratio first/next windows generate files=%zu: %.3f\n", files, first / window);
+    std::fflush(stdout);
     DestroyWindow(form.Form1);
 
     BenchColumn();

@@ -167,6 +167,47 @@ TEST_F(SavingAColumn, WritesTheColumnAsShownWithItsEditsOverAnOldFile) {
     EXPECT_EQ(Contents(target), "C:\\a.txt\r\nC:\\b.txt改\r\n");
 }
 
+FILETIME CreationTimeOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+    return data.ftCreationTime;
+}
+
+bool operator==(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// Wine's ReplaceFileW only moves the new file over the old one, keeping none of the old one's
+// attributes, times or streams.
+bool ReplacingKeepsWhatTheFileHad() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+}
+
+// A file saved over keeps what it had besides its bytes; a new one has only the bytes.
+TEST_F(SavingAColumn, AFileSavedOverKeepsItsAttributesAndCreationTime) {
+    const testing::FixtureTree tree;
+    const std::wstring old = Wide(tree.root()) + L"\\old.txt";
+    Write(old, "old");
+    ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    const FILETIME created = CreationTimeOf(old);
+    Sleep(20);  // a copy made now would show a later creation time
+    const column::ColumnText text = TextOfLines(L"新\r\nnew");
+    ASSERT_TRUE(SaveColumnText(text, old).saved());
+    EXPECT_EQ(Contents(old), SavedBytes(text));
+    if (ReplacingKeepsWhatTheFileHad()) {
+        EXPECT_EQ(
+            GetFileAttributesW(old.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+            static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+        EXPECT_TRUE(CreationTimeOf(old) == created);
+    }
+
+    const std::wstring fresh = Wide(tree.root()) + L"\\new.txt";
+    ASSERT_TRUE(SaveColumnText(text, fresh).saved());
+    EXPECT_EQ(Contents(fresh), SavedBytes(text));
+    EXPECT_EQ(GetFileAttributesW(fresh.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(Entries(Wide(tree.root())), (std::vector<std::wstring>{L"new.txt", L"old.txt"}));
+}
+
 TEST_F(SavingAColumn, APathLongerThanMaxPathIsWritten) {
     const testing::FixtureTree tree;
     const std::string level(60, 'd');

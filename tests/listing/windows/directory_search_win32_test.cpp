@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "listing/walk/directory_search.h"
 #include "tests/listing/directory_entries.h"
@@ -109,6 +110,52 @@ TEST(DirectorySearchWin32, PathsLongerThanMaxPathOpenByPathAndBelow) {
         OpenDirectory::openPath(tree.root())->openBelow(deep);
     ASSERT_TRUE(below.has_value());
     EXPECT_EQ(below->identity(), byPath->identity());
+}
+
+// More entries than one read of the directory returns; a reading stopped early, then read again,
+// starts from the beginning.
+TEST(DirectorySearchWin32, ManyEntriesAreReadInFullAndAgain) {
+    FixtureTree tree;
+    std::map<std::string, EntryKind> expected;
+    for (int index = 0; index < 1500; ++index) {
+        const std::string name =
+            "a file with a name long enough to fill a read " + std::to_string(index) + ".txt";
+        tree.touch("many/" + name);
+        expected.emplace(name, kFile);
+    }
+    const std::optional<OpenDirectory> many = OpenDirectory::openPath(tree.path("many"));
+    ASSERT_TRUE(many.has_value());
+    int seen = 0;
+    many->forEachEntry([&seen](std::string_view, EntryKind) { return ++seen < 10; });
+    EXPECT_EQ(seen, 10);
+    EXPECT_EQ(EntriesOf(*many), expected);
+    EXPECT_EQ(EntriesOf(*many), expected);
+}
+
+std::string Utf8Of(std::wstring_view text) {
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr));
+    return utf8;
+}
+
+// A drive's root ends in its separator; the directories below it open from it all the same.
+TEST(DirectorySearchWin32, ADriveRootOpensAndOpensBelow) {
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 3u);  // "C:\windows"
+    const std::optional<OpenDirectory> root = OpenDirectory::openPath(Utf8Of({windows, 3}));
+    ASSERT_TRUE(root.has_value());
+    const std::optional<OpenDirectory> below = root->openBelow(Utf8Of(windows + 3));
+    ASSERT_TRUE(below.has_value());
+    EXPECT_EQ(below->identity(), SystemIdentityOf(Utf8Of(windows)));
+    bool hasSystem32 = false;
+    below->forEachEntry([&hasSystem32](std::string_view name, EntryKind kind) {
+        hasSystem32 |= kind == kDirectory &&
+                       CompareStringOrdinal(std::wstring(name.begin(), name.end()).c_str(), -1,
+                                            L"system32", -1, TRUE) == CSTR_EQUAL;
+        return true;
+    });
+    EXPECT_TRUE(hasSystem32);
 }
 
 // Windows has no file system that shows the state of the system.
