@@ -56,6 +56,10 @@ void MeasureSlowShare(TForm1& form) {
     form.Button3->click();
     ui::AnswerDirectoryDialogForTesting({});
 
+    // The columns still hold the listing timed before; only this run's lines may count.
+    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+        form.findChild<ui::ColumnView*>(QString::fromLatin1(name))->clear();
+    }
     const auto* names = form.findChild<ui::ColumnView*>(QStringLiteral("Memo1"));
     std::optional<double> firstLines;
     QTimer look;
