@@ -205,6 +205,7 @@ TEST(FileList, ItsBeginningReadsOnAnotherThreadWhileMoreIsAppended) {
 
     FileList list;
     std::atomic<bool> done = false;
+    std::atomic<std::size_t> checked = 0;  // the size the reader last read up to
     std::thread appending([&] {
         std::vector<std::uint32_t> directories;
         std::shared_ptr<NameStores> stores;
@@ -236,6 +237,10 @@ TEST(FileList, ItsBeginningReadsOnAnotherThreadWhileMoreIsAppended) {
                 list.appendRun(directories.back(), std::span(names, step.files), store);
             }
             listed += step.files;
+            // Now and then the reader catches up, so that it surely reads while more is appended.
+            if (at % 1000 == 500) {
+                while (checked.load() < listed) std::this_thread::yield();
+            }
         }
         done.store(true);
     });
@@ -253,11 +258,12 @@ TEST(FileList, ItsBeginningReadsOnAnotherThreadWhileMoreIsAppended) {
         list.forEachPath(at, size, [&](std::string_view path) {
             if (path != expected[at++]) ++wrong;
         });
+        checked.store(size);
     }
     appending.join();
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(list.size(), expected.size());
-    EXPECT_GT(reads, 1u);
+    EXPECT_GT(reads, kSteps / 1000);
 }
 
 // Ten thousand nested directories of long names, each kept as its name alone, give whole paths
