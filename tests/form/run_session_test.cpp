@@ -66,6 +66,9 @@ void DeliverUntilEnded(RunSession& session, ReadingColumns& columns, std::mutex&
 // More files than a window once took during a run: it shows all of them before the end, and what
 // it showed is the final listing's beginning.
 TEST(RunSession, ShowsEveryLineOfTheBeginningDuringTheRun) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making 150,000 files in one directory takes Wine many minutes";
+#endif
     constexpr std::size_t kFiles = 150'000;
     const testing::FixtureTree tree;
     for (std::size_t file = 0; file < kFiles; ++file) tree.touch("f" + std::to_string(file));
