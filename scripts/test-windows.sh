@@ -1,7 +1,7 @@
 #!/bin/sh
 # Cross-builds the core, the Win32 window and their tests for 64-bit Windows into build-windows/
 # (the preset mingw-release) and runs them under Wine, the window's on a virtual display of their
-# own, then lists one tree with the Linux build and the Windows build and compares the listings.
+# own with a small window manager, then lists one tree with the Linux build and the Windows build and compares the listings.
 # Usage: test-windows.sh [JOBS]   (default: nproc)
 set -eu
 cd "$(dirname "$0")/.."
@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 build_dir=build-windows
 jobs="${1:-$(nproc)}"
 
-# The window's tests run on a display of their own.
+# The window's tests run on a display of their own, with a window manager as on a desktop.
 if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
     sh scripts/install-deps.sh windows
-    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 sh scripts/test-windows.sh "$jobs"
+    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 \
+        sh scripts/with-window-manager.sh sh scripts/test-windows.sh "$jobs"
 fi
 
 sh scripts/build-windows.sh "$jobs"
