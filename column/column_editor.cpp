@@ -30,6 +30,11 @@ bool IsVertical(ColumnCommand command) {
            command == ColumnCommand::PageUp || command == ColumnCommand::PageDown;
 }
 
+// Every line is laid out left to right, so the right arrows go on through the text.
+bool MovesForward(ColumnCommand command) {
+    return command == ColumnCommand::CharacterRight || command == ColumnCommand::WordRight;
+}
+
 }  // namespace
 
 void ColumnEditor::clear() {
@@ -176,7 +181,7 @@ void ColumnEditor::move(ColumnCommand command, bool select, ColumnLayout& layout
     TextPosition to = movedCaret(command, x.value_or(0), layout);
     if (!select && hasSelection() &&
         (command == ColumnCommand::CharacterLeft || command == ColumnCommand::CharacterRight)) {
-        to = movesForward(command, layout) ? selectionEnd() : selectionStart();
+        to = MovesForward(command) ? selectionEnd() : selectionStart();
     }
     if (command == ColumnCommand::PageUp) layout.scrollRows(-layout.pageRows());
     if (command == ColumnCommand::PageDown) layout.scrollRows(layout.pageRows());
@@ -196,8 +201,8 @@ TextPosition ColumnEditor::movedCaret(ColumnCommand command, double x,
                 command == ColumnCommand::WordLeft || command == ColumnCommand::WordRight
                     ? TextStep::Word
                     : TextStep::Character;
-            return movesForward(command, layout) ? nextPosition(caret, step)
-                                                 : previousPosition(caret, step);
+            return MovesForward(command) ? nextPosition(caret, step)
+                                         : previousPosition(caret, step);
         }
         case ColumnCommand::RowUp:
             return rowsAway(-1, x, layout);
@@ -232,12 +237,6 @@ TextPosition ColumnEditor::rowsAway(int rows, double x, const ColumnLayout& layo
         return *reached;
     }
     return rows > 0 ? text_.end() : TextPosition{};
-}
-
-bool ColumnEditor::movesForward(ColumnCommand command, const ColumnLayout& layout) const {
-    const bool right =
-        command == ColumnCommand::CharacterRight || command == ColumnCommand::WordRight;
-    return right != layout.readsRightToLeft(place_.caret.line);
 }
 
 TextPosition ColumnEditor::nextPosition(TextPosition position, TextStep step) const {

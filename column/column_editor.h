@@ -85,9 +85,6 @@ class ColumnEditor {
     void move(ColumnCommand command, bool select, ColumnLayout& layout);
     TextPosition movedCaret(ColumnCommand command, double x, const ColumnLayout& layout) const;
     TextPosition rowsAway(int rows, double x, const ColumnLayout& layout) const;
-    /// Whether a move left or right goes on through the text, as right does in a left-to-right
-    /// line and left in a right-to-left one.
-    bool movesForward(ColumnCommand command, const ColumnLayout& layout) const;
     void deleteTowards(TextPosition to, EditKind kind);
     TextIndex lineLength(TextIndex line) const;
 

@@ -7,13 +7,10 @@
 namespace kobrana::column {
 
 /// What only a view that lays the lines out knows, asked by the model for the caret's moves:
-/// how a line wraps into rows, which way it reads, and where the caret stands across. Each
-/// window supplies it from its own text layout.
+/// how a line wraps into rows and where the caret stands across. Each window supplies it from
+/// its own text layout.
 class ColumnLayout {
   public:
-    /// Whether the line reads from the right, so that the left arrow goes on through it.
-    virtual bool readsRightToLeft(TextIndex line) const = 0;
-
     /// The row of its line that `position` stands in: its first column and the column after its
     /// last character, and whether more rows of the same line follow.
     struct Row {

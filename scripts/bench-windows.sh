@@ -4,7 +4,8 @@
 # Linux side when missing, under $KOBRANA_BENCH_DIR or /tmp/kobrana-bench): the core and
 # `kobrana.exe --list` against `cmd /c dir /s /b`, the window against the core, the core against a plain FindFirstFileExW walker on combs of 250, 500 and
 # 1,000 levels, a column of a million lines, and the program's start until its window shows
-# against its start to print its version.
+# against its start to print its version, and the window's first lines over a slow share against
+# its whole run there.
 # Usage: bench-windows.sh [JOBS]   (default: nproc)
 set -eu
 cd "$(dirname "$0")/.."
@@ -22,7 +23,8 @@ fi
 
 sh scripts/build-windows.sh "$jobs"
 cmake --preset mingw-release -DKOBRANA_BUILD_BENCH=ON
-cmake --build --preset mingw-release -j "$jobs" --target dir_bench window_bench long_paths_bench
+cmake --build --preset mingw-release -j "$jobs" --target dir_bench window_bench long_paths_bench \
+    slow_share_bench
 cmake --preset linux-beside-windows
 cmake --build --preset linux-beside-windows -j "$jobs" --target prepare_tree
 
@@ -38,7 +40,8 @@ prefix="$(cd "$build_dir" && pwd)/wine-prefix"
 # Wine's services start with the display, so that the windows they own can show.
 WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 sh scripts/start-wine.sh "$prefix"
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+. scripts/fuse-share.sh
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; unmount_share' EXIT
 windows_tree="$(windows_path "$tree")"
 program="$(cd "$build_dir" && pwd)/app/kobrana.exe"
 sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/dir_bench.exe" \
@@ -49,6 +52,25 @@ for wrap in on off; do
     sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/long_paths_bench.exe" \
         "$wrap"
 done
+
+# The window over a slow share, served over FUSE: 40 directories of 5 files each, every read of a
+# directory 200 ms. Wine reads one directory at a time, so the share is a tenth of `make bench`'s.
+share_directories=40
+share_files=5
+set -- "slow:/:0.2"
+for directory in $(seq 0 $((share_directories - 1))); do
+    name=$(printf '/d%03d' "$directory")
+    set -- "$@" "dir:$name:$((1000 + directory))" "slow:$name:0.2"
+    for file in $(seq 0 $((share_files - 1))); do set -- "$@" "file:$name/f$file.txt"; done
+done
+slow_share="$(cd "$build_dir" && pwd)/bench-slow-share"
+if mount_share "$slow_share" "$@"; then
+    sh scripts/wine-run.sh "$prefix" "$(cd "$build_dir" && pwd)/bench/windows/slow_share_bench.exe" \
+        "$(windows_path "$slow_share")" "$share_directories" "$share_files"
+    unmount_share
+else
+    echo "windows window slow share dirs=$share_directories: skipped, $share_unavailable"
+fi
 
 # From starting the program until its window shows, against starting it to print its version:
 # both pay Wine's start of a process; the difference is the window's own. Best of five.

@@ -31,10 +31,10 @@ for group in $groups; do
         # The pictures of the window are taken with and without a small window manager.
         pictures) packages="$packages $screenshot_packages openbox" ;;
         # The core and the window cross-built for Windows (posix threads, for std::thread) with
-        # GoogleTest's sources, run under 64-bit Wine on a virtual display with a Chinese font,
-        # and built for Linux too to compare the listings.
+        # GoogleTest's sources, run under 64-bit Wine on a virtual display with a small window
+        # manager and a Chinese font, and built for Linux too to compare the listings.
         windows) packages="$packages g++ cmake make libgtest-dev googletest
-            g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei unicode-data" ;;
+            g++-mingw-w64-x86-64-posix wine wine64 xvfb openbox fonts-wqy-zenhei unicode-data" ;;
         # The Windows program's portable zip and its installer.
         package-windows) packages="$packages zip nsis" ;;
         *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Cross-builds the core, the Win32 window and their tests for 64-bit Windows into build-windows/
 # (the preset mingw-release) and runs them under Wine, the window's on a virtual display of their
-# own, then lists one tree with the Linux build and the Windows build and compares the listings.
+# own with a small window manager, then lists one tree with the Linux build and the Windows build and compares the listings.
 # Usage: test-windows.sh [JOBS]   (default: nproc)
 set -eu
 cd "$(dirname "$0")/.."
@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 build_dir=build-windows
 jobs="${1:-$(nproc)}"
 
-# The window's tests run on a display of their own.
+# The window's tests run on a display of their own, with a window manager as on a desktop.
 if [ "${KOBRANA_OWN_DISPLAY:-}" != 1 ]; then
     sh scripts/install-deps.sh windows
-    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 sh scripts/test-windows.sh "$jobs"
+    KOBRANA_OWN_DISPLAY=1 exec sh scripts/with-display.sh 1280x1024 \
+        sh scripts/with-window-manager.sh sh scripts/test-windows.sh "$jobs"
 fi
 
 sh scripts/build-windows.sh "$jobs"
@@ -36,34 +37,20 @@ sh scripts/prepare-window-prefix.sh "$prefix" "$KOBRANA_LINK_RECORD"
 # a chain of three directories of three files each, the second and third slow to read. Wine reads
 # one directory at a time, so the beginning's directories are the only ones there are to read.
 slow_share="$(cd "$build_dir" && pwd)/slow-share"
-share_server=""
-if [ -w /dev/fuse ] && /usr/bin/python3 -c 'import fusepy' 2>/dev/null; then
-    mkdir -p "$slow_share"
-    entries=""
-    path=""
-    for delay in 0.2 1.6 0.8; do
-        path="$path/z"
-        entries="$entries dir:$path:$((100 + ${#path})) slow:$path:$delay"
-        entries="$entries file:$path/f0.txt file:$path/f1.txt file:$path/f2.txt"
-    done
-    # shellcheck disable=SC2086
-    /usr/bin/python3 tests/listing/posix/fuse_tree.py "$slow_share" $entries >/dev/null 2>&1 &
-    share_server=$!
-    tries=0
-    while [ ! -d "$slow_share/z" ] && [ "$tries" -lt 100 ]; do
-        tries=$((tries + 1))
-        sleep 0.1
-    done
-    if [ -d "$slow_share/z" ]; then
-        KOBRANA_SLOW_SHARE="Z:$(printf '%s' "$slow_share" | tr / '\\')"
-        export KOBRANA_SLOW_SHARE
-    fi
+. scripts/fuse-share.sh
+entries=""
+path=""
+for delay in 0.2 1.6 0.8; do
+    path="$path/z"
+    entries="$entries dir:$path:$((100 + ${#path})) slow:$path:$delay"
+    entries="$entries file:$path/f0.txt file:$path/f1.txt file:$path/f2.txt"
+done
+# shellcheck disable=SC2086
+if mount_share "$slow_share" $entries; then
+    KOBRANA_SLOW_SHARE="Z:$(printf '%s' "$slow_share" | tr / '\\')"
+    export KOBRANA_SLOW_SHARE
 fi
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-      if [ -n "$share_server" ]; then
-          fusermount -u -z "$slow_share" 2>/dev/null || true
-          kill -9 "$share_server" 2>/dev/null || true
-      fi' EXIT
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; unmount_share' EXIT
 
 linked_tree="$(cd "$build_dir" && pwd)/linked-tree"
 sh scripts/make-linked-tree.sh "$linked_tree"

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMenu>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "column/text_boundaries.h"
+#include "ui/column_model.h"
 #include "ui/column_view.h"
 
 namespace kobrana::ui {
@@ -46,7 +47,8 @@ struct Span {
 };
 
 // What assistive tools see of a column view. Characters, words and sentences are found within
-// the line that holds the offset, so no question costs more than reading one line.
+// the line that holds the offset, so no question costs more than reading one line. Characters
+// and words are what the arrow keys step over, so a tool reads by the units the caret moves by.
 class ColumnAccessible final : public QAccessibleWidget,
                                public QAccessibleTextInterface,
                                public QAccessibleEditableTextInterface {
@@ -275,10 +277,11 @@ class ColumnAccessible final : public QAccessibleWidget,
         if (offset < 0 || offset > characterCount()) return std::nullopt;
         switch (type) {
             case QAccessible::CharBoundary:
-                return characterAt(offset);
+                return stepAt(offset, column::TextStep::Character);
             case QAccessible::WordBoundary:
+                return stepAt(offset, column::TextStep::Word);
             case QAccessible::SentenceBoundary:
-                return spanInLine(offset, type);
+                return sentenceAt(offset);
             case QAccessible::LineBoundary:
             case QAccessible::ParagraphBoundary:
                 return lineAt(offset);
@@ -318,28 +321,27 @@ class ColumnAccessible final : public QAccessibleWidget,
         return {toInt(start), toInt(end)};
     }
 
-    // The character at a line's end is its '\n'; a surrogate pair or a base letter with its
-    // combining marks is one character.
-    Span characterAt(int offset) const {
+    // The piece of its line that one step of the caret goes over from where `offset` stands in
+    // it to the next stop: a whole character, or a word with the blanks after it. The caret
+    // steps over a line's end alone, so there the piece is the line's '\n'.
+    Span stepAt(int offset, column::TextStep step) const {
         const Span line = lineAt(offset);
         if (offset == line.end) return {offset, offset == characterCount() ? offset : offset + 1};
-        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme,
-                                       view()->textRange(line.start, line.end));
-        characters.setPosition(offset - line.start);
-        if (!characters.isAtBoundary()) characters.toPreviousBoundary();
-        const int start = line.start + int(characters.position());
-        characters.toNextBoundary();
-        return {start, line.start + int(characters.position())};
+        const QString text = view()->textRange(line.start, line.end);
+        const std::u16string_view units = ToUtf16(text);
+        const std::size_t end = column::StepForward(units, std::size_t(offset - line.start), step);
+        return {line.start + int(column::StepBack(units, end, step)), line.start + int(end)};
     }
 
-    // Words and sentences as a plain text editor finds them, so that a tool reads a column as
-    // it reads one: a one-line document holds the line for the text cursor's own rules.
-    Span spanInLine(int offset, QAccessible::TextBoundaryType type) const {
+    // Sentences as a plain text editor finds them: a one-line document holds the line for the
+    // text cursor's own rules.
+    Span sentenceAt(int offset) const {
         const Span line = lineAt(offset);
         QTextDocument document(view()->textRange(line.start, line.end));
         QTextCursor cursor(&document);
         cursor.setPosition(offset - line.start);
-        const QPair<int, int> span = QAccessible::qAccessibleTextBoundaryHelper(cursor, type);
+        const QPair<int, int> span =
+            QAccessible::qAccessibleTextBoundaryHelper(cursor, QAccessible::SentenceBoundary);
         return {line.start + span.first, line.start + span.second};
     }
 

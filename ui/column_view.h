@@ -186,7 +186,6 @@ class ColumnView : public QAbstractScrollArea,
     void caretOrSelectionMoved(CaretPlace before) override;
 
     // What the model asks of the layout.
-    bool readsRightToLeft(column::TextIndex line) const override;
     column::ColumnLayout::Row rowAt(TextPosition position) const override;
     std::optional<TextPosition> rowsAway(TextPosition position, int rows, double x) const override;
     double xOf(TextPosition position) const override;

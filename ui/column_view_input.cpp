@@ -93,9 +93,6 @@ void ColumnView::runCommand(ColumnCommand command, bool select) {
 
 void ColumnView::insertTyped(const QString& text) { editor_.insertTyped(ToUtf16(text)); }
 
-// Every line is laid out as a left-to-right paragraph, so the right arrow always goes on.
-bool ColumnView::readsRightToLeft(column::TextIndex) const { return false; }
-
 column::ColumnLayout::Row ColumnView::rowAt(TextPosition position) const {
     return viewport_.rowAt(position);
 }

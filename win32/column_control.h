@@ -162,7 +162,6 @@ class ColumnControl final : private column::ColumnWatcher, private column::Colum
     void caretOrSelectionMoved(column::CaretPlace before) override;
 
     // ColumnLayout
-    bool readsRightToLeft(column::TextIndex) const override { return false; }
     Row rowAt(column::TextPosition position) const override { return viewport_.rowAt(position); }
     std::optional<column::TextPosition> rowsAway(column::TextPosition position, int rows,
                                                  double x) const override {

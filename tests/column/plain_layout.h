@@ -14,7 +14,6 @@ class PlainLayout final : public ColumnLayout {
     PlainLayout(const ColumnEditor& editor, TextIndex rowWidth = 1000)
         : editor_(editor), rowWidth_(rowWidth) {}
 
-    bool readsRightToLeft(TextIndex) const override { return false; }
     Row rowAt(TextPosition position) const override {
         const auto length = static_cast<TextIndex>(editor_.text().line(position.line).size());
         const TextIndex start =

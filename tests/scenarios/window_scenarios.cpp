@@ -160,13 +160,6 @@ void CheckNames(const std::vector<Scenario>& scenarios) {
     }
 }
 
-// Measured: the run has ended 20 ms after the input, and the window is destroyed, but Wine's X11
-// driver first waits two seconds for a window manager to withdraw the shown window; with none on
-// the test's display it waits in vain.
-const KnownFault kWineWithdrawsSlowly{
-    false, true,
-    "without a window manager, Wine waits 2 s to withdraw a shown window before it is destroyed"};
-
 std::vector<Scenario> MakeScenarios() {
     std::vector<Scenario> scenarios = {
         {"the focus starts on 退出", {ExpectFocus(std::string(form::StartFocus()))}},
@@ -186,12 +179,10 @@ std::vector<Scenario> MakeScenarios() {
           RunEndedWithin(500), ExpectFocus("ComboBox_F")}},
         {"退出 during a run closes the window within a second",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"),
-          During(Click("Button1")), Do(Op::ExpectClosed), RunEndedWithin(1000)},
-         kWineWithdrawsSlowly},
+          During(Click("Button1")), Do(Op::ExpectClosed), RunEndedWithin(1000)}},
         {"closing the window during a run closes it within a second",
          {Choose(Folder::Slow), Check("CheckBox_ZiMuLu"), Click("Button4"), During(Do(Op::Close)),
-          Do(Op::ExpectClosed), RunEndedWithin(1000)},
-         kWineWithdrawsSlowly},
+          Do(Op::ExpectClosed), RunEndedWithin(1000)}},
         {"生成 with no folder chosen says 请先选择目录",
          {Click("Button4"), Panel(0, "请先选择目录")}},
         {"choosing another folder after a listing says so until 生成",

@@ -1,5 +1,5 @@
 // What assistive tools read of a column view and how they edit it, against a plain text editor
-// holding the same text.
+// holding the same text; characters and words against the column's own caret steps.
 #include "ui/column_accessible.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +44,6 @@ const std::vector<std::string> kLines = {
     "foo_bar 3.14 don't",
     "e\xCC\x81te",
 };
-
-// Offsets inside a character: the low half of the surrogate pair, and the combining mark. The
-// editor hands out the piece of the character from there; the column the whole character.
-const std::vector<int> kInsideCharacters = {42, 118};
-
-bool InsideCharacter(int offset) {
-    return std::find(kInsideCharacters.begin(), kInsideCharacters.end(), offset) !=
-           kInsideCharacters.end();
-}
 
 constexpr auto Char = QAccessible::CharBoundary;
 constexpr auto Word = QAccessible::WordBoundary;
@@ -269,15 +260,17 @@ TEST_F(ColumnAccessibleTest, FindsCharactersWordsSentencesAndLinesAtAnOffset) {
         {117, Char, {QStringLiteral("e\u0301"), 117, 119}},
         {118, Char, {QStringLiteral("e\u0301"), 117, 119}},
         {121, Char, {QString(), 121, 121}},
+        // A word is what Ctrl+Right steps over: the word and the blanks after it.
         {7, Word, {QStringLiteral("beta"), 6, 10}},
-        // Among blanks, the word before them.
-        {5, Word, {QStringLiteral("alpha"), 0, 5}},
-        {12, Word, {QStringLiteral(","), 10, 11}},
-        {27, Word, {QString(), 27, 27}},
-        {29, Word, {QStringLiteral("中文字"), 28, 31}},
-        {42, Word, {QStringLiteral("\U0001F600"), 41, 43}},
+        {5, Word, {QStringLiteral("alpha "), 0, 6}},
+        {12, Word, {QStringLiteral(",  "), 10, 13}},
+        // A line's end, an empty line's too, is its line break, which the caret steps over alone.
+        {26, Word, {QStringLiteral("\n"), 26, 27}},
+        {27, Word, {QStringLiteral("\n"), 27, 28}},
+        {29, Word, {QStringLiteral("中文字 "), 28, 32}},
+        {42, Word, {QStringLiteral("\U0001F600 "), 41, 44}},
         {107, Word, {QStringLiteral("."), 107, 108}},
-        {121, Word, {QStringLiteral("e\u0301te"), 117, 121}},
+        {121, Word, {QString(), 121, 121}},
         {70, Sentence, {QStringLiteral("Two sentences here. "), 69, 89}},
         {30, Line, {QStringLiteral("中文字 测试"), 28, 34}},
         {26, Line, {QStringLiteral("alpha beta,  gamma.Delta x"), 0, 26}},
@@ -288,16 +281,12 @@ TEST_F(ColumnAccessibleTest, FindsCharactersWordsSentencesAndLinesAtAnOffset) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "offset " << row.offset << " boundary " << row.boundary);
         EXPECT_EQ(PieceOf(text, Where::At, row.offset, row.boundary), row.expected);
-        if (row.boundary != Char || !InsideCharacter(row.offset)) {
-            EXPECT_EQ(PieceOf(referenceText, Where::At, row.offset, row.boundary), row.expected);
-        }
     }
 }
 
-TEST_F(ColumnAccessibleTest, ReadsEveryOffsetAsThePlainTextEditorDoes) {
-    for (const auto boundary : {Char, Word, Sentence, Paragraph, Line}) {
+TEST_F(ColumnAccessibleTest, ReadsSentencesAndLinesAsThePlainTextEditorDoes) {
+    for (const auto boundary : {Sentence, Paragraph, Line}) {
         for (int offset = 0; offset <= text->characterCount(); ++offset) {
-            if (boundary == Char && InsideCharacter(offset)) continue;
             SCOPED_TRACE(testing::Message() << "offset " << offset << " boundary " << boundary);
             EXPECT_EQ(PieceOf(text, Where::At, offset, boundary),
                       PieceOf(referenceText, Where::At, offset, boundary));
@@ -321,12 +310,11 @@ TEST_F(ColumnAccessibleTest, StepsToThePiecesBeforeAndAfter) {
         {Where::After, 26, Char, {QStringLiteral("\n"), 27, 28}},
         {Where::After, 120, Char, none},
         {Where::Before, 0, Word, none},
-        {Where::Before, 7, Word, {QStringLiteral("alpha"), 0, 5}},
+        {Where::Before, 7, Word, {QStringLiteral("alpha "), 0, 6}},
         {Where::After, 0, Word, {QStringLiteral("beta"), 6, 10}},
-        {Where::After, 7, Word, {QStringLiteral(","), 10, 11}},
-        // Blank lines hold no word to stop at.
-        {Where::After, 25, Word, {QStringLiteral("中文字"), 28, 31}},
-        {Where::Before, 28, Word, {QStringLiteral("x"), 25, 26}},
+        {Where::After, 7, Word, {QStringLiteral(",  "), 10, 13}},
+        {Where::After, 25, Word, {QStringLiteral("\n"), 26, 27}},
+        {Where::Before, 28, Word, {QStringLiteral("\n"), 27, 28}},
         {Where::After, 121, Word, none},
         {Where::After, 64, Sentence, {QStringLiteral("Two sentences here. "), 69, 89}},
         {Where::Before, 28, Line, {QString(), 27, 27}},
@@ -339,6 +327,85 @@ TEST_F(ColumnAccessibleTest, StepsToThePiecesBeforeAndAfter) {
         SCOPED_TRACE(testing::Message() << "offset " << row.offset << " boundary " << row.boundary
                                         << (row.where == Where::Before ? " before" : " after"));
         EXPECT_EQ(PieceOf(text, row.where, row.offset, row.boundary), row.expected);
+    }
+}
+
+// Where the caret stops from the text's start on, pressing `key` until it stays.
+std::vector<int> CaretStops(ColumnView* view, Qt::KeyboardModifiers modifiers) {
+    view->setCaretOffset(0);
+    std::vector<int> stops = {0};
+    for (;;) {
+        QTest::keyClick(view, Qt::Key_Right, modifiers);
+        const int caret = int(view->caretOffset());
+        if (caret == stops.back()) return stops;
+        stops.push_back(caret);
+    }
+}
+
+// A tool reading by characters or words hears what the arrow keys step over, offset by offset,
+// and the pieces before and after are the steps before and after.
+TEST_F(ColumnAccessibleTest, ReadsCharactersAndWordsAsTheCaretStepsOverThem) {
+    const std::pair<QAccessible::TextBoundaryType, Qt::KeyboardModifiers> units[] = {
+        {Char, Qt::NoModifier}, {Word, Qt::ControlModifier}};
+    for (const auto& [boundary, modifiers] : units) {
+        const std::vector<int> stops = CaretStops(view, modifiers);
+        ASSERT_EQ(stops.back(), text->characterCount());
+        const auto pieceFrom = [&](std::size_t i) {
+            return Piece{view->textRange(stops[i], stops[i + 1]), stops[i], stops[i + 1]};
+        };
+        for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+            for (int offset = stops[i]; offset < stops[i + 1]; ++offset) {
+                SCOPED_TRACE(testing::Message() << "offset " << offset << " boundary " << boundary);
+                EXPECT_EQ(PieceOf(text, Where::At, offset, boundary), pieceFrom(i));
+                EXPECT_EQ(PieceOf(text, Where::Before, offset, boundary),
+                          i > 0 ? pieceFrom(i - 1) : Piece{});
+                EXPECT_EQ(PieceOf(text, Where::After, offset, boundary),
+                          i + 2 < stops.size() ? pieceFrom(i + 1) : Piece{});
+            }
+        }
+    }
+}
+
+TEST_F(ColumnAccessibleTest, CharactersAndWordsAreTheModelsOwnInEveryScript) {
+    struct Row {
+        QString line;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        Piece expected;
+    };
+    const QString family = QStringLiteral("\U0001F469\u200D\U0001F4BB");
+    const std::vector<Row> rows = {
+        // A letter with its combining mark is one character, and in the word it belongs to.
+        {QStringLiteral("e\u0301te"), 1, Char, {QStringLiteral("e\u0301"), 0, 2}},
+        {QStringLiteral("e\u0301te"), 3, Word, {QStringLiteral("e\u0301te"), 0, 4}},
+        // Two emoji joined into one picture are one character, from its joiner or either half.
+        {"hi " + family + " ok", 5, Char, {family, 3, 8}},
+        {"hi " + family + " ok", 7, Char, {family, 3, 8}},
+        {"hi " + family + " ok", 4, Word, {family + " ", 3, 9}},
+        // A path is read part by part, runs of separators together, extensions apart.
+        {QStringLiteral("C:\\dir\\file.txt"), 0, Word, {QStringLiteral("C"), 0, 1}},
+        {QStringLiteral("C:\\dir\\file.txt"), 2, Word, {QStringLiteral(":\\"), 1, 3}},
+        {QStringLiteral("C:\\dir\\file.txt"), 9, Word, {QStringLiteral("file"), 7, 11}},
+        {QStringLiteral("C:\\dir\\file.txt"), 11, Word, {QStringLiteral("."), 11, 12}},
+        {QStringLiteral("/usr/lib/libc.so.6"), 15, Word, {QStringLiteral("so"), 14, 16}},
+        // A run of Chinese is one word, each of its characters one character.
+        {QStringLiteral("文件路径 abc"), 2, Word, {QStringLiteral("文件路径 "), 0, 5}},
+        {QStringLiteral("文件路径 abc"), 2, Char, {QStringLiteral("路"), 2, 3}},
+        {QStringLiteral("中文abc"), 3, Word, {QStringLiteral("abc"), 2, 5}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.line.toStdString() << " offset " << row.offset
+                                        << " boundary " << row.boundary);
+        view->setText(row.line);
+        EXPECT_EQ(PieceOf(text, Where::At, row.offset, row.boundary), row.expected);
+        // The caret steps over the same piece either way.
+        const Qt::KeyboardModifiers modifiers =
+            row.boundary == Word ? Qt::ControlModifier : Qt::NoModifier;
+        view->setCaretOffset(row.expected.start);
+        QTest::keyClick(view, Qt::Key_Right, modifiers);
+        EXPECT_EQ(view->caretOffset(), row.expected.end);
+        QTest::keyClick(view, Qt::Key_Left, modifiers);
+        EXPECT_EQ(view->caretOffset(), row.expected.start);
     }
 }
 
