@@ -42,12 +42,9 @@ std::string_view FocusAfterRun(std::string_view focusedBefore, bool focusedBefor
 /// and a stop that answers at once, rarely enough to cost nothing next to the scan.
 inline constexpr std::chrono::milliseconds kRunTickInterval(50);
 /// How often the columns take the listing's beginning as it grows, after its first lines, which
-/// they take at once: the copy it costs stays small next to the scan.
+/// they take at once: each time adds one more piece to a column, whose lines it reads only when
+/// it shows them.
 inline constexpr std::chrono::milliseconds kBeginningInterval(100);
-/// The most lines of the beginning a column takes while the run goes on: the window's thread may
-/// not read the growing listing itself, so each line it shows meanwhile is a copy. This many keep
-/// a long run of millions of files at a few tens of megabytes; the rest comes at the end.
-inline constexpr std::size_t kMostLinesDuringRun = 100'000;
 /// Only a run that lasts longer shows that it is busy: the wait cursor and the running count.
 inline constexpr std::chrono::milliseconds kBusyDelay(500);
 /// How long closing the window waits for a stopped run to end before the program ends without

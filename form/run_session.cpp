@@ -1,7 +1,7 @@
 #include "form/run_session.h"
 
-#include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 #include "form/run_policy.h"
@@ -11,32 +11,24 @@
 namespace kobrana::form {
 namespace {
 
-// Lines copied out of a growing listing, which only the scan's thread may read, for the window's
-// thread to show: lines [first, last) of a column.
-class CopiedLines final : public LineSource {
+// Lines [first, last) of another source, read where they lie: the growing listing keeps its
+// beginning in place while the scan appends to it, so the window's thread reads it directly.
+class LineSlice final : public LineSource {
   public:
-    CopiedLines(const LineSource& lines, std::size_t first, std::size_t last) {
-        lines.appendLines(first, last, text_);
-        ends_.reserve(last - first);
-        for (std::size_t at = text_.find('\n'); at != std::string::npos;
-             at = text_.find('\n', at + 1)) {
-            ends_.push_back(at);
-        }
-    }
-    std::size_t lineCount() const override { return ends_.size(); }
+    LineSlice(std::shared_ptr<const LineSource> lines, std::size_t first, std::size_t last)
+        : lines_(std::move(lines)), first_(first), count_(last - first) {}
+    std::size_t lineCount() const override { return count_; }
     void appendLine(std::size_t index, std::string& out) const override {
-        const std::size_t start = index == 0 ? 0 : ends_[index - 1] + 1;
-        out.append(text_, start, ends_[index] - start);
+        lines_->appendLine(first_ + index, out);
     }
     void appendLines(std::size_t first, std::size_t last, std::string& out) const override {
-        if (first >= last) return;
-        const std::size_t start = first == 0 ? 0 : ends_[first - 1] + 1;
-        out.append(text_, start, ends_[last - 1] + 1 - start);
+        lines_->appendLines(first_ + first, first_ + last, out);
     }
 
   private:
-    std::string text_;
-    std::vector<std::size_t> ends_;  // of each line, where its '\n' stands
+    std::shared_ptr<const LineSource> lines_;
+    std::size_t first_;
+    std::size_t count_;
 };
 
 }  // namespace
@@ -78,15 +70,15 @@ class RunSession::CommandWindow final : public ListingWindow {
         const auto now = std::chrono::steady_clock::now();
         // The three columns are given one after the other: they take the same lines.
         if (column == Column::NameColumn) {
-            copyNow_ = shownBeginning_[0] == 0 || now - lastCopy_ >= kBeginningInterval;
-            if (copyNow_) lastCopy_ = now;
+            showNow_ = shownBeginning_[0] == 0 || now - lastShown_ >= kBeginningInterval;
+            if (showNow_) lastShown_ = now;
         }
         std::size_t& shown = shownBeginning_[Index(column)];
-        const std::size_t upTo = std::min(lines->lineCount(), kMostLinesDuringRun);
-        if (!copyNow_ || upTo <= shown) return;
-        auto copied = std::make_shared<const CopiedLines>(*lines, shown, upTo);
+        const std::size_t upTo = lines->lineCount();
+        if (!showNow_ || upTo <= shown) return;
+        auto added = std::make_shared<const LineSlice>(std::move(lines), shown, upTo);
         shown = upTo;
-        session_.post(Report{Report::Kind::Fill, column, {}, std::move(copied), {}});
+        session_.post(Report{Report::Kind::Fill, column, {}, std::move(added), {}});
     }
     void showAwaitedDirectory(std::string_view directory) override {
         postReadingDirectory(StatusPanel::FilePaths,
@@ -104,8 +96,8 @@ class RunSession::CommandWindow final : public ListingWindow {
     RunInputs inputs_;
     std::array<std::size_t, 3> lineCounts_{};
     std::array<std::size_t, 3> shownBeginning_{};
-    std::chrono::steady_clock::time_point lastCopy_{};
-    bool copyNow_ = false;
+    std::chrono::steady_clock::time_point lastShown_{};
+    bool showNow_ = false;
 };
 
 RunSession::RunSession(RunInputs inputs, std::function<void()> reported)

@@ -24,7 +24,7 @@ struct LineFormat {
 /// One column of a listing: line i is made from path i of the list by the text rules when it
 /// is asked for. The three columns of one listing share its list. The source holds as many lines
 /// as the list held paths when it was made: made while a scan still appends to the list, it is
-/// the beginning listed so far, and may be read only on the scan's thread until the scan ends.
+/// the beginning listed so far, which any thread may read while the scan appends more.
 /// Lines are in the list's name form.
 class ListingColumnLines final : public LineSource {
   public:

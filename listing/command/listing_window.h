@@ -48,8 +48,9 @@ class ListingWindow {
     /// Called while the scan runs, each time the listing's beginning has grown, for each column
     /// and just before showScanProgress: `lines` are the column's lines of the beginning listed
     /// so far, final (the first lines of the finished run), to show in place of the beginning
-    /// given before. Until the run ends they may be read on this thread only, as the scan still
-    /// adds to their list; the run then ends with fillColumn, or clearColumn when it lists nothing.
+    /// given before. Any thread may read them while the scan adds to their list, which leaves
+    /// what it listed in place; the run then ends with fillColumn, or clearColumn when it lists
+    /// nothing.
     virtual void showListedBeginning(Column column, std::shared_ptr<const LineSource> lines) {
         static_cast<void>(column);
         static_cast<void>(lines);

@@ -4,13 +4,17 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <vector>
+
+#include "listing/walk/segment_table.h"
 
 namespace kobrana {
 
-/// A sequence of plain items kept in fixed blocks that never move. Growing it never copies what it
-/// holds, so unlike a vector it never holds an old copy beside the new one, and an empty one
-/// holds nothing at all.
+/// A sequence of plain items kept in fixed blocks that never move, found through a table that
+/// never moves either. Growing it never copies what it holds, so unlike a vector it never holds
+/// an old copy beside the new one, and an empty one holds nothing at all; and an item pushed
+/// stays where a reader on another thread finds it while more are pushed, once its pushing
+/// happened before the read (the reader must then not ask the size, which only the pushing
+/// thread may).
 template <typename Item>
 class BlockArray {
     static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_destructible_v<Item>);
@@ -40,7 +44,7 @@ class BlockArray {
   private:
     static constexpr std::size_t kBlockItems = std::max<std::size_t>(1, 4096 / sizeof(Item));
 
-    std::vector<std::unique_ptr<Item[]>> blocks_;
+    SegmentTable<std::unique_ptr<Item[]>, 48> blocks_;
     std::size_t size_ = 0;
 };
 

@@ -10,17 +10,23 @@ void FileList::append(std::string_view directory, std::string_view name) {
     if (!sameDirectory) lastAppendedDirectory_ = addDirectory(directory);
     TextSpan* span = ownSpans_.room(1);
     *span = texts_.store(name);
+    const std::size_t size = size_.load(std::memory_order_relaxed);
     // Names appended one by one to the same directory make one run while their spans follow on.
     if (!runs_.empty()) {
         const Run& last = runs_.back();
         if (last.store == kOwnTexts && last.directory == lastAppendedDirectory_ &&
-            last.names + (size_ - last.first) == span) {
-            ++size_;
+            last.names + (size - last.first) == span) {
+            publish(1);
             return;
         }
     }
-    runs_.push_back({size_, kOwnTexts, span, lastAppendedDirectory_});
-    ++size_;
+    runs_.push_back({size, kOwnTexts, span, lastAppendedDirectory_});
+    publish(1);
+}
+
+void FileList::publish(std::size_t paths) {
+    publishedRuns_.store(runs_.size(), std::memory_order_release);
+    size_.store(size_.load(std::memory_order_relaxed) + paths, std::memory_order_release);
 }
 
 std::uint32_t FileList::addDirectory(std::string_view directory) {
@@ -36,8 +42,8 @@ std::uint32_t FileList::addSubdirectory(std::uint32_t parent, std::string_view n
 void FileList::appendRun(std::uint32_t directory, std::span<const TextSpan> names,
                          std::uint32_t store) {
     if (names.empty()) return;
-    runs_.push_back({size_, store, names.data(), directory});
-    size_ += names.size();
+    runs_.push_back({size_.load(std::memory_order_relaxed), store, names.data(), directory});
+    publish(names.size());
 }
 
 std::uint32_t FileList::shareStores(std::shared_ptr<const NameStores> stores) {
@@ -50,7 +56,7 @@ std::uint32_t FileList::shareStores(std::shared_ptr<const NameStores> stores) {
 std::size_t FileList::runAt(std::size_t index) const {
     // The last run whose first path is at or before `index`.
     std::size_t low = 0;
-    std::size_t high = runs_.size();
+    std::size_t high = publishedRuns();
     while (high - low > 1) {
         const std::size_t middle = low + (high - low) / 2;
         (runs_[middle].first <= index ? low : high) = middle;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,9 @@ namespace kobrana {
 /// its parent and its own name, so a million paths cost little more than their names however
 /// deep they lie. A run is kept whole, as the names a scan already holds, so appending one costs
 /// the same however many files it holds. The list is only ever appended to, never sorted or
-/// de-duplicated.
+/// de-duplicated. Its paths [0, n) may be read on another thread while more are appended, n
+/// being a size() that the reading thread was handed after the appending thread asked it (through
+/// a lock, or by asking size() itself): what is appended never moves what is there.
 class FileList {
   public:
     /// A list whose paths are in `form`, as the scans that fill it keep them.
@@ -52,8 +55,8 @@ class FileList {
     /// reading stores more.
     void appendRun(std::uint32_t directory, std::span<const TextSpan> names, std::uint32_t store);
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_.load(std::memory_order_acquire); }
+    bool empty() const { return size() == 0; }
 
     /// The path at `index`.
     std::string path(std::size_t index) const;
@@ -110,16 +113,23 @@ class FileList {
     std::size_t runAt(std::size_t index) const;
     /// One past the index of the last path of the run at `runIndex`.
     std::size_t endOfRun(std::size_t runIndex) const {
-        return runIndex + 1 < runs_.size() ? runs_[runIndex + 1].first : size_;
+        return runIndex + 1 < publishedRuns() ? runs_[runIndex + 1].first : size();
     }
+    /// The runs a reader on any thread may look at: all that hold a path below size().
+    std::size_t publishedRuns() const { return publishedRuns_.load(std::memory_order_acquire); }
+    /// On the appending thread: makes `paths` more paths readable, in the run appended last.
+    void publish(std::size_t paths);
 
     TextStore texts_;
     StableBlocks<TextSpan> ownSpans_;
     std::vector<std::shared_ptr<const NameStores>> shared_;
-    std::vector<const TextStore*> stores_;  // those of shared_, one after the other
+    BlockArray<const TextStore*> stores_;  // those of shared_, one after the other
     BlockArray<Directory> directories_;
     BlockArray<Run> runs_;
-    std::size_t size_ = 0;
+    // Stored last, with release, by the appending thread, so that a reader who loads them with
+    // acquire finds every run and path below them written.
+    std::atomic<std::size_t> publishedRuns_ = 0;
+    std::atomic<std::size_t> size_ = 0;
     NameForm form_;
     std::uint32_t lastAppendedDirectory_ = kNoParent;  // the whole path append() added last
 };

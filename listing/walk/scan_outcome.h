@@ -10,7 +10,8 @@ namespace kobrana {
 /// files found so far, and at the end of a complete scan with the size of the whole list; lets a
 /// window show a running count. Always called on the thread that started the scan. The count is
 /// the length of the listing's beginning, already in the list: during the call, the list's paths
-/// below it are final and may be read on this thread. It is called at once when the first files
+/// below it are final and may be read, on this thread or on any other it is handed to, while the
+/// scan appends more. It is called at once when the first files
 /// are listed, and counts never go down.
 using ScanProgress = std::function<void(std::size_t filesFound)>;
 

@@ -17,19 +17,6 @@ std::size_t TextStore::nextBlock() const {
     return blocks_.size();
 }
 
-std::unique_ptr<char[]>& TextStore::BlockTable::push_back(std::unique_ptr<char[]> block) {
-    const Place at = place(size_);
-    std::unique_ptr<std::unique_ptr<char[]>[]>& segment = segments_[at.segment];
-    if (!segment)
-        segment = std::make_unique<std::unique_ptr<char[]>[]>(std::size_t{1} << at.segment);
-    ++size_;
-    return segment[at.offset] = std::move(block);
-}
-
-void TextStore::BlockTable::truncate(std::size_t size) {
-    for (; size_ > size; --size_) at(size_ - 1).reset();
-}
-
 void TextStore::startBlock() {
     current_ = nextBlock();
     currentBlock_ = blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes)).get();
@@ -52,7 +39,7 @@ void TextStore::clear() {
         blocks_.truncate(0);
         return;
     }
-    std::unique_ptr<char[]> kept = std::move(blocks_.at(current_));
+    std::unique_ptr<char[]> kept = std::move(blocks_[current_]);
     blocks_.truncate(0);
     blocks_.push_back(std::move(kept));
     current_ = 0;

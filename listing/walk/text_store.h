@@ -1,14 +1,14 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "listing/walk/segment_table.h"
 
 namespace kobrana {
 
@@ -40,7 +40,7 @@ class alignas(64) TextStore {
         return span;
     }
     std::string_view text(const TextSpan& span) const {
-        const char* block = blocks_[span.block];
+        const char* block = blocks_[span.block].get();
         if (span.length == kLongText) {
             std::size_t length;
             std::memcpy(&length, block, sizeof length);
@@ -80,38 +80,9 @@ class alignas(64) TextStore {
     TextSpan storeLong(std::string_view text);
     std::size_t nextBlock() const;
 
-    // The blocks by number, in segments that are made once and never move, so that a block
-    // handed out stays where a reader on another thread finds it while more are added.
-    class BlockTable {
-      public:
-        const char* operator[](std::size_t index) const {
-            const auto [segment, offset] = place(index);
-            return segments_[segment][offset].get();
-        }
-        std::unique_ptr<char[]>& at(std::size_t index) {
-            const auto [segment, offset] = place(index);
-            return segments_[segment][offset];
-        }
-        std::size_t size() const { return size_; }
-        std::unique_ptr<char[]>& push_back(std::unique_ptr<char[]> block);
-        /// Frees the blocks from `size` on; the segments stay for the blocks added next.
-        void truncate(std::size_t size);
-
-      private:
-        // Segment k holds 2^k blocks, so 32 of them hold every block a span can name.
-        struct Place {
-            std::size_t segment, offset;
-        };
-        static Place place(std::size_t index) {
-            const std::size_t segment = std::bit_width(index + 1) - 1;
-            return {segment, index + 1 - (std::size_t{1} << segment)};
-        }
-
-        std::array<std::unique_ptr<std::unique_ptr<char[]>[]>, 32> segments_;
-        std::size_t size_ = 0;
-    };
-
-    BlockTable blocks_;
+    // The blocks by number, where a reader on another thread finds them while more are added;
+    // 32 segments hold every block a span can name.
+    SegmentTable<std::unique_ptr<char[]>, 32> blocks_;
     std::size_t current_ = 0;       // the block being filled, when there is room
     char* currentBlock_ = nullptr;  // and where it lies
     std::size_t used_ = 0;          // of the current block

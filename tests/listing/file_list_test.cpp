@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -157,6 +160,110 @@ TEST(FileList, SubdirectoriesKeptAsParentAndName) {
                 << first << " to " << last;
         }
     }
+}
+
+// A window reads the list's beginning on its own thread while the scan appends to it: whatever
+// size the reader sees, every path below it is final, however the runs, the directories and the
+// shared stores have grown meanwhile.
+TEST(FileList, ItsBeginningReadsOnAnotherThreadWhileMoreIsAppended) {
+    constexpr std::size_t kNone = SIZE_MAX;
+    constexpr std::size_t kSteps = 6000;
+    constexpr std::size_t kWorkers = 64;  // stores shared at a time, so that their table grows too
+    // What the appending thread does, planned beforehand so that the reader knows every path.
+    struct Step {
+        std::size_t newDirectoryParent = kNone;  // kNone for a whole path
+        bool newDirectory = false;
+        bool newStores = false;
+        bool single = false;  // one path by append(), else a run of `files` names
+        std::size_t files = 0;
+    };
+    std::vector<Step> steps;
+    std::vector<std::string> directoryPaths;
+    std::vector<std::string> expected;
+    for (std::size_t at = 0; at < kSteps; ++at) {
+        Step step;
+        step.newStores = at % 100 == 0;
+        step.newDirectory = at % 4 == 0;
+        if (step.newDirectory) {
+            if (at % 40 == 0) {
+                directoryPaths.push_back("/top" + std::to_string(at) + "/");
+            } else {
+                step.newDirectoryParent = (at * 7) % directoryPaths.size();
+                directoryPaths.push_back(directoryPaths[step.newDirectoryParent] + "s" +
+                                         std::to_string(at) + "/");
+            }
+        }
+        step.single = at % 5 == 0;
+        step.files = step.single ? 1 : 1 + at % 7;
+        for (std::size_t file = 0; file < step.files; ++file) {
+            const std::string name = "f" + std::to_string(at) + "_" + std::to_string(file);
+            expected.push_back(step.single ? "/own/" + std::to_string(at % 3) + "/" + name
+                                           : directoryPaths.back() + name);
+        }
+        steps.push_back(step);
+    }
+
+    FileList list;
+    std::atomic<bool> done = false;
+    std::atomic<std::size_t> checked = 0;  // the size the reader last read up to
+    std::thread appending([&] {
+        std::vector<std::uint32_t> directories;
+        std::shared_ptr<NameStores> stores;
+        std::uint32_t store = 0;
+        std::size_t listed = 0;
+        for (std::size_t at = 0; at < steps.size(); ++at) {
+            const Step& step = steps[at];
+            if (step.newStores) {
+                stores = std::make_shared<NameStores>(kWorkers);
+                store = list.shareStores(stores) + kWorkers - 1;
+            }
+            if (step.newDirectory) {
+                directories.push_back(
+                    step.newDirectoryParent == kNone
+                        ? list.addDirectory(directoryPaths[directories.size()])
+                        : list.addSubdirectory(directories[step.newDirectoryParent],
+                                               "s" + std::to_string(at) + "/"));
+            }
+            if (step.single) {
+                const std::string& path = expected[listed];
+                const std::size_t cut = path.rfind('/') + 1;
+                list.append(path.substr(0, cut), path.substr(cut));
+            } else {
+                TextSpan* names = stores->spans.back().room(step.files);
+                for (std::size_t file = 0; file < step.files; ++file) {
+                    const std::string& path = expected[listed + file];
+                    names[file] = stores->texts.back().store(path.substr(path.rfind('/') + 1));
+                }
+                list.appendRun(directories.back(), std::span(names, step.files), store);
+            }
+            listed += step.files;
+            // Now and then the reader catches up, so that it surely reads while more is appended.
+            if (at % 1000 == 500) {
+                while (checked.load() < listed) std::this_thread::yield();
+            }
+        }
+        done.store(true);
+    });
+
+    std::size_t reads = 0;
+    std::size_t wrong = 0;
+    for (bool last = false; !last;) {
+        last = done.load();
+        const std::size_t size = list.size();
+        if (size == 0) continue;
+        ++reads;
+        if (list.path(size - 1) != expected[size - 1]) ++wrong;
+        // The end of the beginning as it grows, and now and then all of it.
+        std::size_t at = reads % 64 == 0 || last ? 0 : size - std::min<std::size_t>(size, 300);
+        list.forEachPath(at, size, [&](std::string_view path) {
+            if (path != expected[at++]) ++wrong;
+        });
+        checked.store(size);
+    }
+    appending.join();
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(list.size(), expected.size());
+    EXPECT_GT(reads, kSteps / 1000);
 }
 
 // Ten thousand nested directories of long names, each kept as its name alone, give whole paths
