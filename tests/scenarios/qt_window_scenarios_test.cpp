@@ -12,7 +12,7 @@
 
 #include "fixture_files.h"
 #include "form_test_support.h"
-#include "scenarios/scenario_player.h"
+#include "tests/scenarios/scenario_player.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/find_bar.h"
@@ -185,23 +185,12 @@ class QtWindowScenarios : public ui::testing::ListingForm,
 
 TEST_P(QtWindowScenarios, Plays) {
     const Scenario& scenario = WindowScenarios()[GetParam()];
-    const std::vector<std::string> failures = Play(scenario, *this);
-    std::string said;
-    for (const std::string& failure : failures) said += "\n  " + failure;
-    if (scenario.fault.qt) {
-        EXPECT_FALSE(failures.empty())
-            << scenario.name << ": passes now, though marked as failing here ("
-            << scenario.fault.reason << "): take the mark away";
-    } else {
-        EXPECT_TRUE(failures.empty()) << scenario.name << said;
-    }
+    ExpectPlays(scenario, *this, scenario.fault.qt);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowScenarios, QtWindowScenarios,
                          ::testing::Range<std::size_t>(0, WindowScenarios().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return TestNameOf(info.param, WindowScenarios()[info.param].name);
-                         });
+                         ScenarioTestName);
 
 }  // namespace
 }  // namespace kobrana::scenarios

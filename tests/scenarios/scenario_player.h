@@ -1,11 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "scenarios/window_scenarios.h"
+#include "tests/scenarios/window_scenarios.h"
 
 namespace kobrana::scenarios {
 
@@ -66,9 +68,21 @@ std::vector<std::string> Play(const Scenario& scenario, Driver& driver) {
     return failures;
 }
 
-}  // namespace kobrana::scenarios
-
-namespace kobrana::scenarios {
+/// Plays `scenario` on `driver` and expects it to pass; one marked as a known fault of this window
+/// must still fail, so that no mark outlives the fix.
+template <typename Driver>
+void ExpectPlays(const Scenario& scenario, Driver& driver, bool markedFailing) {
+    const std::vector<std::string> failures = Play(scenario, driver);
+    std::string said;
+    for (const std::string& failure : failures) said += "\n  " + failure;
+    if (markedFailing) {
+        EXPECT_FALSE(failures.empty())
+            << scenario.name << ": passes now, though marked as failing here ("
+            << scenario.fault.reason << "): take the mark away";
+    } else {
+        EXPECT_TRUE(failures.empty()) << scenario.name << said;
+    }
+}
 
 /// A name for a scenario that test names allow: its ASCII words, after its number.
 inline std::string TestNameOf(std::size_t index, const std::string& name) {
@@ -82,6 +96,11 @@ inline std::string TestNameOf(std::size_t index, const std::string& name) {
         gap = !word;
     }
     return test;
+}
+
+/// The scenarios' test names, for INSTANTIATE_TEST_SUITE_P.
+inline std::string ScenarioTestName(const ::testing::TestParamInfo<std::size_t>& info) {
+    return TestNameOf(info.param, WindowScenarios()[info.param].name);
 }
 
 }  // namespace kobrana::scenarios

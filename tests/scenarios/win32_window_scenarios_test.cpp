@@ -12,7 +12,7 @@
 #include "column/utf16.h"
 #include "form_test_support.h"
 #include "listing/fixture_tree.h"
-#include "scenarios/scenario_player.h"
+#include "tests/scenarios/scenario_player.h"
 #include "win32/browse_for_directory.h"
 #include "win32/column_control.h"
 #include "win32/main_form.h"
@@ -261,23 +261,12 @@ class Win32WindowScenarios : public ::testing::TestWithParam<std::size_t> {
 
 TEST_P(Win32WindowScenarios, Plays) {
     const Scenario& scenario = WindowScenarios()[GetParam()];
-    const std::vector<std::string> failures = Play(scenario, *this);
-    std::string said;
-    for (const std::string& failure : failures) said += "\n  " + failure;
-    if (scenario.fault.win32) {
-        EXPECT_FALSE(failures.empty())
-            << scenario.name << ": passes now, though marked as failing here ("
-            << scenario.fault.reason << "): take the mark away";
-    } else {
-        EXPECT_TRUE(failures.empty()) << scenario.name << said;
-    }
+    ExpectPlays(scenario, *this, scenario.fault.win32);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowScenarios, Win32WindowScenarios,
                          ::testing::Range<std::size_t>(0, WindowScenarios().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return TestNameOf(info.param, WindowScenarios()[info.param].name);
-                         });
+                         ScenarioTestName);
 
 }  // namespace
 }  // namespace kobrana::scenarios

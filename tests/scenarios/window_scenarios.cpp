@@ -1,4 +1,4 @@
-#include "scenarios/window_scenarios.h"
+#include "tests/scenarios/window_scenarios.h"
 
 #include <string_view>
 #include <utility>
