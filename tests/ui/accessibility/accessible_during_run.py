@@ -6,26 +6,16 @@ takes longer than a screen reader can wait, or reports a greyed state that is no
 Usage: accessible_during_run.py APP DIRECTORY   (inside its own D-Bus session and X display)
 """
 import os
-import subprocess
 import sys
 import time
 
 import pyatspi
 
+from atspi_client import find_application, start_application
+
 APP, DIRECTORY = sys.argv[1], sys.argv[2]
 QUERY_LIMIT = 0.2
 WALK_LIMIT = 1.0
-
-
-def find_application(name, deadline):
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            application = desktop.getChildAtIndex(index)
-            if application is not None and application.name == name:
-                return application
-        time.sleep(0.1)
-    return None
 
 
 def walk(accessible, found):
@@ -60,8 +50,7 @@ def timed(what, accessible):
 
 
 def main():
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app = subprocess.Popen([APP, DIRECTORY], env=environment)
+    app = start_application(APP, DIRECTORY)
     failures = []
     try:
         application = find_application(os.path.basename(APP), time.monotonic() + 20)

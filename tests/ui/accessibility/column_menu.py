@@ -12,20 +12,11 @@ import time
 
 import pyatspi
 
+from atspi_client import find_application, start_application
+
 APP, DIRECTORY = sys.argv[1], sys.argv[2]
 ENTRIES = ["撤销", "重做", "剪切", "复制", "粘贴", "删除", "全选", "复制全部", "保存为…",
            "全部保存为 CSV…", "自动换行"]
-
-
-def find_application(name, deadline):
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            application = desktop.getChildAtIndex(index)
-            if application is not None and application.name == name:
-                return application
-        time.sleep(0.1)
-    return None
 
 
 def every(accessible, role, found):
@@ -91,8 +82,7 @@ def check_menu(application, failures):
 
 
 def main():
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app = subprocess.Popen([APP, DIRECTORY], env=environment, stdout=subprocess.PIPE, text=True)
+    app = start_application(APP, DIRECTORY, stdout=subprocess.PIPE, text=True)
     failures = []
     try:
         application = find_application(os.path.basename(APP), time.monotonic() + 20)
