@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/window/window_driving.h"
 #include "ui/Unit1.h"
 #include "ui/column_view.h"
 #include "ui/directory_dialog.h"
@@ -28,20 +29,11 @@ constexpr std::size_t kLevels = 5000;
 constexpr std::array<const char*, 3> kColumnNames = {"Memo1", "Memo2", "Memo3"};
 
 using kobrana::bench::Clock;
+using kobrana::bench::ColumnOf;
 using kobrana::bench::Fail;
+using kobrana::bench::HandleEvents;
 using kobrana::bench::SecondsSince;
 using kobrana::ui::ColumnView;
-
-void HandleEvents() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-ColumnView* ColumnOf(const TForm1& form, const char* name) {
-    auto* column = form.findChild<ColumnView*>(QString::fromLatin1(name));
-    if (column == nullptr) Fail(std::string("the window has no column ") + name);
-    return column;
-}
 
 void SendKey(ColumnView* column, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {

@@ -27,6 +27,7 @@
 #include "bench/median.h"
 #include "bench/window/save_and_find.h"
 #include "bench/window/slow_share.h"
+#include "bench/window/window_driving.h"
 #include "listing/command/generate_command.h"
 #include "listing/command/listing_window.h"
 #include "listing/text/text_rules.h"
@@ -46,25 +47,15 @@ constexpr std::array<const char*, 3> kColumnNames = {"Memo1", "Memo2", "Memo3"};
 using kobrana::Column;
 using kobrana::LineSource;
 using kobrana::bench::Clock;
+using kobrana::bench::ColumnOf;
 using kobrana::bench::Fail;
+using kobrana::bench::HandleEvents;
 using kobrana::bench::Mebibytes;
 using kobrana::bench::Median;
 using kobrana::bench::PrepareTree;
 using kobrana::bench::RunCore;
 using kobrana::bench::SecondsSince;
 using kobrana::ui::ColumnView;
-
-// One pass over everything pending: layouts, repaints, deferred deletes.
-void HandleEvents() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-ColumnView* ColumnOf(const TForm1& form, const char* name) {
-    auto* column = form.findChild<ColumnView*>(QString::fromLatin1(name));
-    if (column == nullptr) Fail(std::string("the window has no column ") + name);
-    return column;
-}
 
 // "浏览目录" answered by the dialog seam, as a person would answer it.
 void ChooseDirectory(TForm1& form, const std::string& directory) {
