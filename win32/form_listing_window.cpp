@@ -94,27 +94,7 @@ form::RunInputs FormListingWindow::runInputs() const {
     };
 }
 
-HWND FormListingWindow::control(std::string_view name) const {
-    const std::pair<std::string_view, HWND> controls[] = {
-        {"Button1", form_.Button1},
-        {"Button2", form_.Button2},
-        {"PageControl1", form_.PageControl1},
-        {"Button3", form_.Button3},
-        {"ComboBox_F", form_.ComboBox_F},
-        {"CheckBox_shuziqianzhui", form_.CheckBox_shuziqianzhui},
-        {"Button4", form_.Button4},
-        {"CheckBox_ZiMuLu", form_.CheckBox_ZiMuLu},
-        {"CheckBox_xiangduilujing", form_.CheckBox_xiangduilujing},
-        {"Splitter1", form_.Splitter1},
-        {"Memo1", form_.Memo1},
-        {"Memo2", form_.Memo2},
-        {"Memo3", form_.Memo3},
-    };
-    for (const auto& [controlName, window] : controls) {
-        if (controlName == name) return window;
-    }
-    return nullptr;
-}
+HWND FormListingWindow::control(std::string_view name) const { return form_.control(name); }
 
 void FormListingWindow::setEnabled(std::string_view control, bool enabled) {
     if (const HWND window = this->control(control)) EnableWindow(window, enabled ? TRUE : FALSE);
